@@ -1,0 +1,52 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# One interface target carries the language level, warnings and Qt definitions
+# for every corvala target.
+add_library(corvala_common INTERFACE)
+target_compile_features(corvala_common INTERFACE cxx_std_20)
+target_compile_options(corvala_common INTERFACE -Wall -Wextra -Wno-missing-field-initializers)
+if(CORVALA_WERROR)
+    target_compile_options(corvala_common INTERFACE -Werror)
+endif()
+# Sources are UTF-8; Chinese texts are u"" / QStringLiteral literals, never
+# implicit conversions from char*. GStreamer and GLib headers use "signals".
+target_compile_definitions(corvala_common INTERFACE
+    QT_NO_CAST_FROM_ASCII
+    QT_NO_CAST_TO_ASCII
+    QT_NO_CAST_FROM_BYTEARRAY
+    QT_NO_KEYWORDS
+    QT_NO_FOREACH
+    QT_USE_QSTRINGBUILDER
+    QT_DISABLE_DEPRECATED_BEFORE=0x060400
+)
+target_compile_options(corvala_common INTERFACE -finput-charset=UTF-8 -fexec-charset=UTF-8)
+
+set(CMAKE_AUTOMOC ON)
+set(CMAKE_AUTORCC ON)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+
+# corvala_add_test(NAME SOURCES a.cpp ... LIBS lib ... [GUI])
+# One executable per test file group, registered with ctest. GUI tests get a
+# QApplication on the offscreen platform, others a QCoreApplication.
+function(corvala_add_test name)
+    cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    if(T_GUI)
+        target_link_libraries(${name} PRIVATE corvala_testmain_gui)
+    else()
+        target_link_libraries(${name} PRIVATE corvala_testmain_core)
+    endif()
+    target_link_libraries(${name} PRIVATE ${T_LIBS} corvala_common GTest::gtest GTest::gmock)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CORVALA_RUN_DIR=${CORVALA_RUN_DIR};LC_ALL=C.UTF-8"
+        TIMEOUT 600)
+endfunction()
+
+# corvala_add_bench(NAME SOURCES a.cpp ... LIBS lib ...)
+function(corvala_add_bench name)
+    cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${B_SOURCES})
+    target_link_libraries(${name} PRIVATE ${B_LIBS} corvala_common benchmark::benchmark)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
