@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+// The program's folder layout. Every folder is absolute and ends with "/";
+// the layout is fixed at start and never changes during a run.
+struct TAppPaths
+{
+    QString AppPath;
+    QString MediaPath;
+    QString SystemMediaPath;
+    QString CustomMediaPath;
+    QString SkinsPath;
+    QString PrizePath;
+    QString TemplatePath;
+    QString MusicPath;
+    QString StartMusicPath;
+    QString EndMusicPath;
+    QString DataPath;
+
+    QString DatabaseFile;
+    QString HistoryFile;
+    QString SystemFile; // "corvala.ini": security and sound
+    QString ConfigFile; // "config.ini": everything else
+    QString PrizeFile;  // "prizes.cfg"
+
+    static TAppPaths forFolder(const QString& appFolder);
+
+    // Creates any missing folder of the layout; a fresh copy of the program
+    // may come without its empty folders.
+    bool ensureFolders(QString* error = nullptr) const;
+};

@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "TSharedDialogs.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace TSharedDialogs {
+
+static const QString& title()
+{
+    static const QString t = QStringLiteral("提示");
+    return t;
+}
+
+static int runBox(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
+                  QMessageBox::StandardButton defaultButton, QWidget* parent)
+{
+    QMessageBox box(icon, title(), text, buttons, parent);
+    box.setDefaultButton(defaultButton);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    return box.exec();
+}
+
+void ShowMsg(const QString& text, QMessageBox::Icon icon, QWidget* parent)
+{
+    runBox(icon, text, QMessageBox::Ok, QMessageBox::Ok, parent);
+}
+
+bool ConfirmMsg(const QString& text, QMessageBox::Icon icon, QWidget* parent)
+{
+    return runBox(icon, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, parent) == QMessageBox::Yes;
+}
+
+TAskResult AskMsg(const QString& text, QWidget* parent)
+{
+    switch (runBox(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                   QMessageBox::Yes, parent)) {
+    case QMessageBox::Yes:
+        return TAskResult::Yes;
+    case QMessageBox::No:
+        return TAskResult::No;
+    default:
+        return TAskResult::Cancel;
+    }
+}
+
+bool InputText(const QString& caption, const QString& prompt, QString& text, QWidget* parent)
+{
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("TfrmInputDialog"));
+    dialog.setWindowTitle(caption.isEmpty() ? QStringLiteral("输入内容") : caption);
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* label = new QLabel(prompt, &dialog);
+    auto* edit = new QLineEdit(text, &dialog);
+    edit->setObjectName(QStringLiteral("edText"));
+    edit->selectAll();
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
+    layout->addWidget(label);
+    layout->addWidget(edit);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    text = edit->text();
+    return true;
+}
+
+bool BrowseFolder(const QString& caption, QString& folder, QWidget* parent)
+{
+    const QString chosen = QFileDialog::getExistingDirectory(parent, caption, folder);
+    if (chosen.isEmpty()) {
+        return false;
+    }
+    folder = chosen;
+    return true;
+}
+
+void SelectComboItem(QComboBox* combo, const QString& text)
+{
+    const int index = combo->findText(text, Qt::MatchExactly);
+    combo->setCurrentIndex(index >= 0 ? index : (combo->count() > 0 ? 0 : -1));
+}
+
+QStringList FontSizeItems()
+{
+    QStringList sizes;
+    for (int i = 4; i <= 200; ++i) {
+        sizes << QString::number(i);
+    }
+    return sizes;
+}
+
+QString PictureOpenFilter()
+{
+    return QStringLiteral("所有图片格式 (*.png *.jpg *.gif *.bmp *.tif *.emf *.wmf *.ico);;PNG文件(*.png);;"
+                          "JPG文件(*.jpg);;BMP文件(*.bmp);;GIF文件(*.gif);;TIF文件(*.tif);;EMF文件(*.emf);;"
+                          "WMF文件(*.wmf);;Icon文件(*.ico)");
+}
+
+QString PictureSaveFilter()
+{
+    return QStringLiteral("PNG文件(*.png);;JPG文件(*.jpg);;BMP文件(*.bmp);;GIF文件(*.gif);;TIF文件(*.tif)");
+}
+
+QString SoundFilter()
+{
+    return QStringLiteral("音频文件(*.mp3 *.wav *.ogg *.mod)");
+}
+
+} // namespace TSharedDialogs

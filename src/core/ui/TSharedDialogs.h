@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+class QComboBox;
+class QWidget;
+
+// The message boxes and small pickers every window shares. All message boxes
+// carry the title "提示" and stay on top of the full-screen draw window.
+namespace TSharedDialogs {
+
+enum class TAskResult
+{
+    Yes,
+    No,
+    Cancel
+};
+
+void ShowMsg(const QString& text, QMessageBox::Icon icon = QMessageBox::Warning, QWidget* parent = nullptr);
+bool ConfirmMsg(const QString& text, QMessageBox::Icon icon = QMessageBox::Question, QWidget* parent = nullptr);
+TAskResult AskMsg(const QString& text, QWidget* parent = nullptr);
+
+// The "输入内容" dialog: caption, prompt and the text to edit; true and the
+// edited text on OK.
+bool InputText(const QString& caption, const QString& prompt, QString& text, QWidget* parent = nullptr);
+
+// The folder browser; true and the chosen folder when one was chosen.
+bool BrowseFolder(const QString& title, QString& folder, QWidget* parent = nullptr);
+
+// Selects the entry equal to the text, else the first entry.
+void SelectComboItem(QComboBox* combo, const QString& text);
+// The font sizes "4" to "200".
+QStringList FontSizeItems();
+
+// Filters of the shared picture and sound dialogs.
+QString PictureOpenFilter();
+QString PictureSaveFilter();
+QString SoundFilter();
+
+} // namespace TSharedDialogs
