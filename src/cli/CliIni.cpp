@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "TCliRegistry.h"
+
+#include "storage/TIniFileEx.h"
+
+#include <QFileInfo>
+
+#include <memory>
+
+namespace {
+
+const QString kUsage = QStringLiteral(
+    "  corvala-cli ini dump FILE                   deciphered lines of an enciphered INI file\n"
+    "                                              (line breaks inside a value shown as \\r, \\n)\n"
+    "  corvala-cli ini get FILE SECTION KEY        one value; exit 1 when it is missing\n"
+    "  corvala-cli ini set FILE SECTION KEY VALUE  write one value (the file is replaced atomically)\n");
+
+// Opens an existing file; a file that does not load is reported, never used.
+bool openIni(const QString& fileName, bool mustExist, std::unique_ptr<TIniFileEx>* ini, QTextStream& err)
+{
+    if (mustExist && !QFileInfo::exists(fileName)) {
+        err << "corvala-cli: " << fileName << ": no such file\n";
+        return false;
+    }
+    *ini = std::make_unique<TIniFileEx>(fileName);
+    if ((*ini)->hasError()) {
+        err << "corvala-cli: " << fileName << ": " << (*ini)->errorString() << '\n';
+        return false;
+    }
+    return true;
+}
+
+int runIni(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    const QString command = args.value(0);
+    std::unique_ptr<TIniFileEx> ini;
+    if (command == u"dump" && args.size() == 2) {
+        if (!openIni(args.at(1), true, &ini, err)) {
+            return 1;
+        }
+        for (QString line : ini->PlainLines()) {
+            out << line.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n")) << '\n';
+        }
+        return 0;
+    }
+    if (command == u"get" && args.size() == 4) {
+        if (!openIni(args.at(1), true, &ini, err)) {
+            return 1;
+        }
+        if (!ini->ValueExists(args.at(2), args.at(3))) {
+            err << "corvala-cli: no key " << args.at(3) << " in section [" << args.at(2) << "]\n";
+            return 1;
+        }
+        out << ini->ReadString(args.at(2), args.at(3), QString()) << '\n';
+        return 0;
+    }
+    if (command == u"set" && args.size() == 5) {
+        if (!openIni(args.at(1), false, &ini, err)) {
+            return 1;
+        }
+        ini->WriteString(args.at(2), args.at(3), args.at(4));
+        QString error;
+        if (!ini->UpdateFile(&error)) {
+            err << "corvala-cli: " << error << '\n';
+            return 1;
+        }
+        return 0;
+    }
+    err << "Usage:\n" << kUsage;
+    return 2;
+}
+
+const TCliRegistry::Registrar kRegistrar({QStringLiteral("ini"), kUsage, &runIni});
+
+} // namespace

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "storage/TMemIniFile.h"
+
+// The settings and prize files: an in-memory INI file whose every line is
+// enciphered on disk with DES under the INI file key and written as upper-case
+// hexadecimal. A line with a character that is not a hexadecimal digit fails
+// the load with "Error: not a Hex String".
+class TIniFileEx : public TMemIniFile
+{
+public:
+    explicit TIniFileEx(const QString& fileName);
+
+    // Removes all sections from memory, before a full rewrite.
+    void ClearSections();
+
+protected:
+    bool SetLines(const QList<QByteArray>& lines, QString* error) override;
+    QList<QByteArray> GetLines() const override;
+};

@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "TestConfig.h"
+
+#include "storage/TIniFileEx.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+TRun runCli(const QStringList& args)
+{
+    QProcess process;
+    process.start(QStringLiteral(CORVALA_CLI_PATH), args);
+    TRun run;
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+class StorageCliTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!QFile::exists(QStringLiteral(CORVALA_CLI_PATH))) {
+            GTEST_SKIP() << "corvala-cli is not built at " CORVALA_CLI_PATH;
+        }
+    }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST_F(StorageCliTest, IniDumpGetAndSet)
+{
+    const QString name = path(QStringLiteral("config.ini"));
+    {
+        TIniFileEx ini(name);
+        ini.WriteString(QStringLiteral("系统设置"), QStringLiteral("MainTitle"), QStringLiteral("年会"));
+        ini.WriteString(QStringLiteral("系统设置"), QStringLiteral("List"), QStringLiteral("a\r\nb"));
+        ASSERT_TRUE(ini.UpdateFile());
+    }
+    TRun run = runCli({QStringLiteral("ini"), QStringLiteral("dump"), name});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("[系统设置]\nMainTitle=年会\nList=a\\r\\nb\n"));
+
+    run = runCli({QStringLiteral("ini"), QStringLiteral("get"), name, QStringLiteral("系统设置"),
+                  QStringLiteral("maintitle")});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, QStringLiteral("年会\n"));
+    run = runCli({QStringLiteral("ini"), QStringLiteral("get"), name, QStringLiteral("系统设置"),
+                  QStringLiteral("Missing")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.isEmpty());
+
+    run = runCli({QStringLiteral("ini"), QStringLiteral("set"), name, QStringLiteral("Sound"),
+                  QStringLiteral("Volume"), QStringLiteral("80")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(TIniFileEx(name).ReadInteger(QStringLiteral("Sound"), QStringLiteral("Volume"), 0), 80);
+}
+
+TEST_F(StorageCliTest, DamagedIniFileIsReportedAndLeftAlone)
+{
+    const QString name = path(QStringLiteral("config.ini"));
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("NOT-HEX\r\n");
+    file.close();
+    for (const QStringList& args :
+         {QStringList{QStringLiteral("ini"), QStringLiteral("dump"), name},
+          QStringList{QStringLiteral("ini"), QStringLiteral("set"), name, QStringLiteral("S"), QStringLiteral("k"),
+                      QStringLiteral("v")}}) {
+        const TRun run = runCli(args);
+        EXPECT_EQ(run.exitCode, 1) << args.join(u' ').toStdString();
+        EXPECT_TRUE(run.err.contains(u"Error: not a Hex String")) << run.err.toStdString();
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("NOT-HEX\r\n"));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList({QStringLiteral("config.ini")}));
+}
+
+TEST_F(StorageCliTest, PackCreateListAndExtract)
+{
+    QDir(m_dir.path()).mkpath(QStringLiteral("base/Data"));
+    QDir(m_dir.path()).mkpath(QStringLiteral("out"));
+    QFile file(path(QStringLiteral("base/Data/x.db")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("12345");
+    file.close();
+    const QString pack = path(QStringLiteral("export.xpz"));
+    TRun run = runCli({QStringLiteral("pack"), QStringLiteral("create"), pack, path(QStringLiteral("base")),
+                       QStringLiteral("Data/x.db")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    run = runCli({QStringLiteral("pack"), QStringLiteral("list"), pack});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, QStringLiteral("Data\\x.db\t0\t5\n"));
+    run = runCli({QStringLiteral("pack"), QStringLiteral("extract"), pack, path(QStringLiteral("out"))});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("out/Data/x.db"))));
+}
+
+TEST_F(StorageCliTest, ExtractRefusesAParentFolderEntry)
+{
+    QDir(m_dir.path()).mkpath(QStringLiteral("out/inner"));
+    const QByteArray directory("ok.txt| 0| 2\r\n..\\escaped.txt| 2| 2\r\n");
+    uchar length[4];
+    qToLittleEndian<quint32>(quint32(directory.size()), length);
+    const QString pack = path(QStringLiteral("evil.xpz"));
+    QFile file(pack);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(length), 4);
+    file.write(directory + "okno");
+    file.close();
+
+    const TRun run =
+        runCli({QStringLiteral("pack"), QStringLiteral("extract"), pack, path(QStringLiteral("out/inner"))});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_FALSE(run.err.isEmpty());
+    EXPECT_TRUE(QDir(path(QStringLiteral("out/inner"))).isEmpty());
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("out/escaped.txt"))));
+}
