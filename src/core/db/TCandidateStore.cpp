@@ -1,0 +1,461 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/db/TCandidateStore.h"
+
+#include "core/db/DbSupport.h"
+#include "core/db/TDbTransaction.h"
+#include "core/db/TLotteryDatabase.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+using namespace DbSupport;
+
+namespace {
+
+const QString kNotWonCondition =
+    QStringLiteral("NOT EXISTS (SELECT ID FROM winners WHERE winners.Number = %1.Number)");
+
+// Memo and picture are optional: an empty one is stored as NULL.
+QVariant optionalText(const QString& text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+QVariant optionalInt(std::optional<int> value)
+{
+    return value ? QVariant(*value) : QVariant();
+}
+
+bool checkNumber(const QString& number, TDbError* error)
+{
+    if (number.isEmpty()) {
+        setError(error, TDbError::EmptyNumber, QStringLiteral("抽奖号码或姓名不能为空！"));
+        return false;
+    }
+    return true;
+}
+
+// The list manager's wording for a refused duplicate, with the number.
+void explainDuplicate(const QString& number, TDbError* error)
+{
+    if (error && error->code == TDbError::DuplicateNumber) {
+        error->message = QStringLiteral("抽奖名单已存在记录\"%1\"，不能重复！").arg(number);
+    }
+}
+
+bool transactionFailed(const TDbTransaction& transaction, TDbError* error)
+{
+    setSqlError(error, transaction.error());
+    return false;
+}
+
+} // namespace
+
+TCandidateStore::TCandidateStore(const TLotteryDatabase& db)
+    : m_db(db)
+{
+}
+
+bool TCandidateStore::groups(QList<TCandidateGroup>* out, TDbError* error) const
+{
+    QSqlDatabase db;
+    if (!connection(m_db, &db, error)) {
+        return false;
+    }
+    QSqlQuery q(db);
+    if (!run(q, QStringLiteral("SELECT Group_ID, GroupName FROM [Group] ORDER BY Group_ID"), {}, error)) {
+        return false;
+    }
+    out->clear();
+    while (q.next()) {
+        out->append({integer(q, 0), text(q, 1)});
+    }
+    return true;
+}
+
+bool TCandidateStore::addGroup(const QString& name, int* groupId, TDbError* error)
+{
+    QSqlDatabase db;
+    if (!connection(m_db, &db, error)) {
+        return false;
+    }
+    QSqlQuery q(db);
+    if (!run(q, QStringLiteral("INSERT INTO [Group] (GroupName) VALUES (?)"), {textValue(name)}, error)) {
+        return false;
+    }
+    if (groupId) {
+        *groupId = q.lastInsertId().toInt();
+    }
+    return true;
+}
+
+bool TCandidateStore::renameGroup(int groupId, const QString& name, TDbError* error)
+{
+    QSqlDatabase db;
+    if (!connection(m_db, &db, error)) {
+        return false;
+    }
+    QSqlQuery q(db);
+    return run(q, QStringLiteral("UPDATE [Group] SET GroupName = ? WHERE Group_ID = ?"), {textValue(name), groupId},
+               error);
+}
+
+bool TCandidateStore::deleteGroup(int groupId, TDbError* error)
+{
+    QSqlDatabase db;
+    if (!connection(m_db, &db, error)) {
+        return false;
+    }
+    TDbTransaction transaction(db);
+    if (!transaction.isActive()) {
+        return transactionFailed(transaction, error);
+    }
+    {
+        QSqlQuery q(db);
+        if (!run(q, QStringLiteral("DELETE FROM users WHERE Group_ID = ?"), {groupId}, error)
+            || !run(q, QStringLiteral("DELETE FROM [Group] WHERE Group_ID = ?"), {groupId}, error)) {
+            return false;
+        }
+    }
+    return transaction.commit() || transactionFailed(transaction, error);
+}
+
+bool TCandidateStore::userCount(int* count, TDbError* error) const
+{
+    QSqlDatabase db;
+    if (!connection(m_db, &db, error)) {
+        return false;
+    }
+    QSqlQuery q(db);
+    if (!run(q, QStringLiteral("SELECT count(*) FROM users"), {}, error) || !q.next()) {
+        return false;
+    }
+    *count = integer(q, 0);
+    return true;
+}
+
+bool TCandidateStore::candidateCount(int groupId, int* count, TDbError* error) const
+{
+    QSqlDatabase db;
+    if (!connection(m_db, &db, error)) {
+        return false;
+    }
+    QSqlQuery q(db);
+    if (!run(q, QStringLiteral("SELECT count(*) FROM users WHERE Group_ID = ?"), {groupId}, error) || !q.next()) {
+        return false;
+    }
+    *count = integer(q, 0);
+    return true;
+}
+
+bool TCandidateStore::candidates(int groupId, QList<TCandidate>* out, TDbError* error) const
+{
+    QSqlDatabase db;
+    if (!connection(m_db, &db, error)) {
+        return false;
+    }
+    QSqlQuery q(db);
+    if (!run(q,
+             QStringLiteral("SELECT ID, Number, Memo, ImageFile, Group_ID, ZoneNo FROM users WHERE Group_ID = ? "
+                            "ORDER BY ID"),
+             {groupId}, error)) {
+        return false;
+    }
+    out->clear();
+    while (q.next()) {
+        TCandidate c;
+        c.ID = q.value(0).toLongLong();
+        c.Number = text(q, 1);
+        c.Memo = text(q, 2);
+        c.ImageFile = text(q, 3);
+        c.Group_ID = integer(q, 4);
+        if (!q.value(5).isNull()) {
+            c.ZoneNo = integer(q, 5);
+        }
+        out->append(c);
+    }
+    return true;
+}
+
+bool TCandidateStore::addCandidate(TCandidate* candidate, TDbError* error)
+{
+    if (!checkNumber(candidate->Number, error)) {
+        return false;
+    }
+    QSqlDatabase db;
+    if (!connection(m_db, &db, error)) {
+        return false;
+    }
+    QSqlQuery q(db);
+    if (!run(q,
+             QStringLiteral("INSERT INTO users (Number, Memo, ImageFile, Group_ID, ZoneNo) VALUES (?, ?, ?, ?, ?)"),
+             {candidate->Number, optionalText(candidate->Memo), optionalText(candidate->ImageFile),
+              candidate->Group_ID, optionalInt(candidate->ZoneNo)},
+             error)) {
+        explainDuplicate(candidate->Number, error);
+        return false;
+    }
+    candidate->ID = q.lastInsertId().toLongLong();
+    return true;
+}
+
+bool TCandidateStore::addCandidates(const QList<TCandidate>& candidates, int* added, TDbError* error)
+{
+    if (added) {
+        *added = 0;
+    }
+    QSqlDatabase db;
+    if (!connection(m_db, &db, error)) {
+        return false;
+    }
+    TDbTransaction transaction(db);
+    if (!transaction.isActive()) {
+        return transactionFailed(transaction, error);
+    }
+    int count = 0;
+    bool refused = false;
+    {
+        QSqlQuery q(db);
+        if (!q.prepare(QStringLiteral(
+                "INSERT INTO users (Number, Memo, ImageFile, Group_ID, ZoneNo) VALUES (?, ?, ?, ?, ?)"))) {
+            setSqlError(error, q.lastError());
+            return false;
+        }
+        for (const TCandidate& c : candidates) {
+            if (!checkNumber(c.Number, error)) {
+                refused = true;
+                break;
+            }
+            q.bindValue(0, c.Number);
+            q.bindValue(1, optionalText(c.Memo));
+            q.bindValue(2, optionalText(c.ImageFile));
+            q.bindValue(3, c.Group_ID);
+            q.bindValue(4, optionalInt(c.ZoneNo));
+            if (!q.exec()) {
+                // The failed statement undid itself; the rows before it stay.
+                setSqlError(error, q.lastError());
+                explainDuplicate(c.Number, error);
+                refused = true;
+                break;
+            }
+            ++count;
+        }
+    }
+    if (!transaction.commit()) {
+        return transactionFailed(transaction, error);
+    }
+    if (added) {
+        *added = count;
+    }
+    return !refused;
+}
+
+bool TCandidateStore::updateCandidate(const TCandidate& candidate, TDbError* error)
+{
+    if (!checkNumber(candidate.Number, error)) {
+        return false;
+    }
+    QSqlDatabase db;
+    if (!connection(m_db, &db, error)) {
+        return false;
+    }
+    QSqlQuery q(db);
+    if (!run(q,
+             QStringLiteral("UPDATE users SET Number = ?, Memo = ?, ImageFile = ?, Group_ID = ?, ZoneNo = ? "
+                            "WHERE ID = ?"),
+             {candidate.Number, optionalText(candidate.Memo), optionalText(candidate.ImageFile), candidate.Group_ID,
+              optionalInt(candidate.ZoneNo), candidate.ID},
+             error)) {
+        explainDuplicate(candidate.Number, error);
+        return false;
+    }
+    return true;
+}
+
+bool TCandidateStore::deleteCandidate(qint64 id, TDbError* error)
+{
+    QSqlDatabase db;
+    if (!connection(m_db, &db, error)) {
+        return false;
+    }
+    QSqlQuery q(db);
+    return run(q, QStringLiteral("DELETE FROM users WHERE ID = ?"), {id}, error);
+}
+
+bool TCandidateStore::numberExists(const QString& number, bool* exists, TDbError* error) const
+{
+    QSqlDatabase db;
+    if (!connection(m_db, &db, error)) {
+        return false;
+    }
+    QSqlQuery q(db);
+    if (!run(q, QStringLiteral("SELECT Number FROM users WHERE Number = ? LIMIT 1"), {textValue(number)}, error)) {
+        return false;
+    }
+    *exists = q.next();
+    return true;
+}
+
+bool TCandidateStore::clearGroup(int groupId, TDbError* error)
+{
+    QSqlDatabase db;
+    if (!connection(m_db, &db, error)) {
+        return false;
+    }
+    QSqlQuery q(db);
+    return run(q, QStringLiteral("DELETE FROM users WHERE Group_ID = ?"), {groupId}, error);
+}
+
+bool TCandidateStore::mergeMemos(int groupId, TDbError* error)
+{
+    QSqlDatabase db;
+    if (!connection(m_db, &db, error)) {
+        return false;
+    }
+    QSqlQuery q(db);
+    // One statement: a merged number that collides with another candidate
+    // refuses the whole update.
+    return run(q,
+               QStringLiteral("UPDATE users SET Number = Number || CASE WHEN Memo IS NULL OR Memo = '' THEN '' "
+                              "ELSE ' ' || Memo END, Memo = NULL WHERE Group_ID = ?"),
+               {groupId}, error);
+}
+
+bool TCandidateStore::setZoneNoRange(int groupId, std::optional<int> zoneNo, qint64 fromId, qint64 toId,
+                                     TDbError* error)
+{
+    QSqlDatabase db;
+    if (!connection(m_db, &db, error)) {
+        return false;
+    }
+    QSqlQuery q(db);
+    return run(q, QStringLiteral("UPDATE users SET ZoneNo = ? WHERE Group_ID = ? AND ID BETWEEN ? AND ?"),
+               {optionalInt(zoneNo), groupId, fromId, toId}, error);
+}
+
+bool TCandidateStore::candidatesForDraw(const TDrawFilter& filter, QList<TDrawCandidate>* out, TDbError* error) const
+{
+    QSqlDatabase db;
+    if (!connection(m_db, &db, error)) {
+        return false;
+    }
+    QString sql = QStringLiteral("SELECT ID, Number, ImageFile FROM users WHERE 1=1");
+    QVariantList values;
+    if (filter.EachWinningOnce) {
+        sql += u" AND " % kNotWonCondition.arg(u"users");
+    }
+    if (filter.Group_ID != 0) {
+        sql += QStringLiteral(" AND Group_ID = ?");
+        values << filter.Group_ID;
+    }
+    if (filter.Zone.isActive()) {
+        sql += u" AND " % filter.Zone.sqlCondition(QStringLiteral("ZoneNo"));
+        values << filter.Zone.bindValues();
+    }
+    sql += QStringLiteral(" ORDER BY ID");
+    QSqlQuery q(db);
+    if (!run(q, sql, values, error)) {
+        return false;
+    }
+    out->clear();
+    while (q.next()) {
+        out->append({q.value(0).toLongLong(), text(q, 1), text(q, 2)});
+    }
+    return true;
+}
+
+bool TCandidateStore::prizeCandidateNumbers(int groupId, const TZoneFilter& zone, QStringList* out,
+                                            TDbError* error) const
+{
+    QSqlDatabase db;
+    if (!connection(m_db, &db, error)) {
+        return false;
+    }
+    QString sql = QStringLiteral("SELECT Number FROM users WHERE 1=1");
+    QVariantList values;
+    if (groupId != 0) {
+        sql += QStringLiteral(" AND Group_ID = ?");
+        values << groupId;
+    }
+    if (zone.isActive()) {
+        sql += u" AND " % zone.sqlCondition(QStringLiteral("ZoneNo"));
+        values << zone.bindValues();
+    }
+    sql += QStringLiteral(" ORDER BY ID");
+    QSqlQuery q(db);
+    if (!run(q, sql, values, error)) {
+        return false;
+    }
+    out->clear();
+    while (q.next()) {
+        out->append(text(q, 0));
+    }
+    return true;
+}
+
+bool TCandidateStore::longestNumber(std::optional<QString>* out, TDbError* error) const
+{
+    QSqlDatabase db;
+    if (!connection(m_db, &db, error)) {
+        return false;
+    }
+    QSqlQuery q(db);
+    if (!run(q, QStringLiteral("SELECT Number FROM users ORDER BY length(Number) DESC, ID LIMIT 1"), {}, error)) {
+        return false;
+    }
+    if (q.next()) {
+        *out = text(q, 0);
+    } else {
+        out->reset();
+    }
+    return true;
+}
+
+bool TCandidateStore::candidatesWithoutWin(QList<TUnwonCandidate>* out, TDbError* error) const
+{
+    QSqlDatabase db;
+    if (!connection(m_db, &db, error)) {
+        return false;
+    }
+    QSqlQuery q(db);
+    if (!run(q,
+             u"SELECT A.Number, A.Memo, A.ImageFile, B.GroupName FROM users A LEFT JOIN [Group] B "
+             u"ON A.Group_ID = B.Group_ID WHERE "
+                 % kNotWonCondition.arg(u"A") % u" ORDER BY A.ID",
+             {}, error)) {
+        return false;
+    }
+    out->clear();
+    while (q.next()) {
+        out->append({text(q, 0), text(q, 1), text(q, 2), text(q, 3)});
+    }
+    return true;
+}
+
+bool TCandidateStore::groupExportTable(int groupId, TExportTable* out, TDbError* error) const
+{
+    QList<TCandidate> rows;
+    if (!candidates(groupId, &rows, error)) {
+        return false;
+    }
+    out->titles = {QStringLiteral("号码/姓名"), QStringLiteral("备注")};
+    out->rows.clear();
+    for (const TCandidate& c : rows) {
+        out->rows.append({c.Number, c.Memo});
+    }
+    return true;
+}
+
+bool TCandidateStore::candidatesWithoutWinTable(TExportTable* out, TDbError* error) const
+{
+    QList<TUnwonCandidate> rows;
+    if (!candidatesWithoutWin(&rows, error)) {
+        return false;
+    }
+    out->titles = {QStringLiteral("抽奖号码(姓名)"), QStringLiteral("备注"), QStringLiteral("所属名单")};
+    out->rows.clear();
+    for (const TUnwonCandidate& c : rows) {
+        out->rows.append({c.Number, c.Memo, c.GroupName});
+    }
+    return true;
+}

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/db/TDbTransaction.h"
+
+TDbTransaction::TDbTransaction(QSqlDatabase db)
+    : m_db(std::move(db))
+{
+    m_active = m_db.transaction();
+    if (!m_active) {
+        m_error = m_db.lastError();
+    }
+}
+
+TDbTransaction::~TDbTransaction()
+{
+    rollback();
+}
+
+bool TDbTransaction::commit()
+{
+    if (!m_active) {
+        return false;
+    }
+    if (!m_db.commit()) {
+        m_error = m_db.lastError();
+        rollback();
+        return false;
+    }
+    m_active = false;
+    return true;
+}
+
+void TDbTransaction::rollback()
+{
+    if (m_active) {
+        m_db.rollback();
+        m_active = false;
+    }
+}

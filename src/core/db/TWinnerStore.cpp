@@ -1,0 +1,380 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/db/TWinnerStore.h"
+
+#include "core/db/DbSupport.h"
+#include "core/db/TDbTransaction.h"
+#include "core/db/TLotteryDatabase.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+using namespace DbSupport;
+
+namespace {
+
+// The latest winner is the row with the highest ID.
+const QString kLatestPrizeId = QStringLiteral("(SELECT PrizeID FROM winners ORDER BY ID DESC LIMIT 1)");
+const QString kLatestBatchNo = QStringLiteral("(SELECT BatchNo FROM winners ORDER BY ID DESC LIMIT 1)");
+const QString kAddedMark = QStringLiteral("CASE WHEN A.Added THEN '(补抽)' ELSE '' END");
+
+QString listWhere(const TWinnerListFilter& filter, bool hideInvalid, QVariantList* values)
+{
+    QString where = QStringLiteral(" WHERE 1=1");
+    if (hideInvalid) {
+        where += QStringLiteral(" AND NOT A.Invalid");
+    }
+    if (filter.HideReceived) {
+        where += QStringLiteral(" AND NOT A.Receive");
+    }
+    if (filter.Prize) {
+        where += QStringLiteral(" AND A.Prize = ?");
+        *values << textValue(*filter.Prize);
+    }
+    if (filter.BatchNo) {
+        where += QStringLiteral(" AND A.BatchNo = ?");
+        *values << *filter.BatchNo;
+    }
+    return where + QStringLiteral(" ORDER BY A.PrizeID, A.ID");
+}
+
+} // namespace
+
+TWinnerStore::TWinnerStore(const TLotteryDatabase& db)
+    : m_db(db)
+{
+}
+
+bool TWinnerStore::nextBatchNo(int prizeId, int* batchNo, TDbError* error) const
+{
+    QSqlDatabase db;
+    if (!connection(m_db, &db, error)) {
+        return false;
+    }
+    QSqlQuery q(db);
+    if (!run(q, QStringLiteral("SELECT BatchNo FROM winners WHERE PrizeID = ? ORDER BY ID DESC LIMIT 1"), {prizeId},
+             error)) {
+        return false;
+    }
+    *batchNo = (q.next() ? integer(q, 0) : 0) + 1;
+    return true;
+}
+
+bool TWinnerStore::insertWinners(const TWinnerBatch& batch, const QStringList& numbers, TDbError* error)
+{
+    QSqlDatabase db;
+    if (!connection(m_db, &db, error)) {
+        return false;
+    }
+    if (numbers.isEmpty()) {
+        return true;
+    }
+    TDbTransaction transaction(db);
+    if (!transaction.isActive()) {
+        setSqlError(error, transaction.error());
+        return false;
+    }
+    {
+        QSqlQuery q(db);
+        if (!q.prepare(QStringLiteral("INSERT INTO winners (PrizeID, Prize, PrizeName, Added, DateTime, Number, BatchNo) "
+                                      "VALUES (?, ?, ?, ?, COALESCE(?, datetime('now', 'localtime')), ?, ?)"))) {
+            setSqlError(error, q.lastError());
+            return false;
+        }
+        q.bindValue(0, batch.PrizeID);
+        q.bindValue(1, textValue(batch.Prize));
+        q.bindValue(2, textValue(batch.PrizeName));
+        q.bindValue(3, batch.Added ? 1 : 0);
+        q.bindValue(4, batch.DateTime.isValid() ? QVariant(dateTimeText(batch.DateTime)) : QVariant());
+        q.bindValue(6, batch.BatchNo);
+        for (const QString& number : numbers) {
+            q.bindValue(5, textValue(number));
+            if (!q.exec()) {
+                setSqlError(error, q.lastError());
+                return false;
+            }
+        }
+    }
+    if (!transaction.commit()) {
+        setSqlError(error, transaction.error());
+        return false;
+    }
+    return true;
+}
+
+bool TWinnerStore::latestBatch(QList<TBatchWinner>* out, TDbError* error) const
+{
+    QSqlDatabase db;
+    if (!connection(m_db, &db, error)) {
+        return false;
+    }
+    QSqlQuery q(db);
+    if (!run(q,
+             u"SELECT A.PrizeID, A.BatchNo, " % kAddedMark
+                 % u" || A.Prize, A.Number FROM winners A, "
+                   u"(SELECT PrizeID, BatchNo FROM winners ORDER BY ID DESC LIMIT 1) B "
+                   u"WHERE A.PrizeID = B.PrizeID AND A.BatchNo = B.BatchNo ORDER BY A.ID",
+             {}, error)) {
+        return false;
+    }
+    out->clear();
+    while (q.next()) {
+        out->append({integer(q, 0), integer(q, 1), text(q, 2), text(q, 3)});
+    }
+    return true;
+}
+
+bool TWinnerStore::deleteBatch(int prizeId, int batchNo, TDbError* error)
+{
+    QSqlDatabase db;
+    if (!connection(m_db, &db, error)) {
+        return false;
+    }
+    QSqlQuery q(db);
+    return run(q, QStringLiteral("DELETE FROM winners WHERE PrizeID = ? AND BatchNo = ?"), {prizeId, batchNo}, error);
+}
+
+bool TWinnerStore::deleteAllWinners(TDbError* error)
+{
+    QSqlDatabase db;
+    if (!connection(m_db, &db, error)) {
+        return false;
+    }
+    QSqlQuery q(db);
+    return run(q, QStringLiteral("DELETE FROM winners"), {}, error);
+}
+
+bool TWinnerStore::deleteWinnersOfPrize(int prizeId, TDbError* error)
+{
+    QSqlDatabase db;
+    if (!connection(m_db, &db, error)) {
+        return false;
+    }
+    QSqlQuery q(db);
+    return run(q, QStringLiteral("DELETE FROM winners WHERE PrizeID = ?"), {prizeId}, error);
+}
+
+bool TWinnerStore::winnerNumbersOfPrize(const QString& prize, bool latestPrizeOnly, int limit, QStringList* out,
+                                        TDbError* error) const
+{
+    QSqlDatabase db;
+    if (!connection(m_db, &db, error)) {
+        return false;
+    }
+    QString sql = QStringLiteral("SELECT Number FROM winners WHERE NOT Invalid AND Prize = ?");
+    QVariantList values{textValue(prize)};
+    if (latestPrizeOnly) {
+        sql += u" AND PrizeID = " % kLatestPrizeId;
+    }
+    sql += QStringLiteral(" ORDER BY ID");
+    if (limit > 0) {
+        sql += QStringLiteral(" LIMIT ?");
+        values << limit;
+    }
+    QSqlQuery q(db);
+    if (!run(q, sql, values, error)) {
+        return false;
+    }
+    out->clear();
+    while (q.next()) {
+        out->append(text(q, 0));
+    }
+    return true;
+}
+
+bool TWinnerStore::winnerImagesOfPrize(const QString& prize, bool latestPrizeOnly, QList<TWinnerImage>* out,
+                                       TDbError* error) const
+{
+    QSqlDatabase db;
+    if (!connection(m_db, &db, error)) {
+        return false;
+    }
+    QString sql = QStringLiteral("SELECT A.Number, B.ImageFile FROM winners A LEFT JOIN users B ON A.Number = B.Number "
+                                 "WHERE NOT A.Invalid AND A.Prize = ?");
+    if (latestPrizeOnly) {
+        sql += u" AND A.PrizeID = " % kLatestPrizeId;
+    }
+    sql += QStringLiteral(" ORDER BY A.ID");
+    QSqlQuery q(db);
+    if (!run(q, sql, {textValue(prize)}, error)) {
+        return false;
+    }
+    out->clear();
+    while (q.next()) {
+        out->append({text(q, 0), text(q, 1)});
+    }
+    return true;
+}
+
+bool TWinnerStore::latestPrizeBatch(std::optional<TPrizeBatch>* out, TDbError* error) const
+{
+    QSqlDatabase db;
+    if (!connection(m_db, &db, error)) {
+        return false;
+    }
+    QSqlQuery q(db);
+    if (!run(q, QStringLiteral("SELECT Prize, BatchNo FROM winners ORDER BY ID DESC LIMIT 1"), {}, error)) {
+        return false;
+    }
+    if (q.next()) {
+        *out = TPrizeBatch{text(q, 0), integer(q, 1)};
+    } else {
+        out->reset();
+    }
+    return true;
+}
+
+bool TWinnerStore::lastWinnersForPrint(int mode, QList<TLastWinnerRow>* out, TDbError* error) const
+{
+    return lastWinners(mode, true, out, error);
+}
+
+bool TWinnerStore::lastWinnersForExport(int mode, QList<TLastWinnerRow>* out, TDbError* error) const
+{
+    return lastWinners(mode, false, out, error);
+}
+
+bool TWinnerStore::lastWinners(int mode, bool forPrint, QList<TLastWinnerRow>* out, TDbError* error) const
+{
+    QSqlDatabase db;
+    if (!connection(m_db, &db, error)) {
+        return false;
+    }
+    QString sql;
+    if (forPrint) {
+        // A row without a prize item (older files hold NULL there) prints
+        // the bare title instead of losing it.
+        sql = u"SELECT A.Prize || CASE WHEN A.PrizeName IS NULL OR A.PrizeName = '' THEN '' "
+              u"ELSE ' (' || A.PrizeName || ')' END, A.BatchNo, A.Number || "
+            % kAddedMark % u", ";
+    } else {
+        sql = u"SELECT A.Prize || " % kAddedMark % u", A.BatchNo, A.Number, ";
+    }
+    sql += QStringLiteral("B.Memo, A.DateTime FROM winners A LEFT JOIN users B ON A.Number = B.Number WHERE 1=1");
+    if (mode < lmAll) {
+        sql += u" AND A.PrizeID = " % kLatestPrizeId;
+    }
+    if (mode == lmLatestBatch) {
+        sql += u" AND A.BatchNo = " % kLatestBatchNo;
+    }
+    sql += QStringLiteral(" ORDER BY A.PrizeID, A.ID");
+    QSqlQuery q(db);
+    if (!run(q, sql, {}, error)) {
+        return false;
+    }
+    out->clear();
+    while (q.next()) {
+        out->append({text(q, 0), integer(q, 1), text(q, 2), text(q, 3), dateTime(q, 4)});
+    }
+    return true;
+}
+
+bool TWinnerStore::winnerListRows(const TWinnerListFilter& filter, QList<TWinnerListRow>* out, TDbError* error) const
+{
+    QSqlDatabase db;
+    if (!connection(m_db, &db, error)) {
+        return false;
+    }
+    QVariantList values;
+    // An invalidated winner shows "(作废)" even when it was supplementary.
+    const QString sql = u"SELECT A.ID, A.PrizeID, A.Prize, A.PrizeName, A.Number || CASE WHEN A.Invalid THEN '(作废)' "
+                        u"WHEN A.Added THEN '(补抽)' ELSE '' END, A.Invalid, A.Receive, B.Memo, B.ImageFile, "
+                        u"A.DateTime, A.BatchNo, A.Number FROM winners A LEFT JOIN users B ON A.Number = B.Number"
+                      % listWhere(filter, filter.HideInvalid, &values);
+    QSqlQuery q(db);
+    if (!run(q, sql, values, error)) {
+        return false;
+    }
+    out->clear();
+    while (q.next()) {
+        TWinnerListRow row;
+        row.ID = q.value(0).toLongLong();
+        row.PrizeID = integer(q, 1);
+        row.Prize = text(q, 2);
+        row.PrizeName = text(q, 3);
+        row.Number = text(q, 4);
+        row.Invalid = boolean(q, 5);
+        row.Receive = boolean(q, 6);
+        row.Memo = text(q, 7);
+        row.ImageFile = text(q, 8);
+        row.DateTime = dateTime(q, 9);
+        row.BatchNo = integer(q, 10);
+        row.PlainNumber = text(q, 11);
+        out->append(row);
+    }
+    return true;
+}
+
+bool TWinnerStore::winnerExportTable(const TWinnerListFilter& filter, TExportTable* out, TDbError* error) const
+{
+    QSqlDatabase db;
+    if (!connection(m_db, &db, error)) {
+        return false;
+    }
+    QVariantList values;
+    const QString sql = u"SELECT A.Prize || " % kAddedMark
+                      % u", A.PrizeName, A.Number, B.Memo, A.BatchNo, A.DateTime "
+                        u"FROM winners A LEFT JOIN users B ON A.Number = B.Number"
+                      % listWhere(filter, true, &values);
+    QSqlQuery q(db);
+    if (!run(q, sql, values, error)) {
+        return false;
+    }
+    out->titles = {QStringLiteral("奖项名称"), QStringLiteral("奖品"), QStringLiteral("中奖者"),
+                    QStringLiteral("备注"),     QStringLiteral("批次"), QStringLiteral("中奖时间")};
+    out->rows.clear();
+    while (q.next()) {
+        out->rows.append({text(q, 0), text(q, 1), text(q, 2), text(q, 3), q.value(4), dateTime(q, 5)});
+    }
+    return true;
+}
+
+bool TWinnerStore::setWinnerInvalid(qint64 id, bool invalid, TDbError* error)
+{
+    QSqlDatabase db;
+    if (!connection(m_db, &db, error)) {
+        return false;
+    }
+    QSqlQuery q(db);
+    return run(q, QStringLiteral("UPDATE winners SET Invalid = ? WHERE ID = ?"), {invalid ? 1 : 0, id}, error);
+}
+
+bool TWinnerStore::setWinnerReceive(qint64 id, bool receive, TDbError* error)
+{
+    QSqlDatabase db;
+    if (!connection(m_db, &db, error)) {
+        return false;
+    }
+    QSqlQuery q(db);
+    return run(q, QStringLiteral("UPDATE winners SET Receive = ? WHERE ID = ?"), {receive ? 1 : 0, id}, error);
+}
+
+bool TWinnerStore::reportRows(QList<TWinner>* out, TDbError* error) const
+{
+    QSqlDatabase db;
+    if (!connection(m_db, &db, error)) {
+        return false;
+    }
+    QSqlQuery q(db);
+    if (!run(q,
+             QStringLiteral("SELECT ID, PrizeID, Prize, PrizeName, Number, Added, DateTime, BatchNo, Invalid, Receive "
+                            "FROM winners ORDER BY ID"),
+             {}, error)) {
+        return false;
+    }
+    out->clear();
+    while (q.next()) {
+        TWinner w;
+        w.ID = q.value(0).toLongLong();
+        w.PrizeID = integer(q, 1);
+        w.Prize = text(q, 2);
+        w.PrizeName = text(q, 3);
+        w.Number = text(q, 4);
+        w.Added = boolean(q, 5);
+        w.DateTime = dateTime(q, 6);
+        w.BatchNo = integer(q, 7);
+        w.Invalid = boolean(q, 8);
+        w.Receive = boolean(q, 9);
+        out->append(w);
+    }
+    return true;
+}

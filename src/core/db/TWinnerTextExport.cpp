@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/db/TWinnerTextExport.h"
+
+#include "core/TextCodec.h"
+#include "core/db/TWinnerStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <optional>
+
+namespace {
+
+constexpr int kRuleWidth = 81;
+
+// A prize title becomes part of the file name: path separators and control
+// characters in it must not send the file elsewhere.
+QString fileNamePart(const QString& text)
+{
+    QString part = text;
+    for (QChar& c : part) {
+        if (c == u'/' || c == u'\\' || c.unicode() < 0x20) {
+            c = u'_';
+        }
+    }
+    return part;
+}
+
+QString exportText(const QList<TLastWinnerRow>& rows, const QDateTime& now)
+{
+    const QString rule(kRuleWidth, u'-');
+    const QString when = now.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    const QString total = QString::number(rows.size());
+    QString text;
+    const TLastWinnerRow* previous = nullptr;
+    for (const TLastWinnerRow& row : rows) {
+        if (!previous || previous->Prize != row.Prize || previous->BatchNo != row.BatchNo) {
+            // Every header counts the rows of the whole export, not of its block.
+            text += rule % u"\r\n"
+                  % QStringLiteral(" 奖项名称:%1  批次:%2  中奖人数:%3  中奖时间:%4")
+                        .arg(row.Prize, QString::number(row.BatchNo), total, when)
+                  % u"\r\n" % rule % u"\r\n";
+        }
+        text += row.Number % u' ' % row.Memo % u"\r\n";
+        previous = &row;
+    }
+    return text;
+}
+
+} // namespace
+
+QString TWinnerTextExport::baseFileName()
+{
+    return QStringLiteral("中奖名单.txt");
+}
+
+bool TWinnerTextExport::isFileLockedForExport(const QString& path)
+{
+    if (!QFileInfo::exists(path)) {
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) {
+        return true;
+    }
+    file.close();
+    return false;
+}
+
+bool TWinnerTextExport::ExportLastWinners(const TWinnerStore& winners, const QString& exportPath, int exportMode,
+                                          const QDateTime& now, QString* error, QString* writtenFile)
+{
+    if (writtenFile) {
+        writtenFile->clear();
+    }
+    if (exportPath.trimmed().isEmpty()) {
+        return true;
+    }
+    TDbError dbError;
+    QString name = baseFileName();
+    if (exportMode < TWinnerStore::lmAll) {
+        std::optional<TPrizeBatch> latest;
+        if (!winners.latestPrizeBatch(&latest, &dbError)) {
+            if (error) {
+                *error = dbError.message;
+            }
+            return false;
+        }
+        if (!latest) {
+            return true; // nothing drawn yet
+        }
+        const QString prefix = exportMode == TWinnerStore::lmLatestBatch
+                                   ? QStringLiteral("%1(第%2批)").arg(latest->Prize, QString::number(latest->BatchNo))
+                                   : latest->Prize;
+        name = fileNamePart(prefix) + name;
+    }
+
+    // Settings written on Windows name the folder with backslashes.
+    QString folder = exportPath;
+    folder.replace(u'\\', u'/');
+    if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder)) {
+        if (error) {
+            *error = QStringLiteral("无法创建导出文件夹“%1”").arg(QDir::toNativeSeparators(folder));
+        }
+        return false;
+    }
+    const QString path = QDir(folder).filePath(name);
+    if (isFileLockedForExport(path)) {
+        return true;
+    }
+
+    QList<TLastWinnerRow> rows;
+    if (!winners.lastWinnersForExport(exportMode, &rows, &dbError)) {
+        if (error) {
+            *error = dbError.message;
+        }
+        return false;
+    }
+    if (rows.isEmpty()) {
+        return true;
+    }
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error) {
+            *error = QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(path), file.errorString());
+        }
+        return false;
+    }
+    file.write(TextCodec::toGbk(exportText(rows, now)));
+    if (!file.commit()) {
+        if (error) {
+            *error = QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(path), file.errorString());
+        }
+        return false;
+    }
+    if (writtenFile) {
+        *writtenFile = path;
+    }
+    return true;
+}
