@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "TextTypes.h"
+
+#include <QColor>
+#include <QImage>
+#include <QRgb>
+
+// Alphas are percentages 0..100 (above 100 counts as 100); the result is a
+// 0xAARRGGBB value with A = alpha × 255 div 100.
+QRgb ToARGB(quint8 alphaPercent, TColor color);
+QColor ToQColor(quint8 alphaPercent, TColor color);
+
+// Turns the hue of every pixel by shift × 360 / 255 degrees in place, with
+// the integer arithmetic the stored skins were tuned with. Grey pixels and
+// alpha stay as they are; shift 0 changes nothing.
+void ShiftHue(QImage& picture, quint8 shift);
