@@ -1,13 +1,58 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/TfrmPublic.h"
+#include "core/ui/TSharedDialogs.h"
+#include "mainwin/ui/TfrmMain.h"
+#include "render/TAFont.h"
+
 #include <QApplication>
-#include <QLabel>
+#include <QPainter>
+#include <QSplashScreen>
+
+static QPixmap productPicture()
+{
+    QPixmap pm(480, 240);
+    pm.fill(QColor(0x80, 0, 0));
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    QFont f = QApplication::font();
+    f.setPixelSize(40);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(0xFF, 0xD7, 0x00));
+    p.drawText(pm.rect(), Qt::AlignCenter, QApplication::applicationDisplayName());
+    return pm;
+}
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("corvala"));
     QApplication::setApplicationDisplayName(QStringLiteral("朔弦全能抽奖软件"));
-    QLabel w(QStringLiteral("朔弦全能抽奖软件"));
-    w.setWindowTitle(QStringLiteral("朔弦全能抽奖软件"));
-    w.show();
-    return app.exec();
+
+    // Stored settings name Windows faces ("宋体", "黑体"); map them to the
+    // installed CJK faces before anything draws text.
+    TAFont::InstallFaceSubstitutions();
+
+    TfrmPublic dataModule(QCoreApplication::applicationDirPath());
+
+    QSplashScreen splash(productPicture());
+    splash.show();
+    QApplication::processEvents();
+
+    if (!dataModule.Startup()) {
+        splash.hide();
+        TSharedDialogs::ShowMsg(dataModule.startupErrors().join(u'\n'));
+        if (!dataModule.databaseOpen()) {
+            return 1;
+        }
+    }
+
+    TfrmMain mainWindow(dataModule);
+    mainWindow.resize(1024, 640);
+    mainWindow.show();
+    splash.finish(&mainWindow);
+
+    const int rc = app.exec();
+    dataModule.Shutdown();
+    return rc;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/db/TWinnerTextExport.h"
 
+#include "storage/FileLock.h"
+
 #include "core/TextCodec.h"
 #include "core/db/TWinnerStore.h"
 
@@ -58,15 +60,7 @@ QString TWinnerTextExport::baseFileName()
 
 bool TWinnerTextExport::isFileLockedForExport(const QString& path)
 {
-    if (!QFileInfo::exists(path)) {
-        return false;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite)) {
-        return true;
-    }
-    file.close();
-    return false;
+    return IsFileLocked(path);
 }
 
 bool TWinnerTextExport::ExportLastWinners(const TWinnerStore& winners, const QString& exportPath, int exportMode,

@@ -21,6 +21,7 @@ public:
     static bool ExportLastWinners(const TWinnerStore& winners, const QString& exportPath, int exportMode,
                                   const QDateTime& now, QString* error, QString* writtenFile = nullptr);
 
-    // True when the file exists and cannot be opened for reading and writing.
+    // True when the file exists and cannot be opened for reading and writing,
+    // or another program holds a lock on it.
     static bool isFileLockedForExport(const QString& path);
 };

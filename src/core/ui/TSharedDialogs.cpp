@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TSharedDialogs.h"
 
+#include "core/export/ExportTableToFile.h"
+#include "core/export/TExportTable.h"
+
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -99,6 +103,37 @@ QStringList FontSizeItems()
         sizes << QString::number(i);
     }
     return sizes;
+}
+
+bool ExportQueryToFile(const TExportTable& table, QWidget* parent)
+{
+    QFileDialog dialog(parent, QStringLiteral("导出数据"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({QStringLiteral("Excel文件(*.xls)"), QStringLiteral("Excel 2007文件(*.xlsx)"),
+                           QStringLiteral("文本文件(*.txt)")});
+    dialog.setDefaultSuffix(QStringLiteral("xls"));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        const qsizetype star = filter.indexOf(QStringLiteral("*."));
+        if (star >= 0) {
+            dialog.setDefaultSuffix(filter.mid(star + 2).chopped(1));
+        }
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return false;
+    }
+    const QString fileName = dialog.selectedFiles().constFirst();
+    QString error;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = ExportTableToFile(table, fileName, &error);
+    QGuiApplication::restoreOverrideCursor();
+    if (!ok) {
+        ShowMsg(QStringLiteral("数据导出失败：%1").arg(error), QMessageBox::Warning, parent);
+        return false;
+    }
+    ShowMsg(QStringLiteral("数据导出成功！"), QMessageBox::Information, parent);
+    return true;
 }
 
 QString PictureOpenFilter()

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QComboBox;
+struct TExportTable;
 class QWidget;
 
 // The message boxes and small pickers every window shares. All message boxes
@@ -33,6 +34,11 @@ bool BrowseFolder(const QString& title, QString& folder, QWidget* parent = nullp
 void SelectComboItem(QComboBox* combo, const QString& text);
 // The font sizes "4" to "200".
 QStringList FontSizeItems();
+
+// "导出数据": asks for a file (.xls, .xlsx or .txt), writes the table there
+// behind the wait cursor and tells the user how it went. False when the user
+// cancelled or the export failed.
+bool ExportQueryToFile(const TExportTable& table, QWidget* parent = nullptr);
 
 // Filters of the shared picture and sound dialogs.
 QString PictureOpenFilter();

@@ -1,0 +1,267 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "TfrmPublic.h"
+
+#include "core/TextCodec.h"
+#include "core/db/TLotteryDatabase.h"
+#include "core/db/TWinnerStore.h"
+#include "core/db/TWinnerTextExport.h"
+#include "core/prizes/PrizeFile.h"
+#include "core/settings/SettingsFiles.h"
+#include "mainwin/hotkeys/TShortCutList.h"
+#include "storage/TIniFileEx.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+TfrmPublic::TfrmPublic(const QString& appFolder, QObject* parent)
+    : QObject(parent)
+    , m_paths(TAppPaths::forFolder(appFolder))
+    , m_shortCuts(std::make_unique<TShortCutList>())
+{
+    InstallSystemSettings(&m_settings);
+    InstallPrizes(&m_prizes);
+}
+
+TfrmPublic::~TfrmPublic()
+{
+    Shutdown();
+    if (SystemSettings() == &m_settings) {
+        InstallSystemSettings(nullptr);
+    }
+    if (Prizes() == &m_prizes) {
+        InstallPrizes(nullptr);
+    }
+}
+
+bool TfrmPublic::Startup()
+{
+    m_started = true;
+    m_startupErrors.clear();
+    QString error;
+    if (!m_paths.ensureFolders(&error)) {
+        m_startupErrors << error;
+    }
+
+    HistoryLines.clear();
+    QFile history(m_paths.HistoryFile);
+    if (history.exists()) {
+        if (history.open(QIODevice::ReadOnly)) {
+            const QString text = TextCodec::fromGbk(history.readAll());
+            HistoryLines = text.split(u'\n');
+            for (QString& line : HistoryLines) {
+                if (line.endsWith(u'\r')) {
+                    line.chop(1);
+                }
+            }
+            if (!HistoryLines.isEmpty() && HistoryLines.constLast().isEmpty()) {
+                HistoryLines.removeLast();
+            }
+        } else {
+            m_startupErrors << QStringLiteral("无法读取 %1：%2").arg(m_paths.HistoryFile, history.errorString());
+        }
+    }
+
+    OpenSettingsFiles();
+    LoadSettings();
+    LoadPrizes();
+    RebuildThemeSkins();
+
+    return openDatabase() && m_startupErrors.isEmpty();
+}
+
+bool TfrmPublic::OpenSettingsFiles()
+{
+    m_systemIni = std::make_unique<TIniFileEx>(m_paths.SystemFile);
+    m_configIni = std::make_unique<TIniFileEx>(m_paths.ConfigFile);
+    m_prizeIni = std::make_unique<TIniFileEx>(m_paths.PrizeFile);
+    bool ok = true;
+    for (const TIniFileEx* ini : {m_systemIni.get(), m_configIni.get(), m_prizeIni.get()}) {
+        if (ini->hasError()) {
+            m_startupErrors << QStringLiteral("%1：%2").arg(QFileInfo(ini->fileName()).fileName(), ini->errorString());
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+bool TfrmPublic::databaseOpen() const
+{
+    return m_database && m_database->isOpen();
+}
+
+bool TfrmPublic::openDatabase()
+{
+    m_database = std::make_unique<TLotteryDatabase>(QStringLiteral("corvala-main"));
+    QString error;
+    if (!m_database->open(m_paths.DatabaseFile, &error)) {
+        m_startupErrors << error;
+        return false;
+    }
+    return true;
+}
+
+void TfrmPublic::Shutdown()
+{
+    if (!m_started || m_shutDown) {
+        return;
+    }
+    m_shutDown = true;
+    // A prize file that failed to load is left alone (its prizes were never
+    // read); that refusal was reported at start and is not news at exit.
+    if (m_prizeIni && !m_prizeIni->hasError()) {
+        QString error;
+        if (!FlushPrizeFile(&error)) {
+            qWarning("Saving the prizes failed: %s", qUtf8Printable(error));
+        }
+    }
+    QString error;
+    if (m_systemIni && m_configIni && !SaveSettings(&error)) {
+        qWarning("Saving the settings failed: %s", qUtf8Printable(error));
+    }
+    if (m_database) {
+        m_database->close();
+    }
+}
+
+void TfrmPublic::RebuildThemeSkins()
+{
+    m_themeSkins.clear();
+    for (const QString& name : ListSubfolders(m_paths.SkinsPath)) {
+        if (name.compare(u"Default", Qt::CaseInsensitive) == 0) {
+            continue;
+        }
+        m_themeSkins.append({name, name + u'/'});
+    }
+}
+
+void TfrmPublic::LoadSettings()
+{
+    ::LoadSettings(m_settings, *m_systemIni, *m_configIni);
+    QString error;
+    if (!m_shortCuts->fromText(m_settings.ShortCutList, &error)) {
+        m_startupErrors << error;
+    }
+    ShortcutApplications = m_settings.ShortCutApplic.isEmpty()
+                               ? QStringList()
+                               : m_settings.ShortCutApplic.split(u'\n', Qt::SkipEmptyParts);
+    for (QString& line : ShortcutApplications) {
+        if (line.endsWith(u'\r')) {
+            line.chop(1);
+        }
+    }
+}
+
+bool TfrmPublic::SaveSettings(QString* error)
+{
+    m_settings.ShortCutApplic = ShortcutApplications.join(QStringLiteral("\r\n"));
+    m_settings.ShortCutList = m_shortCuts->toText();
+    return ::SaveSettings(m_settings, *m_systemIni, *m_configIni, error);
+}
+
+void TfrmPublic::LoadPrizes()
+{
+    ::LoadPrizes(m_prizes, *m_prizeIni, &PresetWinnerNames);
+}
+
+bool TfrmPublic::SavePrizes(QString* error)
+{
+    PresetWinnerNames = BuildPresetWinnerNames(m_prizes);
+    return ::SavePrizes(m_prizes, *m_prizeIni, error);
+}
+
+bool TfrmPublic::FlushPrizeFile(QString* error)
+{
+    return ::FlushPrizeFile(*m_prizeIni, error);
+}
+
+bool TfrmPublic::ExportLastWinners(QString* error)
+{
+    if (!databaseOpen()) {
+        if (error) {
+            *error = QStringLiteral("数据库没有打开");
+        }
+        return false;
+    }
+    const TWinnerStore winners(*m_database);
+    return TWinnerTextExport::ExportLastWinners(winners, m_settings.AutoExportPath, m_settings.AutoExportMode,
+                                                QDateTime::currentDateTime(), error);
+}
+
+bool TfrmPublic::CompactDatabase(QString* error)
+{
+    if (!m_database) {
+        return false;
+    }
+    return m_database->CompactDatabase(error);
+}
+
+QString TfrmPublic::SkinFile(const QString& fileName)
+{
+    if (m_settings.ThemeSkin > m_themeSkins.size() - 1) {
+        m_settings.ThemeSkin = 0;
+    }
+    const int skin = m_settings.ThemeSkin;
+    if (skin < m_themeSkins.size()) {
+        const QString path = m_paths.SkinsPath + m_themeSkins.at(skin).Folder + fileName;
+        if (QFileInfo::exists(path)) {
+            return path;
+        }
+    }
+    return m_paths.SkinsPath + QStringLiteral("Default/") + fileName;
+}
+
+QStringList TfrmPublic::ListFolderFiles(const QString& folder, int kind)
+{
+    // ".ogg" and ".mod" play as well as the others and can be picked into the
+    // music folders, so they are listed with the sounds.
+    static const QStringList kPictures = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("bmp"),
+                                          QStringLiteral("ico"), QStringLiteral("png"),  QStringLiteral("gif"),
+                                          QStringLiteral("emf"), QStringLiteral("wmf")};
+    static const QStringList kSounds = {QStringLiteral("wav"), QStringLiteral("mid"), QStringLiteral("mp3"),
+                                        QStringLiteral("ogg"), QStringLiteral("mod")};
+    QStringList result;
+    const QDir dir(folder);
+    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    for (const QFileInfo& fi : entries) {
+        const QString name = fi.fileName();
+        const qsizetype dot = name.lastIndexOf(u'.');
+        const QString ext = dot < 0 ? QString() : name.mid(dot + 1).toLower();
+        bool take = false;
+        switch (kind) {
+        case 0:
+            take = dot >= 0 && kPictures.contains(ext);
+            break;
+        case 1:
+            take = dot >= 0 && kSounds.contains(ext);
+            break;
+        case 2:
+            take = dot < 0;
+            break;
+        default:
+            break;
+        }
+        if (take) {
+            result << name;
+        }
+    }
+    return result;
+}
+
+QStringList TfrmPublic::ListSoundChoices(const QString& folder)
+{
+    QStringList list = ListFolderFiles(folder, 1);
+    list.prepend(QStringLiteral("[禁用]"));
+    return list;
+}
+
+QStringList TfrmPublic::ListSubfolders(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QString TfrmPublic::RepeatText(const QString& text, int count)
+{
+    return count > 0 ? text.repeated(count) : QString();
+}
