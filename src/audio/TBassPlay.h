@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "audio/TAudioPlayerBase.h"
+
+#include <memory>
+
+// Where TBassPlay sends its sound.
+enum class TAudioOutput
+{
+    aoDevice,       // the default sound device; a silent real-time sink when there is none
+    aoFakeRealtime, // no device, but the stream runs at playing speed (tests)
+    aoFakeFast,     // no device, as fast as the machine decodes (benchmarks)
+};
+
+// The process's audio player over GStreamer: playbin whose audio sink is the
+// chain audioconvert ! equalizer-nbands ! audiopanorama ! freeverb ! volume !
+// level ! spectrum ! device (or fakesink). Loops are gapless (the next pass is queued before the current
+// one drains). Bus messages are handled from the Qt event loop, so the player
+// must live in a thread that runs one (the GUI thread).
+//
+// Create it, connect OnInitMessage to the UI's message box, then call
+// Initialize once; every other call works whether an output was found or not
+// (before Initialize, Play returns false).
+class TBassPlay : public TAudioPlayerBase
+{
+    Q_OBJECT
+
+public:
+    explicit TBassPlay(QObject* parent = nullptr, TAudioOutput output = TAudioOutput::aoDevice);
+    ~TBassPlay() override;
+
+    // Texts of the initialisation messages.
+    static QString noOutputMessage();
+    static QString backEndMissingMessage();
+
+    TAudioOutput Output() const;
+
+    bool Initialize() override;
+    QString InitMessage() const override;
+    bool Play(const QString& fileName, bool loop) override;
+    void Resume() override;
+    void Stop() override;
+    void Pause() override;
+    TPlayState State() const override;
+    bool IsPlaying() const override;
+    bool HasStream() const override;
+    qint64 Length() const override;
+    qint64 Position() const override;
+    void SetPosition(qint64 ms) override;
+    bool Looping() const override;
+    void SetLooping(bool on) override;
+    quint32 Level() const override;
+    bool GetFFT(TFftBuffer& buffer) const override;
+    QString FileName() const override;
+    QString InfoText() const override;
+
+    // Reverb level (0..32 in the player window) to the freeverb wet share.
+    static double reverbWetLevel(int level);
+    // Bandwidth in Hz of an equaliser band around centreHz.
+    static double bandWidthHz(double centreHz);
+
+protected:
+    void applyVolume(double volume) override;
+    void applyBalance(double balance) override;
+    void applyEqualizer(bool on) override;
+    void applyEqGain(int band, int gain) override;
+    void applyReverb(bool on) override;
+    void applyReverbLevel(int level) override;
+
+private:
+    struct TPrivate;
+
+    void drainBus();
+    void freeStream();
+    void reportInitMessage(const QString& text);
+
+    std::unique_ptr<TPrivate> d;
+};
