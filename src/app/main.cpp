@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "audio/TBassPlay.h"
+#include "audio/TPlayerSettingsLink.h"
 #include "core/TfrmPublic.h"
 #include "core/ui/TSharedDialogs.h"
 #include "mainwin/ui/TfrmMain.h"
@@ -39,6 +41,21 @@ int main(int argc, char** argv)
     splash.show();
     QApplication::processEvents();
 
+    // The one player of the program, owned by the data module. A machine
+    // without sound still runs the draw; the operator is told once.
+    auto* player = new TBassPlay(&dataModule);
+    QString audioMessage;
+    QObject::connect(player, &IAudioPlayer::OnInitMessage, &dataModule,
+                     [&audioMessage](const QString& text) { audioMessage = text; });
+    player->Initialize();
+    player->SetEqualizer(true);
+    new TPlayerSettingsLink(dataModule, *player);
+
+    if (!audioMessage.isEmpty()) {
+        splash.hide();
+        TSharedDialogs::ShowMsg(audioMessage);
+    }
+
     if (!dataModule.Startup()) {
         splash.hide();
         TSharedDialogs::ShowMsg(dataModule.startupErrors().join(u'\n'));
@@ -54,5 +71,6 @@ int main(int argc, char** argv)
 
     const int rc = app.exec();
     dataModule.Shutdown();
+    player->Stop();
     return rc;
 }

@@ -151,10 +151,12 @@ void TfrmPublic::LoadSettings()
             line.chop(1);
         }
     }
+    Q_EMIT SettingsLoaded();
 }
 
 bool TfrmPublic::SaveSettings(QString* error)
 {
+    Q_EMIT AboutToSaveSettings();
     m_settings.ShortCutApplic = ShortcutApplications.join(QStringLiteral("\r\n"));
     m_settings.ShortCutList = m_shortCuts->toText();
     return ::SaveSettings(m_settings, *m_systemIni, *m_configIni, error);

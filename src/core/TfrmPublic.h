@@ -93,6 +93,12 @@ public:
     QStringList PrizeGroupIds;
     QStringList ShortcutApplications;
 
+Q_SIGNALS:
+    // Around the settings record's trips to and from its files, so the
+    // objects that keep part of it (the audio player) can follow.
+    void SettingsLoaded();
+    void AboutToSaveSettings();
+
 private:
     bool openDatabase();
 
