@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "CliSupport.h"
 #include "TCliRegistry.h"
 
 #include "core/TAppPaths.h"
@@ -17,19 +18,9 @@ int runHotkeys(const QStringList& args, QTextStream& out, QTextStream& err)
         err << "usage: corvala-cli hotkeys [APPDIR]\n";
         return 2;
     }
-    const TAppPaths paths =
-        TAppPaths::forFolder(args.isEmpty() ? QCoreApplication::applicationDirPath() : args.first());
-    const TIniFileEx system(paths.SystemFile);
-    const TIniFileEx config(paths.ConfigFile);
-    int rc = 0;
-    for (const TIniFileEx* ini : {&system, &config}) {
-        if (ini->hasError()) {
-            err << "corvala-cli hotkeys: " << ini->fileName() << ": " << ini->errorString() << '\n';
-            rc = 1;
-        }
-    }
+    const TAppPaths paths = CliProgramPaths(args);
     TSystemSettings settings;
-    LoadSettings(settings, system, config);
+    int rc = CliLoadSettings(paths, QStringLiteral("hotkeys"), settings, err) ? 0 : 1;
 
     // The program starts from the defaults and takes the stored table only
     // when it has the right length; the listing shows what it would use.
