@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "render/ui/TAEffectText.h"
+
+// The label behaviour shared by the system labels, the custom labels and the
+// couplets: text offset, outline frame and auto-size.
+class TACustomLabel : public TAEffectText
+{
+    Q_OBJECT
+    Q_PROPERTY(int Offset READ offset WRITE setOffset)
+    Q_PROPERTY(bool OutLineVisible READ outLineVisible WRITE setOutLineVisible)
+    Q_PROPERTY(TColor OutLineColor READ outLineColor WRITE setOutLineColor)
+
+public:
+    explicit TACustomLabel(QWidget* parent = nullptr);
+
+    // Shifts the text right and down, pixels.
+    int offset() const { return m_offset; }
+    virtual void setOffset(int offset);
+    bool outLineVisible() const { return m_outLineVisible; }
+    virtual void setOutLineVisible(bool visible);
+    TColor outLineColor() const { return m_outLineColor; }
+    virtual void setOutLineColor(TColor color);
+
+    // Extra height auto-size gives a vertical text.
+    int verticalAllowance() const { return m_verticalAllowance; }
+    void setVerticalAllowance(int pixels) { m_verticalAllowance = pixels; }
+
+    // The size auto-size gives the current caption, font and effect.
+    QSize AutoSizeExtent();
+
+    void ContentChanged() override;
+    void AdjustSize() override;
+
+protected:
+    void Paint(QPainter& graphics) override;
+
+private:
+    int m_offset = 0;
+    bool m_outLineVisible = false;
+    TColor m_outLineColor = kBlack;
+    int m_verticalAllowance = 0;
+};

@@ -1,0 +1,226 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Renders a sample draw screen into a PNG:
+//   corvala-scenedemo [OUT.png] [--app FOLDER] [--size WxH]
+// FOLDER is a program folder with Media/ and Skins/ (default: the build's).
+
+#include "core/TAppPaths.h"
+#include "core/settings/TSystemSettings.h"
+#include "draw/TCurrentPrize.h"
+#include "render/TAFont.h"
+#include "render/ui/TACouplets.h"
+#include "render/ui/TALabel.h"
+#include "render/ui/TBLabel.h"
+#include "render/ui/TMenubar.h"
+#include "render/ui/TPNGMenu.h"
+
+#if __has_include("render/ui/TAImage.h")
+#include "render/ui/TAImage.h"
+#define CORVALA_DEMO_HAS_IMAGE 1
+#endif
+#if __has_include("render/ui/TAButton.h")
+#include "render/ui/TAButton.h"
+#define CORVALA_DEMO_HAS_BUTTON 1
+#endif
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QPainter>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+constexpr TColor kWhite = 0xFFFFFF;
+constexpr TColor kYellow = 0x00FFFF;
+constexpr TColor kGold = 0x37AFD4;
+constexpr TColor kDarkRed = 0x000080;
+
+// The scene panel: the background scaled once into a cached pixmap.
+class TDemoScene : public QWidget
+{
+public:
+    TDemoScene(const QString& backgroundFile, QSize size)
+    {
+        resize(size);
+        const QImage background(backgroundFile);
+        m_background = QPixmap(size);
+        m_background.fill(QColor(0x80, 0, 0));
+        if (!background.isNull()) {
+            QPainter painter(&m_background);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(QRect(QPoint(), size), background);
+        }
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        painter.drawPixmap(event->rect(), m_background, event->rect());
+    }
+
+private:
+    QPixmap m_background;
+};
+
+TFont makeFont(const QString& face, int points, TColor color, int style = fsBold)
+{
+    TFont font;
+    font.setName(face);
+    font.setSize(points);
+    font.setColor(color);
+    font.setStyle(style);
+    return font;
+}
+
+TACouplets* makeCouplet(QWidget* scene, const QString& text, int left)
+{
+    auto* couplet = new TACouplets(scene);
+    couplet->setTextFont(makeFont(QStringLiteral("楷体"), 30, kGold));
+    TAEffect effect;
+    effect.shadow().setEnabled(true);
+    effect.shadow().setAlpha(60);
+    effect.shadow().setOffsetX(2);
+    effect.shadow().setOffsetY(2);
+    couplet->setEffect(effect);
+    couplet->setOutLineVisible(true);
+    couplet->setOutLineColor(kGold);
+    couplet->setCaption(text);
+    couplet->setAutoSize(true);
+    couplet->move(left, 150);
+    return couplet;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    TAFont::InstallFaceSubstitutions();
+
+    QString out = QStringLiteral("scenedemo.png");
+    QString appFolder = QStringLiteral(CORVALA_DEMO_RUN_DIR);
+    QSize size(1280, 720);
+    const QStringList args = app.arguments().mid(1);
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == u"--app" && i + 1 < args.size()) {
+            appFolder = args[++i];
+        } else if (args[i] == u"--size" && i + 1 < args.size()) {
+            const QStringList wh = args[++i].split(u'x');
+            if (wh.size() == 2 && wh[0].toInt() > 0 && wh[1].toInt() > 0) {
+                size = QSize(wh[0].toInt(), wh[1].toInt());
+            }
+        } else {
+            out = args[i];
+        }
+    }
+
+    const TAppPaths paths = TAppPaths::forFolder(appFolder);
+    TPictureSource source;
+    source.systemFile = [paths](const QString& name) -> QString { return paths.SystemMediaPath + name; };
+    source.skinFile = [paths](const QString& name) -> QString { return paths.SkinsPath + QStringLiteral("Default/") + name; };
+    TAGraphicControl::SetPictureSource(source);
+
+    TSystemSettings settings;
+    InstallSystemSettings(&settings);
+    TCurrentPrize prize;
+    prize.Prize = QStringLiteral("一等奖");
+    prize.PrizeName = QStringLiteral("苹果ipod");
+    prize.Total = 5;
+    prize.Drawn = 2;
+    prize.Remaining = 3;
+    prize.RoundCount = 1;
+    InstallCurrentPrize(&prize);
+
+    TDemoScene scene(paths.MediaPath + settings.BackgroundPicture, size);
+
+    auto* title = new TALabel(&scene);
+    title->setGeometry(0, 40, size.width(), 60);
+    title->setTextFont(makeFont(QStringLiteral("黑体"), 35, kWhite));
+    TAEffect titleEffect;
+    titleEffect.shadow().setEnabled(true);
+    titleEffect.gradual().setEnabled(true);
+    titleEffect.gradual().setStyle(gsVertical);
+    titleEffect.gradual().setStartColor(kWhite);
+    titleEffect.gradual().setEndColor(kYellow);
+    titleEffect.outline().setEnabled(true);
+    titleEffect.outline().setColor(kDarkRed);
+    titleEffect.outline().setLineSize(3);
+    title->setEffect(titleEffect);
+    title->setAlignment(taCenter);
+    title->setCaption(QStringLiteral("{主标题}"));
+
+    auto* subtitle = new TALabel(&scene);
+    subtitle->setGeometry(0, 101, size.width(), 50);
+    subtitle->setTextFont(makeFont(QStringLiteral("黑体"), 30, kYellow));
+    TAEffect shadowOnly;
+    shadowOnly.shadow().setEnabled(true);
+    subtitle->setEffect(shadowOnly);
+    subtitle->setAlignment(taCenter);
+    subtitle->setCaption(QStringLiteral("{副标题}"));
+
+    makeCouplet(&scene, QStringLiteral("五福临门迎新春"), 40);
+    TACouplets* right = makeCouplet(&scene, QStringLiteral("万事如意庆丰年"), 0);
+    right->move(size.width() - 40 - right->width(), 150);
+
+    auto* prizeLine = new TALabel(&scene);
+    prizeLine->setGeometry(size.width() / 2 - 260, 200, 520, 56);
+    prizeLine->setTextFont(makeFont(QStringLiteral("黑体"), 24, kWhite));
+    prizeLine->setEffect(shadowOnly);
+    prizeLine->setAlignment(taCenter);
+    prizeLine->setFillColor(kDarkRed);
+    prizeLine->setStratAlpha(70);
+    prizeLine->setEndAlpha(10);
+    prizeLine->setGradualStyle(gsRadial);
+    prizeLine->setCaption(QStringLiteral("{奖项名称}：{奖品名称}  已抽 {已抽名额} / {中奖名额}"));
+
+#ifdef CORVALA_DEMO_HAS_IMAGE
+    auto* picture = new TAImage(&scene);
+    picture->setGeometry(size.width() / 2 - 110, 280, 220, 220);
+    picture->setStretch(true);
+    picture->setProportional(true);
+    picture->setPictureName(paths.PrizePath + prize.PrizeName + QStringLiteral(".png"));
+#endif
+#ifdef CORVALA_DEMO_HAS_BUTTON
+    auto* button = new TAButton(&scene);
+    button->setGeometry(size.width() / 2 - 75, size.height() - 110, 150, 38);
+    button->setNormalFile(paths.SkinsPath + QStringLiteral("Default/Menubutton1.png"));
+    button->setHoverFile(paths.SkinsPath + QStringLiteral("Default/Menubutton2.png"));
+    button->setStretch(true);
+    button->setTextFont(makeFont(QStringLiteral("宋体"), 14, kWhite));
+    button->setText(QStringLiteral("开始抽奖"));
+#endif
+
+    auto* menu = new TPNGMenu(&scene);
+    const char16_t* captions[] = {u"打开当前抽奖任务", u"重新开始抽奖任务", u"补抽中奖名额...", u"增加临时奖项...",
+                                  u"显示中奖名单",     u"-",               u"系统选项设置",    u"抽奖名单管理",
+                                  u"中奖名单管理",     u"-",               u"帮助和支持",      u"锁定屏幕",
+                                  u"退出系统"};
+    for (const char16_t* caption : captions) {
+        menu->AddItem(QString::fromUtf16(caption));
+    }
+    menu->ApplySkin();
+    menu->move(5, size.height() - 41 - menu->height() + 3);
+    menu->raise();
+
+    scene.show();
+    // One item under the pointer, as while choosing.
+    if (TMenubar* hovered = menu->Item(1)) {
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), hovered->mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(hovered, &enter);
+    }
+    QApplication::processEvents();
+
+    const QImage image = scene.grab().toImage();
+    if (!image.save(out)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(out));
+        return 1;
+    }
+    QTextStream(stdout) << out << u'\n';
+    return 0;
+}
