@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "draw/task/TCandidatePool.h"
+
+#include "core/db/TDbError.h"
+#include "core/db/TLotteryDatabase.h"
+#include "draw/task/RandomShuffle.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace {
+
+// Ids per lookup statement, well below SQLite's limit of bound values.
+constexpr qsizetype kFetchChunk = 500;
+
+void setError(TDbError* error, const QSqlError& sqlError)
+{
+    if (error) {
+        error->code = TDbError::Engine;
+        error->message = sqlError.text();
+    }
+}
+
+} // namespace
+
+bool TCandidatePool::open(const TLotteryDatabase& db, const TDrawFilter& filter, int prizeIndex,
+                          IRandomSource& random, TDbError* error)
+{
+    close();
+    // Every value is bound; the zone filter was parsed into whole numbers.
+    QString sql = QStringLiteral("SELECT ID FROM users WHERE 1=1");
+    QVariantList values;
+    if (filter.EachWinningOnce) {
+        // Invalidated winners count too: a place once won is never drawn again.
+        sql += QStringLiteral(" AND NOT EXISTS (SELECT ID FROM winners WHERE winners.Number = users.Number)");
+    }
+    if (filter.Group_ID != 0) {
+        sql += QStringLiteral(" AND Group_ID = ?");
+        values << filter.Group_ID;
+    }
+    if (filter.Zone.isActive()) {
+        sql += u" AND " % filter.Zone.sqlCondition(QStringLiteral("ZoneNo"));
+        values << filter.Zone.bindValues();
+    }
+    // ID order in, so a seeded run shuffles the same input every time.
+    sql += QStringLiteral(" ORDER BY ID");
+    QSqlQuery q(db.connection());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        setError(error, q.lastError());
+        return false;
+    }
+    for (const QVariant& v : values) {
+        q.addBindValue(v);
+    }
+    if (!q.exec()) {
+        setError(error, q.lastError());
+        return false;
+    }
+    QList<qint64> order;
+    while (q.next()) {
+        order.append(q.value(0).toLongLong());
+    }
+    RandomShuffle(order, random);
+    m_db = &db;
+    m_order = std::move(order);
+    m_prizeIndex = prizeIndex;
+    m_open = true;
+    return true;
+}
+
+void TCandidatePool::close()
+{
+    m_db = nullptr;
+    m_order.clear();
+    m_loaded.clear();
+    m_position = 0;
+    m_prizeIndex = -1;
+    m_open = false;
+}
+
+bool TCandidatePool::fetch(const QList<qint64>& ids, TDbError* error) const
+{
+    for (qsizetype start = 0; start < ids.size(); start += kFetchChunk) {
+        const qsizetype n = qMin(kFetchChunk, ids.size() - start);
+        QStringList marks;
+        marks.fill(QStringLiteral("?"), n);
+        QSqlQuery q(m_db->connection());
+        q.setForwardOnly(true);
+        if (!q.prepare(u"SELECT ID, Number, ImageFile FROM users WHERE ID IN (" % marks.join(u',') % u')')) {
+            setError(error, q.lastError());
+            return false;
+        }
+        for (qsizetype i = 0; i < n; ++i) {
+            q.addBindValue(ids.at(start + i));
+        }
+        if (!q.exec()) {
+            setError(error, q.lastError());
+            return false;
+        }
+        while (q.next()) {
+            const qint64 id = q.value(0).toLongLong();
+            m_loaded.insert(id, {id, q.value(1).toString(), q.value(2).toString()});
+        }
+    }
+    return true;
+}
+
+bool TCandidatePool::peek(qsizetype from, qsizetype count, QList<TDrawCandidate>* out, TDbError* error) const
+{
+    out->clear();
+    const qsizetype size = m_order.size();
+    count = qMin(count, size);
+    if (count <= 0 || !m_db) {
+        return true;
+    }
+    QList<qint64> ids;
+    ids.reserve(count);
+    for (qsizetype i = 0, p = from; i < count; ++i, ++p) {
+        if (p >= size) {
+            p = 0;
+        }
+        ids.append(m_order.at(p));
+    }
+    QList<qint64> missing;
+    for (qint64 id : ids) {
+        if (!m_loaded.contains(id)) {
+            missing.append(id);
+        }
+    }
+    if (!missing.isEmpty() && !fetch(missing, error)) {
+        return false;
+    }
+    out->reserve(count);
+    for (qint64 id : ids) {
+        const auto it = m_loaded.constFind(id);
+        if (it != m_loaded.constEnd()) {
+            out->append(*it);
+        }
+    }
+    return true;
+}
+
+bool TCandidatePool::nextWindow(qsizetype count, QList<TDrawCandidate>* out, TDbError* error)
+{
+    const qsizetype size = m_order.size();
+    if (m_position >= size) {
+        m_position = 0;
+    }
+    if (!peek(m_position, count, out, error)) {
+        return false;
+    }
+    if (size > 0) {
+        m_position += qMin(count, size);
+        // The position stays one past the window's end; the next window
+        // wraps to the start when it is at the end.
+        if (m_position > size) {
+            m_position -= size;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/db/TCandidateStore.h"
+
+#include <QHash>
+#include <QList>
+
+class IRandomSource;
+class TLotteryDatabase;
+struct TDbError;
+
+// The candidates a prize draws from, in a uniformly random order, and the
+// rolling position in that order. Opening reads the ids of the candidates
+// that pass the prize's filters and shuffles them; each rolling tick takes
+// the next window and wraps around at the end, so every candidate appears as
+// often as any other while a round rolls.
+//
+// Only the ids are read up front: a list of a million candidates opens in
+// the time its ids take to read. Numbers and pictures are read when a window
+// first shows them and kept for later passes.
+class TCandidatePool
+{
+public:
+    // Reads and shuffles the candidates. On failure the pool is closed.
+    bool open(const TLotteryDatabase& db, const TDrawFilter& filter, int prizeIndex, IRandomSource& random,
+              TDbError* error);
+    void close();
+
+    bool isOpen() const { return m_open; }
+    // The prize the pool was opened for; -1 when closed.
+    int prizeIndex() const { return m_open ? m_prizeIndex : -1; }
+    qsizetype count() const { return m_order.size(); }
+    qsizetype position() const { return m_position; }
+    // Candidate ids in rolling order.
+    const QList<qint64>& order() const { return m_order; }
+
+    // The candidates at count positions from `from`, wrapping around, without
+    // moving. Never more than the pool holds, so a window has no repeats; a
+    // candidate deleted since the pool opened is left out.
+    bool peek(qsizetype from, qsizetype count, QList<TDrawCandidate>* out, TDbError* error) const;
+    // The next window from the current position, then moves past it.
+    bool nextWindow(qsizetype count, QList<TDrawCandidate>* out, TDbError* error);
+
+private:
+    bool fetch(const QList<qint64>& ids, TDbError* error) const;
+
+    const TLotteryDatabase* m_db = nullptr;
+    QList<qint64> m_order;
+    mutable QHash<qint64, TDrawCandidate> m_loaded; // numbers and pictures read so far
+    qsizetype m_position = 0;
+    int m_prizeIndex = -1;
+    bool m_open = false;
+};

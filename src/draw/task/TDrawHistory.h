@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// History.txt: the draw results, one block per round, kept to the last 2000
+// lines. The file is GBK text with CRLF line ends, like the original
+// program's, and is replaced atomically on every save.
+class TDrawHistory
+{
+public:
+    static constexpr qsizetype kMaxLines = 2000;
+    static constexpr qsizetype kLinesAfterTrim = 1999;
+
+    // Appends a round's block: a rule of 81 hyphens, the header line, another
+    // rule and one line per winner (" " + number, "(补抽)" for a supplementary
+    // draw). Then trims the oldest lines when the list grew beyond kMaxLines.
+    static void AppendRound(QStringList& lines, const QString& prize, int batchNo, const QStringList& numbers,
+                            bool added, const QDateTime& when);
+
+    // Reads the file into lines; a missing file gives no lines.
+    static bool Load(const QString& fileName, QStringList* lines, QString* error);
+    static bool Save(const QStringList& lines, const QString& fileName, QString* error);
+};

@@ -1,0 +1,1010 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "draw/task/TDrawTask.h"
+
+#include "core/db/TCandidateStore.h"
+#include "core/db/TLotteryDatabase.h"
+#include "core/db/TWinnerStore.h"
+#include "core/db/TWinnerTextExport.h"
+#include "core/prizes/PrizeFile.h"
+#include "core/settings/TSystemSettings.h"
+#include "draw/task/IClock.h"
+#include "draw/task/IRandomSource.h"
+#include "draw/task/RandomShuffle.h"
+#include "draw/task/TDrawHistory.h"
+#include "draw/task/TDrawJournal.h"
+#include "mainwin/hotkeys/ShortCut.h"
+#include "mainwin/hotkeys/TShortCutList.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+#include <cmath>
+
+namespace {
+
+const QString kNoCandidatesText = QStringLiteral("当前奖项的抽奖名单没有可抽奖记录");
+const QString kSavingTips = QStringLiteral("正在保存中奖数据，请稍候......");
+const QString kSavingCaption = QStringLiteral("请稍候");
+
+// Automatic print and export: 0 after every round, 1 when the prize is
+// finished, 2 when all prizes are.
+bool autoModeMatches(int mode, int remaining, TDrawState state)
+{
+    switch (mode) {
+    case 0:
+        return true;
+    case 1:
+        return remaining <= 0;
+    case 2:
+        return state == dsAllWinners || state == dsClose;
+    default:
+        return false;
+    }
+}
+
+bool isFile(const QString& path)
+{
+    return QFileInfo(path).isFile();
+}
+
+} // namespace
+
+class TDrawTask::TWaitCursor
+{
+public:
+    explicit TWaitCursor(IDrawView& view)
+        : m_view(view)
+    {
+        m_view.beginWait();
+    }
+    ~TWaitCursor() { m_view.endWait(); }
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+
+private:
+    IDrawView& m_view;
+};
+
+TDrawTask::TDrawTask(const TDrawEnvironment& env, IDrawView& view)
+    : m_env(env)
+    , m_view(view)
+    , m_current(env.currentPrize ? env.currentPrize : &m_ownCurrent)
+{
+    Q_ASSERT(m_env.database && m_env.prizes && m_env.prizeFile && m_env.settings && m_env.historyLines
+             && m_env.clock && m_env.random);
+}
+
+TDrawTask::~TDrawTask() = default;
+
+bool TDrawTask::RecoverInterruptedRound(const TDrawEnvironment& env, QStringList* repaired, QString* error)
+{
+    TDrawJournal journal(TDrawJournal::fileNameIn(env.paths.DataPath));
+    return journal.Recover(*env.prizes, *env.prizeFile, *env.database, repaired, error);
+}
+
+QDateTime TDrawTask::now() const
+{
+    return m_env.clock->now();
+}
+
+int TDrawTask::RollingInterval() const
+{
+    return int(std::lround(1000.0 / (int(settings().RefreshSpeed) + 2)));
+}
+
+int TDrawTask::sceneTextOption(int position) const
+{
+    return settings().SceneTextOptionAt(position).value_or(0);
+}
+
+void TDrawTask::setRolling(bool on)
+{
+    m_rolling = on;
+    m_view.setRolling(on, RollingInterval());
+}
+
+void TDrawTask::setListItems(QList<TDrawListItem> items)
+{
+    m_items = std::move(items);
+    m_view.setListItems(m_items);
+}
+
+// --- texts -------------------------------------------------------------
+
+QString TDrawTask::ApplyWording(const QString& text) const
+{
+    if (sceneTextOption(3) != 1) {
+        return text;
+    }
+    QString s = text;
+    s.replace(QStringLiteral("抽奖"), QStringLiteral("抽取"));
+    s.replace(QStringLiteral("中奖名额"), QStringLiteral("名额"));
+    s.replace(QStringLiteral("中奖名单"), QStringLiteral("抽中名单"));
+    s.replace(QStringLiteral("奖项"), QStringLiteral("项目"));
+    return s;
+}
+
+QString TDrawTask::TitleText() const
+{
+    const TCurrentPrize& cp = *m_current;
+    const int mode = sceneTextOption(1);
+    QString text = cp.Prize;
+    if (!m_added && cp.Drawn >= cp.Total) {
+        return text + QStringLiteral("(已抽完)");
+    }
+    QString prefix;
+    int round = 0;
+    int rounds = 0;
+    if (m_added) {
+        prefix = QStringLiteral("正在补抽");
+        // The dialog never lets a per-round count of 0 through; the guard
+        // keeps a hand-edited value from dividing by zero.
+        const int each = qMax(cp.AddedEachDraw, 1);
+        round = (cp.AddedTotal - cp.Remaining) / each + 1;
+        rounds = (cp.AddedTotal - 1) / each + 1;
+    } else {
+        prefix = QStringLiteral("正在抽取");
+        const int each = qMax(cp.EachDraw, 1);
+        round = cp.Drawn / each + 1;
+        rounds = (cp.Total - 1) / each + 1;
+    }
+    if (mode < 2) {
+        text = prefix + text;
+    }
+    if (rounds > 1 && (mode == 0 || mode == 2)) {
+        text += QStringLiteral(" (%1/%2)").arg(round).arg(rounds);
+    }
+    return text;
+}
+
+QString TDrawTask::PrizeTipsText() const
+{
+    const TCurrentPrize& cp = *m_current;
+    QString text;
+    if (m_added) {
+        text = QStringLiteral("%1补抽%2个名额 ").arg(cp.Prize, QString::number(cp.AddedTotal))
+               + QStringLiteral("已抽取%1名 还剩%2名").arg(cp.AddedTotal - cp.Remaining).arg(cp.Remaining);
+    } else {
+        text = QStringLiteral("%1中奖名额%2名 ").arg(cp.Prize, QString::number(cp.Total));
+        if (cp.Remaining > 0) {
+            text += QStringLiteral("已抽取%1名 还剩%2名").arg(cp.Drawn).arg(cp.Remaining);
+        } else {
+            text += QStringLiteral("当前奖项已抽奖完毕");
+        }
+    }
+    return ApplyWording(text);
+}
+
+void TDrawTask::UpdateOperatTips()
+{
+    const TShortCut key = m_env.shortCuts ? m_env.shortCuts->MainButton() : TShortCutList().MainButton();
+    const QString k = ShortCutToText(key);
+    const TCurrentPrize& cp = *m_current;
+    const QString count = QString::number(cp.RoundCount);
+    QString text;
+    switch (m_state) {
+    case dsReady:
+        text = QStringLiteral("本轮将抽取%1个中奖名额,请按%2开始抽奖...").arg(count, k);
+        break;
+    case dsRolling:
+        text = QStringLiteral("正在抽取%1个中奖名额,请按%2停止抽奖...").arg(count, k);
+        break;
+    case dsContinue:
+        text = QStringLiteral("请按%1继续下一轮抽奖...").arg(k);
+        break;
+    case dsNextPrize:
+        text = QStringLiteral("%1抽奖完毕,请按%2进入下一奖项...").arg(cp.Prize, k);
+        break;
+    case dsPrizeWinners:
+        text = QStringLiteral("%1抽奖完毕,请按%2显示中奖名单").arg(cp.Prize, k);
+        break;
+    case dsAllWinners:
+        text = QStringLiteral("所有奖项已抽奖完毕,请按%1显示中奖名单").arg(k);
+        break;
+    case dsClose:
+        text = QStringLiteral("所有奖项已抽奖完毕,请按%1退出").arg(k);
+        break;
+    }
+    m_view.setOperatTipsCaption(ApplyWording(text));
+}
+
+void TDrawTask::UpdateMainButtonCaption()
+{
+    m_view.setMainButtonCaption(ApplyWording(DrawStateCaption(m_state)));
+}
+
+// --- prize sequence ------------------------------------------------------
+
+TDrawState TDrawTask::StateAfterPrize() const
+{
+    const int last = int(prizes().size()) - 1;
+    const bool more = settings().LotteryOrder == 0 ? m_prizeIndex > 0 : m_prizeIndex < last;
+    if (more) {
+        const int kind = settings().WinnerListKind;
+        return kind == 1 || kind == 2 ? dsPrizeWinners : dsNextPrize;
+    }
+    return settings().WinnerListKind == 3 ? dsClose : dsAllWinners;
+}
+
+int TDrawTask::NextPrizeIndex() const
+{
+    const int last = qMax(int(prizes().size()) - 1, 0);
+    return settings().LotteryOrder == 0 ? qMax(m_prizeIndex - 1, 0) : qMin(m_prizeIndex + 1, last);
+}
+
+int TDrawTask::PrevPrizeIndex() const
+{
+    const int last = qMax(int(prizes().size()) - 1, 0);
+    return settings().LotteryOrder == 0 ? qMin(m_prizeIndex + 1, last) : qMax(m_prizeIndex - 1, 0);
+}
+
+int TDrawTask::FirstOpenPrize() const
+{
+    const int count = int(prizes().size());
+    if (settings().LotteryOrder == 0) {
+        for (int i = count - 1; i >= 0; --i) {
+            if (prizes().at(i).Accumul < prizes().at(i).Total) {
+                return i;
+            }
+        }
+    } else {
+        for (int i = 0; i < count; ++i) {
+            if (prizes().at(i).Accumul < prizes().at(i).Total) {
+                return i;
+            }
+        }
+    }
+    return 0;
+}
+
+bool TDrawTask::AllPrizesDone() const
+{
+    for (const TPrize& p : prizes()) {
+        if (p.Accumul < p.Total) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void TDrawTask::SelectPrize(int index, bool added)
+{
+    if (prizes().isEmpty()) {
+        return;
+    }
+    TWaitCursor wait(m_view);
+    const int last = int(prizes().size()) - 1;
+    index = qBound(0, index, last);
+    m_prizeIndex = index;
+    m_added = added;
+    setRolling(false);
+
+    const TPrize& prize = prizes().at(index);
+    TCurrentPrize& cp = *m_current;
+    cp.Prize = prize.Prize;
+    cp.PrizeName = prize.PrizeName;
+    cp.Total = prize.Total;
+    cp.Drawn = prize.Accumul;
+    cp.EachDraw = qMax(prize.EachDraw, 1);
+    if (added) {
+        cp.Total = qMax(cp.Total, cp.Drawn) + cp.AddedTotal;
+        cp.EachDraw = qMax(cp.AddedEachDraw, 1);
+    }
+    cp.Remaining = cp.Total - cp.Drawn;
+    cp.RoundCount = qMin(cp.Remaining, cp.EachDraw);
+
+    m_view.setTitleCaption(TitleText());
+    m_view.setPrizeTipsCaption(PrizeTipsText());
+
+    const QString folder = m_env.paths.PrizePath;
+    QString picture;
+    if (!prize.PictureName.isEmpty() && isFile(folder + prize.PictureName)) {
+        picture = folder + prize.PictureName;
+    } else if (!settings().DefaultPicture.isEmpty() && isFile(folder + settings().DefaultPicture)) {
+        picture = folder + settings().DefaultPicture;
+    }
+    m_view.setPrizePicture(picture);
+
+    QString name;
+    if (!prize.PrizeName.isEmpty()) {
+        name = sceneTextOption(2) == 1 || sceneTextOption(3) == 1 ? prize.PrizeName
+                                                                  : QStringLiteral("奖品:") + prize.PrizeName;
+    }
+    m_view.setPrizeNameCaption(name);
+
+    m_view.setListPictureMode(settings().LotteryDispMode == 1);
+    setListItems({});
+    m_view.UpdateOverlay(true);
+    m_view.setListFont(settings().TextListFont, prize.FontSize > 0 ? prize.FontSize : 0);
+
+    if (m_state == dsReady) {
+        if (cp.Drawn < cp.Total) {
+            // A pool opened ahead for another prize is not this prize's pool.
+            if (m_pool.prizeIndex() != index) {
+                OpenCandidates(index);
+            }
+        } else {
+            setState(StateAfterPrize());
+        }
+    }
+    UpdateMainButtonCaption();
+    UpdateOperatTips();
+    m_view.RefreshTextElements();
+}
+
+// --- one round -----------------------------------------------------------
+
+void TDrawTask::MainButtonClick()
+{
+    const QDateTime t = now();
+    if (m_state == dsRolling && settings().StopMinInterva > 0
+        && t < m_lastActionTime.addSecs(settings().StopMinInterva)) {
+        return;
+    }
+    if ((m_state == dsContinue || m_state == dsNextPrize) && settings().ContinueMinInterval > 0
+        && t < m_lastActionTime.addSecs(settings().ContinueMinInterval)) {
+        return;
+    }
+
+    TCurrentPrize& cp = *m_current;
+    switch (m_state) {
+    case dsReady: {
+        setState(dsRolling);
+        setRolling(true);
+        m_autoStopDeadline = t.addMSecs(settings().AutoStopTime.msecsSinceStartOfDay());
+        m_lastActionTime = t;
+        if (!m_designMode) {
+            m_view.playSound(m_env.paths.StartMusicPath + settings().StartMusic, true, true);
+        }
+        break;
+    }
+    case dsRolling: {
+        if (!m_designMode) {
+            m_view.playSound(m_env.paths.EndMusicPath + settings().EndMusic, false, true);
+        }
+        setRolling(false);
+        m_lastActionTime = t;
+        if (cp.RoundCount > kSavingCaptionAbove) {
+            m_view.setOperatTipsCaption(kSavingTips);
+            m_view.setMainButtonCaption(kSavingCaption);
+        }
+        TWaitCursor wait(m_view);
+        // The final, full-quality picture of the stopped round.
+        if (settings().LotteryDispMode == 1 || settings().WinnerListNotFormat) {
+            if (settings().WinnerListNotFormat) {
+                m_view.setListFormatNames(false);
+            }
+            m_view.UpdateOverlay(false);
+            m_view.setListFormatNames(true);
+        }
+        // A stop before the first tick stores nothing: printing or exporting
+        // then would hand out the previous round again.
+        bool stored = false;
+        if (m_prizeIndex >= 0 && m_prizeIndex < prizes().size()) {
+            QString error;
+            stored = !m_items.isEmpty();
+            if (!RecordWinners(&error)) {
+                // Nothing was stored: the round stays stopped on screen with
+                // its winners, and the next press stores them again.
+                roundFailed(error);
+                return;
+            }
+            const TPrize& prize = prizes().at(m_prizeIndex);
+            cp.Drawn = prize.Accumul;
+            cp.Remaining = cp.Total - prize.Accumul;
+            m_view.setPrizeTipsCaption(PrizeTipsText());
+            if (cp.Remaining <= 0) {
+                setState(StateAfterPrize());
+            } else {
+                setState(dsContinue);
+                cp.RoundCount = qMin(cp.Remaining, cp.EachDraw);
+            }
+        } else {
+            // The prize went away while rolling (options dialog): nothing to
+            // store, and no round to stop again.
+            setState(dsReady);
+        }
+        m_view.RefreshWinnerTexts();
+        if (stored && settings().AutoPrintEnabled
+            && autoModeMatches(settings().AutoPrintMode, cp.Remaining, m_state)) {
+            m_view.PrintLastWinners();
+        }
+        if (stored && settings().AutoExportEnabled
+            && autoModeMatches(settings().AutoExportMode, cp.Remaining, m_state)) {
+            const TWinnerStore winners(*m_env.database);
+            QString error;
+            if (!TWinnerTextExport::ExportLastWinners(winners, settings().AutoExportPath, settings().AutoExportMode,
+                                                      t, &error)) {
+                m_view.showMessage(error);
+            }
+        }
+        break;
+    }
+    case dsContinue:
+        setState(dsReady);
+        m_view.setTitleCaption(TitleText());
+        setListItems({});
+        m_view.UpdateOverlay(true);
+        break;
+    case dsNextPrize:
+        setState(dsReady);
+        setListItems({});
+        m_view.UpdateOverlay(true);
+        SelectPrize(NextPrizeIndex(), false);
+        break;
+    case dsPrizeWinners:
+    case dsAllWinners:
+        ShowWinnerList();
+        return;
+    case dsClose:
+        CloseTask();
+        break;
+    }
+
+    m_view.applyListArea(m_state, cp.EachDraw);
+    m_view.setMainButtonHotTrack(m_state != dsRolling);
+    if (m_state == dsContinue) {
+        OpenCandidates(m_prizeIndex);
+        if (settings().NotContinueState) {
+            setState(dsReady);
+            m_view.setTitleCaption(TitleText());
+        }
+    } else if (m_state == dsNextPrize) {
+        OpenCandidates(NextPrizeIndex());
+    }
+    UpdateMainButtonCaption();
+    UpdateOperatTips();
+}
+
+bool TDrawTask::roundFailed(const QString& message)
+{
+    UpdateMainButtonCaption();
+    UpdateOperatTips();
+    m_view.showMessage(QStringLiteral("保存中奖数据失败，请按%1重试：\n").arg(DrawStateCaption(m_state)) + message);
+    return false;
+}
+
+bool TDrawTask::OpenCandidates(int prizeIndex)
+{
+    m_pool.close();
+    if (prizeIndex < 0 || prizeIndex >= prizes().size()) {
+        return false;
+    }
+    TWaitCursor wait(m_view);
+    const TPrize& prize = prizes().at(prizeIndex);
+    TDrawFilter filter;
+    filter.EachWinningOnce = settings().EachWinningOnce;
+    filter.Group_ID = prize.Group_ID;
+    QString filterError;
+    if (!prize.ParseZoneFilter(&filter.Zone, &filterError)) {
+        m_view.showMessage(QStringLiteral("奖项“%1”的区号筛选条件无效：%2").arg(prize.Prize, filterError));
+        return false;
+    }
+    TDbError error;
+    if (!m_pool.open(*m_env.database, filter, prizeIndex, *m_env.random, &error)) {
+        m_view.showMessage(QStringLiteral("读取抽奖名单失败：") + error.message);
+        return false;
+    }
+    return true;
+}
+
+void TDrawTask::CloseCandidates()
+{
+    m_pool.close();
+}
+
+void TDrawTask::callOffRound()
+{
+    // A database or filter fault is not an empty list: the round is called
+    // off, not the prize.
+    setRolling(false);
+    if (m_view.soundPlaying()) {
+        m_view.stopSound();
+    }
+    setState(dsReady);
+    setListItems({});
+    m_view.UpdateOverlay(true);
+    m_view.setMainButtonHotTrack(true);
+    UpdateMainButtonCaption();
+    UpdateOperatTips();
+}
+
+void TDrawTask::RollTick()
+{
+    if (m_state != dsRolling || !m_rolling) {
+        return;
+    }
+    TCurrentPrize& cp = *m_current;
+    if (m_pool.prizeIndex() != m_prizeIndex && !OpenCandidates(m_prizeIndex)) {
+        callOffRound();
+        return;
+    }
+    cp.RoundCount = int(qMin(qsizetype(cp.RoundCount), m_pool.count()));
+    QList<TDrawCandidate> window;
+    TDbError error;
+    if (!m_pool.nextWindow(cp.RoundCount, &window, &error)) {
+        m_pool.close();
+        callOffRound();
+        m_view.showMessage(QStringLiteral("读取抽奖名单失败：") + error.message);
+        return;
+    }
+    QList<TDrawListItem> items;
+    items.reserve(window.size());
+    for (const TDrawCandidate& c : window) {
+        items.append({c.Number, c.ImageFile});
+    }
+    if (items.isEmpty()) {
+        setRolling(false);
+        if (m_view.soundPlaying()) {
+            m_view.stopSound();
+        }
+        m_view.setListFontSize(kEmptyPoolFontSize);
+        setListItems({{kNoCandidatesText, QString()}});
+        setState(StateAfterPrize());
+        OpenCandidates(NextPrizeIndex());
+        UpdateMainButtonCaption();
+        UpdateOperatTips();
+        m_view.setListPictureMode(false);
+    } else {
+        RandomShuffle(items, *m_env.random);
+        setListItems(std::move(items));
+    }
+    m_view.UpdateOverlay(true);
+}
+
+bool TDrawTask::changeWinners(const QList<TCountChange>& changes, const std::function<bool(TDbError*)>& dbChange,
+                              QString* error, QString* warning)
+{
+    QList<TDrawJournalEntry> entries;
+    for (const TCountChange& c : changes) {
+        TDrawJournalEntry e;
+        e.PrizeIndex = c.PrizeIndex;
+        e.Prize = prizes().at(c.PrizeIndex).Prize;
+        if (!TDrawJournal::CountPrizeRows(*m_env.database, c.PrizeIndex, &e.RowsBefore, error)) {
+            return false;
+        }
+        e.RowsAfter = c.ClearsRows ? 0 : e.RowsBefore + c.RowsDelta;
+        e.AccumulBefore = prizes().at(c.PrizeIndex).Accumul;
+        e.AccumulAfter = c.AccumulAfter;
+        entries << e;
+    }
+    TDrawJournal journal(TDrawJournal::fileNameIn(m_env.paths.DataPath));
+    if (!journal.begin(entries, error)) {
+        return false;
+    }
+    TDbError dbError;
+    if (!dbChange(&dbError)) {
+        if (error) {
+            *error = dbError.message;
+        }
+        journal.end(nullptr);
+        return false;
+    }
+    QStringList problems;
+    bool countsWritten = true;
+    for (const TCountChange& c : changes) {
+        QString e;
+        if (!UpdatePrizeAccumul(prizes(), c.PrizeIndex, c.AccumulAfter, *m_env.prizeFile, &e)) {
+            problems << e;
+            countsWritten = false;
+        }
+    }
+    // Kept when a count is missing from the file: the next start repairs it.
+    QString e;
+    if (countsWritten && !journal.end(&e)) {
+        problems << e;
+    }
+    if (warning) {
+        *warning = problems.join(u'\n');
+    }
+    return true;
+}
+
+bool TDrawTask::RecordWinners(QString* error)
+{
+    QStringList numbers;
+    numbers.reserve(m_items.size());
+    for (const TDrawListItem& item : m_items) {
+        numbers << item.Text;
+    }
+    // A stop before the first tick has nothing on screen: no batch, no
+    // history block.
+    if (numbers.isEmpty()) {
+        return true;
+    }
+    if (m_prizeIndex < 0 || m_prizeIndex >= prizes().size()) {
+        if (error) {
+            *error = QStringLiteral("奖项无效，请重新再试！");
+        }
+        return false;
+    }
+    const TPrize prize = prizes().at(m_prizeIndex);
+    TWinnerStore store(*m_env.database);
+    TWinnerBatch batch;
+    batch.PrizeID = m_prizeIndex;
+    batch.Prize = prize.Prize;
+    batch.PrizeName = prize.PrizeName;
+    batch.Added = m_added;
+    batch.DateTime = now();
+    TDbError dbError;
+    if (!store.nextBatchNo(m_prizeIndex, &batch.BatchNo, &dbError)) {
+        if (error) {
+            *error = dbError.message;
+        }
+        return false;
+    }
+    const int count = int(numbers.size());
+    QString warning;
+    const bool stored = changeWinners(
+        {{m_prizeIndex, count, false, prize.Accumul + count}},
+        [&](TDbError* e) { return store.insertWinners(batch, numbers, e); }, error, &warning);
+    if (!stored) {
+        return false;
+    }
+    m_lastRound = {m_prizeIndex, prize.Prize, batch.BatchNo, m_added, numbers};
+
+    TDrawHistory::AppendRound(*m_env.historyLines, prize.Prize, batch.BatchNo, numbers, m_added, batch.DateTime);
+    QString historyError;
+    if (!TDrawHistory::Save(*m_env.historyLines, m_env.paths.HistoryFile, &historyError)) {
+        warning += (warning.isEmpty() ? QString() : QStringLiteral("\n")) + historyError;
+    }
+    if (!warning.isEmpty()) {
+        // The winners are stored; the operator should still know.
+        m_view.showMessage(QStringLiteral("中奖数据已保存，但：\n") + warning);
+    }
+    return true;
+}
+
+// --- task operations ------------------------------------------------------
+
+void TDrawTask::OpenTask()
+{
+    m_active = true;
+    m_view.setActive(true);
+    setRolling(false);
+    m_pool.close();
+    setState(dsReady);
+    m_view.applyListArea(m_state, m_current->EachDraw);
+    m_view.setMainButtonHotTrack(true);
+    if (!m_designMode) {
+        m_view.taskOpened();
+        if (!settings().BackMusic.isEmpty()) {
+            m_view.playSound(m_env.paths.MusicPath + settings().BackMusic, settings().BackMusicLoop, false);
+        }
+    }
+}
+
+void TDrawTask::CloseTask()
+{
+    const bool wasRolling = m_state == dsRolling;
+    m_active = false;
+    m_view.setActive(false);
+    setRolling(false);
+    m_pool.close();
+    setListItems({});
+    if (!m_designMode) {
+        m_view.taskClosed();
+    }
+    if (wasRolling && m_view.soundPlaying()) {
+        m_view.stopSound();
+    }
+    setState(dsClose);
+}
+
+bool TDrawTask::insertSampleCandidates(QString* error)
+{
+    TCandidateStore store(*m_env.database);
+    TDbError dbError;
+    int users = 0;
+    if (!store.userCount(&users, &dbError)) {
+        *error = dbError.message;
+        return false;
+    }
+    if (users > 0) {
+        return true;
+    }
+    // Numbers are unique in the table, so the sample draws distinct ones.
+    QSet<QString> seen;
+    QList<TCandidate> rows;
+    while (rows.size() < kSampleCandidates) {
+        const QString number = QStringLiteral("%1").arg(m_env.random->uniform(1000000), 6, 10, QLatin1Char('0'));
+        if (seen.contains(number)) {
+            continue;
+        }
+        seen.insert(number);
+        TCandidate c;
+        c.Number = number;
+        c.Group_ID = TLotteryDatabase::kDefaultGroupId;
+        rows << c;
+    }
+    int added = 0;
+    if (!store.addCandidates(rows, &added, &dbError)) {
+        *error = dbError.message;
+        return false;
+    }
+    return true;
+}
+
+bool TDrawTask::EnsurePrizes()
+{
+    if (!prizes().isEmpty()) {
+        return true;
+    }
+    if (!m_view.askSampleData()) {
+        return false;
+    }
+    TWaitCursor wait(m_view);
+    const auto sample = [](const QString& title, const QString& name, const QString& picture, int total,
+                           int fontSize) {
+        TPrize p;
+        p.Prize = title;
+        p.PrizeName = name;
+        p.PictureName = picture;
+        p.Total = total;
+        p.EachDraw = total;
+        p.FontSize = fontSize;
+        return p;
+    };
+    prizes() = {sample(QStringLiteral("一等奖"), QStringLiteral("苹果ipod"), QStringLiteral("苹果ipod.png"), 1, 70),
+                sample(QStringLiteral("二等奖"), QStringLiteral("行李包"), QStringLiteral("行李包.png"), 4, 0),
+                sample(QStringLiteral("三等奖"), QStringLiteral("优盘1个"), QStringLiteral("优盘.png"), 10, 0)};
+    QString error;
+    if (!SavePrizes(prizes(), *m_env.prizeFile, &error)) {
+        m_view.showMessage(error);
+    }
+    if (!insertSampleCandidates(&error)) {
+        m_view.showMessage(error);
+    }
+    return true;
+}
+
+bool TDrawTask::OpenCurrentTask()
+{
+    if (!EnsurePrizes()) {
+        return false;
+    }
+    OpenTask();
+    SelectPrize(FirstOpenPrize(), false);
+    return true;
+}
+
+bool TDrawTask::ClearWinners(int prizeIndex, QString* error)
+{
+    if (prizeIndex >= prizes().size()) {
+        if (error) {
+            *error = QStringLiteral("奖项无效，请重新再试！");
+        }
+        return false;
+    }
+    QList<TCountChange> changes;
+    for (int i = 0; i < prizes().size(); ++i) {
+        if (prizeIndex < 0 || i == prizeIndex) {
+            changes.append({i, 0, true, 0});
+        }
+    }
+    TWinnerStore store(*m_env.database);
+    QString warning;
+    const bool ok = changeWinners(
+        changes,
+        [&](TDbError* e) {
+            return prizeIndex < 0 ? store.deleteAllWinners(e) : store.deleteWinnersOfPrize(prizeIndex, e);
+        },
+        error, &warning);
+    if (ok && !warning.isEmpty()) {
+        m_view.showMessage(warning);
+    }
+    return ok;
+}
+
+void TDrawTask::RestartTask()
+{
+    if (!EnsurePrizes()) {
+        return;
+    }
+    const int choice = m_view.runRestartDialog();
+    if (choice < 0 || choice > prizes().size()) {
+        return;
+    }
+    const QString what = choice == 0 ? QStringLiteral("所有奖项") : prizes().at(choice - 1).Prize;
+    if (!m_view.confirm(QStringLiteral("执行此操作将清除\" ") + what
+                        + QStringLiteral(" \"的中奖数据！并且不能恢复！是否继续？"))) {
+        return;
+    }
+    TWaitCursor wait(m_view);
+    QString error;
+    if (!ClearWinners(choice - 1, &error)) {
+        m_view.showMessage(error);
+        return;
+    }
+    m_view.RefreshWinnerTexts();
+    OpenTask();
+    const int last = int(prizes().size()) - 1;
+    SelectPrize(choice > 0 ? choice - 1 : (settings().LotteryOrder == 1 ? 0 : last), false);
+}
+
+bool TDrawTask::StartAddedLottery(int prizeIndex, int count, int eachDraw, QString* error)
+{
+    if (prizeIndex < 0 || prizeIndex >= prizes().size()) {
+        *error = QStringLiteral("奖项无效，请重新再试！");
+        return false;
+    }
+    const TPrize& prize = prizes().at(prizeIndex);
+    if (prize.Accumul < prize.Total) {
+        *error = u'"' + prize.Prize + QStringLiteral("\" 还没有抽取完毕，请抽完该奖项后再补抽！");
+        return false;
+    }
+    OpenTask();
+    m_current->AddedTotal = count;
+    m_current->AddedEachDraw = eachDraw;
+    SelectPrize(prizeIndex, true);
+    return true;
+}
+
+void TDrawTask::AddedLottery()
+{
+    if (!EnsurePrizes()) {
+        return;
+    }
+    TAddedLotteryChoice choice;
+    if (!m_view.runAddedLotteryDialog(&choice)) {
+        return;
+    }
+    QString error;
+    if (!StartAddedLottery(choice.PrizeIndex, choice.AddedTotal, choice.AddedEachDraw, &error)) {
+        m_view.showMessage(error);
+    }
+}
+
+bool TDrawTask::AddTemporaryPrize(const TPrize& prize, QString* error)
+{
+    prizes().append(prize);
+    if (!SavePrizes(prizes(), *m_env.prizeFile, error)) {
+        prizes().removeLast();
+        return false;
+    }
+    OpenTask();
+    SelectPrize(int(prizes().size()) - 1, false);
+    return true;
+}
+
+bool TDrawTask::UndoLastBatch(QString* error)
+{
+    TWinnerStore store(*m_env.database);
+    QList<TBatchWinner> rows;
+    TDbError dbError;
+    if (!store.latestBatch(&rows, &dbError)) {
+        *error = dbError.message;
+        return false;
+    }
+    if (rows.isEmpty()) {
+        *error = QStringLiteral("没有可撤销的中奖记录");
+        return false;
+    }
+    const int prizeIndex = rows.first().PrizeID;
+    const int batchNo = rows.first().BatchNo;
+    const int count = int(rows.size());
+    const auto remove = [&](TDbError* e) { return store.deleteBatch(prizeIndex, batchNo, e); };
+    QString warning;
+    bool ok = false;
+    if (prizeIndex >= 0 && prizeIndex < prizes().size()) {
+        // A count below zero would claim more places than the prize has.
+        const int accumul = qMax(prizes().at(prizeIndex).Accumul - count, 0);
+        ok = changeWinners({{prizeIndex, -count, false, accumul}}, remove, error, &warning);
+    } else {
+        ok = remove(&dbError);
+        if (!ok) {
+            *error = dbError.message;
+        }
+    }
+    if (!ok) {
+        return false;
+    }
+    if (!warning.isEmpty()) {
+        m_view.showMessage(warning);
+    }
+    if (m_active) {
+        OpenCurrentTask();
+    }
+    return true;
+}
+
+void TDrawTask::UndoLastRound()
+{
+    TWinnerStore store(*m_env.database);
+    QList<TBatchWinner> rows;
+    TDbError dbError;
+    if (!store.latestBatch(&rows, &dbError)) {
+        m_view.showMessage(dbError.message);
+        return;
+    }
+    if (!m_view.runUndoDialog(rows) || rows.isEmpty()) {
+        return;
+    }
+    QString error;
+    if (!UndoLastBatch(&error)) {
+        m_view.showMessage(error);
+        return;
+    }
+    m_view.RefreshWinnerTexts();
+}
+
+void TDrawTask::StopForPrizeChange()
+{
+    if (m_state == dsRolling && m_view.soundPlaying()) {
+        m_view.stopSound();
+    }
+    setState(dsReady);
+    m_pool.close();
+}
+
+void TDrawTask::ChoosePrize(int index)
+{
+    StopForPrizeChange();
+    SelectPrize(index, false);
+}
+
+void TDrawTask::PrevPrize()
+{
+    StopForPrizeChange();
+    SelectPrize(PrevPrizeIndex(), false);
+}
+
+void TDrawTask::NextPrize()
+{
+    StopForPrizeChange();
+    SelectPrize(NextPrizeIndex(), false);
+}
+
+void TDrawTask::PressMainButton()
+{
+    if (m_active) {
+        MainButtonClick();
+    }
+}
+
+void TDrawTask::PauseRolling()
+{
+    setRolling(false);
+}
+
+void TDrawTask::ResumeRolling()
+{
+    m_pool.close();
+    if (m_state == dsRolling) {
+        setRolling(true);
+    }
+}
+
+void TDrawTask::RefreshPrize()
+{
+    if (!m_active) {
+        return;
+    }
+    m_pool.close();
+    if (m_state != dsRolling && m_prizeIndex >= 0 && m_prizeIndex < prizes().size()) {
+        SelectPrize(m_prizeIndex, m_added);
+    }
+}
+
+void TDrawTask::ShowWinnerList()
+{
+    if (!EnsurePrizes()) {
+        return;
+    }
+    if (m_active) {
+        CloseTask();
+    }
+    m_view.showWinnerWindow();
+}
+
+bool TDrawTask::AutoStopDue() const
+{
+    return settings().AutoStopEnabled && m_state == dsRolling && m_rolling && now() >= m_autoStopDeadline;
+}
+
+void TDrawTask::CheckAutoStop()
+{
+    if (AutoStopDue()) {
+        PressMainButton();
+    }
+}
