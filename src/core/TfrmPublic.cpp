@@ -7,6 +7,10 @@
 #include "core/db/TWinnerTextExport.h"
 #include "core/prizes/PrizeFile.h"
 #include "core/settings/SettingsFiles.h"
+#include "draw/task/TDrawEnvironment.h"
+#include "draw/task/TDrawTask.h"
+#include "draw/task/TSodiumRandom.h"
+#include "draw/task/TSystemClock.h"
 #include "mainwin/hotkeys/TShortCutList.h"
 #include "storage/TIniFileEx.h"
 
@@ -68,7 +72,32 @@ bool TfrmPublic::Startup()
     LoadPrizes();
     RebuildThemeSkins();
 
-    return openDatabase() && m_startupErrors.isEmpty();
+    if (!openDatabase()) {
+        return false;
+    }
+    recoverInterruptedRound();
+    return m_startupErrors.isEmpty();
+}
+
+void TfrmPublic::recoverInterruptedRound()
+{
+    // A round stopped just before the program died may have its winners
+    // stored but not yet counted in the prize file (or the reverse after an
+    // undo); the draw's journal note tells which, and this settles it.
+    if (m_prizeIni->hasError()) {
+        return;
+    }
+    TSystemClock clock;
+    TSodiumRandom random;
+    QStringList repaired;
+    QString error;
+    if (!TDrawTask::RecoverInterruptedRound(TDrawEnvironment::fromDataModule(*this, clock, random, nullptr), &repaired,
+                                            &error)) {
+        m_startupErrors << error;
+    }
+    for (const QString& line : repaired) {
+        qInfo("%s", qUtf8Printable(line));
+    }
 }
 
 bool TfrmPublic::OpenSettingsFiles()

@@ -101,6 +101,7 @@ Q_SIGNALS:
 
 private:
     bool openDatabase();
+    void recoverInterruptedRound();
 
     TAppPaths m_paths;
     std::unique_ptr<TIniFileEx> m_systemIni;
