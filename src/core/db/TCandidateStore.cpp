@@ -333,26 +333,34 @@ bool TCandidateStore::setZoneNoRange(int groupId, std::optional<int> zoneNo, qin
                {optionalInt(zoneNo), groupId, fromId, toId}, error);
 }
 
+// The draw's filter after "WHERE 1=1", with its values to bind.
+static QString drawFilterClause(const TDrawFilter& filter, QVariantList* values)
+{
+    QString clause;
+    if (filter.EachWinningOnce) {
+        // Invalidated winners count too: a place once won is never drawn again.
+        clause += u" AND " % kNotWonCondition.arg(u"users");
+    }
+    if (filter.Group_ID != 0) {
+        clause += QStringLiteral(" AND Group_ID = ?");
+        *values << filter.Group_ID;
+    }
+    if (filter.Zone.isActive()) {
+        clause += u" AND " % filter.Zone.sqlCondition(QStringLiteral("ZoneNo"));
+        *values << filter.Zone.bindValues();
+    }
+    return clause;
+}
+
 bool TCandidateStore::candidatesForDraw(const TDrawFilter& filter, QList<TDrawCandidate>* out, TDbError* error) const
 {
     QSqlDatabase db;
     if (!connection(m_db, &db, error)) {
         return false;
     }
-    QString sql = QStringLiteral("SELECT ID, Number, ImageFile FROM users WHERE 1=1");
     QVariantList values;
-    if (filter.EachWinningOnce) {
-        sql += u" AND " % kNotWonCondition.arg(u"users");
-    }
-    if (filter.Group_ID != 0) {
-        sql += QStringLiteral(" AND Group_ID = ?");
-        values << filter.Group_ID;
-    }
-    if (filter.Zone.isActive()) {
-        sql += u" AND " % filter.Zone.sqlCondition(QStringLiteral("ZoneNo"));
-        values << filter.Zone.bindValues();
-    }
-    sql += QStringLiteral(" ORDER BY ID");
+    const QString sql =
+        u"SELECT ID, Number, ImageFile FROM users WHERE 1=1" % drawFilterClause(filter, &values) % u" ORDER BY ID";
     QSqlQuery q(db);
     if (!run(q, sql, values, error)) {
         return false;
@@ -360,6 +368,26 @@ bool TCandidateStore::candidatesForDraw(const TDrawFilter& filter, QList<TDrawCa
     out->clear();
     while (q.next()) {
         out->append({q.value(0).toLongLong(), text(q, 1), text(q, 2)});
+    }
+    return true;
+}
+
+bool TCandidateStore::candidateIdsForDraw(const TDrawFilter& filter, QList<qint64>* out, TDbError* error) const
+{
+    QSqlDatabase db;
+    if (!connection(m_db, &db, error)) {
+        return false;
+    }
+    QVariantList values;
+    const QString sql = u"SELECT ID FROM users WHERE 1=1" % drawFilterClause(filter, &values) % u" ORDER BY ID";
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!run(q, sql, values, error)) {
+        return false;
+    }
+    out->clear();
+    while (q.next()) {
+        out->append(q.value(0).toLongLong());
     }
     return true;
 }

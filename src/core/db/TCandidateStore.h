@@ -96,6 +96,8 @@ public:
 
     // The candidates a round may draw, in ID order; the draw shuffles them.
     bool candidatesForDraw(const TDrawFilter& filter, QList<TDrawCandidate>* out, TDbError* error = nullptr) const;
+    // Only the ids of candidatesForDraw, for pools too large to read whole.
+    bool candidateIdsForDraw(const TDrawFilter& filter, QList<qint64>* out, TDbError* error = nullptr) const;
     // Numbers a prize's list and zone filter admit (Group_ID 0: all lists), in ID order.
     bool prizeCandidateNumbers(int groupId, const TZoneFilter& zone, QStringList* out,
                                TDbError* error = nullptr) const;

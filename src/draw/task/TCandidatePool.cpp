@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "draw/task/TCandidatePool.h"
 
+#include "core/db/TCandidateStore.h"
 #include "core/db/TDbError.h"
 #include "core/db/TLotteryDatabase.h"
 #include "draw/task/RandomShuffle.h"
@@ -28,39 +29,10 @@ bool TCandidatePool::open(const TLotteryDatabase& db, const TDrawFilter& filter,
                           IRandomSource& random, TDbError* error)
 {
     close();
-    // Every value is bound; the zone filter was parsed into whole numbers.
-    QString sql = QStringLiteral("SELECT ID FROM users WHERE 1=1");
-    QVariantList values;
-    if (filter.EachWinningOnce) {
-        // Invalidated winners count too: a place once won is never drawn again.
-        sql += QStringLiteral(" AND NOT EXISTS (SELECT ID FROM winners WHERE winners.Number = users.Number)");
-    }
-    if (filter.Group_ID != 0) {
-        sql += QStringLiteral(" AND Group_ID = ?");
-        values << filter.Group_ID;
-    }
-    if (filter.Zone.isActive()) {
-        sql += u" AND " % filter.Zone.sqlCondition(QStringLiteral("ZoneNo"));
-        values << filter.Zone.bindValues();
-    }
     // ID order in, so a seeded run shuffles the same input every time.
-    sql += QStringLiteral(" ORDER BY ID");
-    QSqlQuery q(db.connection());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
-        setError(error, q.lastError());
-        return false;
-    }
-    for (const QVariant& v : values) {
-        q.addBindValue(v);
-    }
-    if (!q.exec()) {
-        setError(error, q.lastError());
-        return false;
-    }
     QList<qint64> order;
-    while (q.next()) {
-        order.append(q.value(0).toLongLong());
+    if (!TCandidateStore(db).candidateIdsForDraw(filter, &order, error)) {
+        return false;
     }
     RandomShuffle(order, random);
     m_db = &db;

@@ -89,7 +89,8 @@ QDateTime TDrawTask::now() const
 
 int TDrawTask::RollingInterval() const
 {
-    return int(std::lround(1000.0 / (int(settings().RefreshSpeed) + 2)));
+    // Halves round to even, as the stored speeds were tuned with (62 ms at 14).
+    return int(std::nearbyint(1000.0 / (int(settings().RefreshSpeed) + 2)));
 }
 
 int TDrawTask::sceneTextOption(int position) const
