@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using namespace ListGridLayout;
 
@@ -105,37 +106,104 @@ void TATextImageList::UpdateOverlay(bool fast)
     }
     // Rendered now, so the pixels show what the items and switches were at
     // this call (the stop renders once with FormatNames off, then turns it
-    // back on), whenever the repaint comes.
+    // back on), whenever the repaint comes. The element's background is part
+    // of the image: a repaint is one blend over the scene.
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     if (m_overlay.size() != pixels) {
         m_overlay = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_overlay.setDevicePixelRatio(ratio);
+        // The texts keep the screen's size in points.
+        m_overlay.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
+        m_overlay.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
     }
-    m_overlay.setDevicePixelRatio(ratio);
-    // The texts keep the screen's size in points.
-    m_overlay.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
-    m_overlay.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
-    m_overlay.fill(Qt::transparent);
     if (!m_overlay.isNull()) {
+        prepareLayout(&m_overlay);
+        const QImage& base = baseImage(pixels, ratio, DisplayCount());
+        std::memcpy(m_overlay.bits(), base.constBits(), size_t(m_overlay.sizeInBytes()));
         QPainter painter(&m_overlay);
-        PaintTo(painter);
+        if (m_pictureMode) {
+            paintPictureGrid(painter, false);
+        } else {
+            paintTextGrid(painter, false);
+        }
     }
     PaintOverlay();
+}
+
+const QImage& TATextImageList::baseImage(QSize pixels, qreal ratio, int displayCount)
+{
+    TBaseKey key{pixels, ratio, fillColor(), stratAlpha(), endAlpha(), gradualStyle()};
+    if (displayCount > 0 && m_cellAlpha > 0) {
+        key.pictureMode = m_pictureMode;
+        key.grid = m_grid;
+        // Text grids fill empty cells too; picture grids only those with items.
+        key.filled = m_pictureMode ? displayCount : m_grid.cells();
+        key.spacing = m_spacing;
+        key.cellColor = m_cellColor;
+        key.cellAlpha = m_cellAlpha;
+    }
+    if (key == m_baseKey && m_base.size() == pixels) {
+        return m_base;
+    }
+    m_baseKey = key;
+    m_base = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    m_base.setDevicePixelRatio(ratio);
+    m_base.fill(Qt::transparent);
+    if (!m_base.isNull()) {
+        QPainter painter(&m_base);
+        FillBackground(painter);
+        if (key.filled > 0) {
+            fillCells(painter, key.filled);
+        }
+    }
+    return m_base;
 }
 
 void TATextImageList::ReleaseOverlay()
 {
     DestroyOverlay();
     m_overlay = QImage();
+    m_base = QImage();
 }
 
 void TATextImageList::PaintTo(QPainter& graphics)
 {
     if (m_pictureMode) {
-        paintPictureGrid(graphics);
+        paintPictureGrid(graphics, true);
     } else {
-        paintTextGrid(graphics);
+        paintTextGrid(graphics, true);
     }
+}
+
+void TATextImageList::prepareLayout(const QPaintDevice* device)
+{
+    const int n = DisplayCount();
+    if (n <= 0) {
+        return;
+    }
+    if (m_pictureMode) {
+        layoutPictures(n);
+    } else {
+        // The effect's shadow and outline count in the measured size.
+        m_renderer.setEffect(m_effect);
+        layoutTexts(device, n);
+    }
+}
+
+void TATextImageList::fillCells(QPainter& graphics, int filled) const
+{
+    graphics.save();
+    graphics.setRenderHint(QPainter::Antialiasing, false);
+    const QColor color = ToQColor(m_cellAlpha, m_cellColor);
+    for (int k = 0; k < filled; ++k) {
+        if (m_pictureMode) {
+            graphics.fillRect(PictureCell(k, m_grid, size(), m_spacing).Box, color);
+        } else {
+            graphics.fillRect(TextCellRect(k, m_grid, size(), m_spacing), color);
+        }
+    }
+    graphics.restore();
 }
 
 void TATextImageList::layoutTexts(const QPaintDevice* device, int count)
@@ -153,7 +221,7 @@ void TATextImageList::layoutTexts(const QPaintDevice* device, int count)
         m_layoutCount = kInvalidCount;
         return;
     }
-    if (count == m_layoutCount) {
+    if (layoutValidFor(count)) {
         return;
     }
     QList<QString> texts;
@@ -178,9 +246,10 @@ void TATextImageList::layoutTexts(const QPaintDevice* device, int count)
     m_layoutFont = sized(result.FontSize);
     m_layoutFits = result.Fits;
     m_layoutCount = count;
+    m_layoutSize = size();
 }
 
-void TATextImageList::paintTextGrid(QPainter& graphics)
+void TATextImageList::paintTextGrid(QPainter& graphics, bool withCells)
 {
     const int n = DisplayCount();
     if (n <= 0) {
@@ -188,31 +257,25 @@ void TATextImageList::paintTextGrid(QPainter& graphics)
     }
     graphics.save();
     graphics.setRenderHint(QPainter::TextAntialiasing);
+    prepareLayout(graphics.device());
+    if (withCells && m_cellAlpha > 0) {
+        // Empty cells are filled too: the grid keeps its shape.
+        fillCells(graphics, m_grid.cells());
+    }
     m_renderer.setEffect(m_effect);
-    layoutTexts(graphics.device(), n);
     m_renderer.setAlignment(m_textAlignment);
     m_renderer.setLayout(m_textLayout);
-
-    const QColor cellColor = ToQColor(m_cellAlpha, m_cellColor);
-    const int cells = m_grid.cells();
-    for (int k = 0; k < cells; ++k) {
+    for (int k = 0; k < n; ++k) {
         const QRectF cell = TextCellRect(k, m_grid, size(), m_spacing);
-        if (m_cellAlpha > 0) {
-            // Empty cells are filled too: the grid keeps its shape.
-            graphics.setRenderHint(QPainter::Antialiasing, false);
-            graphics.fillRect(cell, cellColor);
-        }
-        if (k < n) {
-            m_renderer.DrawText(graphics, shownText(k), cell.x() + m_textOffsetX, cell.y() + m_textOffsetY,
-                                cell.width() - 2 * m_textOffsetX, cell.height() - 2 * m_textOffsetY, m_layoutFont);
-        }
+        m_renderer.DrawText(graphics, shownText(k), cell.x() + m_textOffsetX, cell.y() + m_textOffsetY,
+                            cell.width() - 2 * m_textOffsetX, cell.height() - 2 * m_textOffsetY, m_layoutFont);
     }
     graphics.restore();
 }
 
 void TATextImageList::layoutPictures(int count)
 {
-    if (count == m_layoutCount) {
+    if (layoutValidFor(count)) {
         return;
     }
     const QSize first = m_pictures.PictureSize(m_items.at(0).PictureFile);
@@ -221,9 +284,10 @@ void TATextImageList::layoutPictures(int count)
     m_layoutFont = m_font;
     m_layoutFits = true;
     m_layoutCount = count;
+    m_layoutSize = size();
 }
 
-void TATextImageList::paintPictureGrid(QPainter& graphics)
+void TATextImageList::paintPictureGrid(QPainter& graphics, bool withCells)
 {
     const int n = DisplayCount();
     if (n <= 0) {
@@ -232,16 +296,15 @@ void TATextImageList::paintPictureGrid(QPainter& graphics)
     graphics.save();
     graphics.setRenderHint(QPainter::TextAntialiasing);
     graphics.setRenderHint(QPainter::SmoothPixmapTransform, !m_fastMode);
+    prepareLayout(graphics.device());
+    if (withCells && m_cellAlpha > 0) {
+        fillCells(graphics, n);
+    }
     m_renderer.setEffect(m_effect);
-    layoutPictures(n);
-
-    const QColor cellColor = ToQColor(m_cellAlpha, m_cellColor);
+    m_renderer.setAlignment(m_textAlignment);
+    m_renderer.setLayout(m_textLayout);
     for (int k = 0; k < n; ++k) {
         const TPictureCell cell = PictureCell(k, m_grid, size(), m_spacing);
-        if (m_cellAlpha > 0) {
-            graphics.setRenderHint(QPainter::Antialiasing, false);
-            graphics.fillRect(cell.Box, cellColor);
-        }
         const QString& file = m_items.at(k).PictureFile;
         const QSize pictureSize = m_pictures.PictureSize(file);
         bool missing = !pictureSize.isValid();
@@ -259,8 +322,7 @@ void TATextImageList::paintPictureGrid(QPainter& graphics)
             }
         }
         if (m_captionVisible || missing) {
-            m_renderer.setAlignment(m_textAlignment);
-            m_renderer.setLayout(m_textLayout);
+            // A candidate without a photo always shows its text.
             const QRect& box = cell.Box;
             m_renderer.DrawText(graphics, shownText(k), box.x() + m_textOffsetX, box.y() + m_textOffsetY,
                                 box.width() - 2 * m_textOffsetX, box.height() - 2 * m_textOffsetY, m_font);
@@ -293,14 +355,11 @@ void TATextImageList::paintEvent(QPaintEvent* event)
         TAGraphicControl::paintEvent(event);
         return;
     }
-    // The overlay over the element's own background; the scene's cached
-    // background below was repainted by the parent for this rectangle only.
+    // The overlay, background included, over the scene's cached background
+    // that the parent repainted for this rectangle only.
     QPainter painter(this);
-    if (elementVisible()) {
-        FillBackground(painter);
-        if (!m_overlay.isNull()) {
-            painter.drawImage(QPoint(0, 0), m_overlay);
-        }
+    if (elementVisible() && !m_overlay.isNull()) {
+        painter.drawImage(QPoint(0, 0), m_overlay);
     }
 }
 

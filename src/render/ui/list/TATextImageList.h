@@ -115,11 +115,22 @@ protected:
 
 private:
     void invalidateLayout() { m_layoutCount = kInvalidCount; }
+    // The grid holds for this count at the current size.
+    bool layoutValidFor(int count) const { return count == m_layoutCount && size() == m_layoutSize; }
     QString shownText(int index) const;
     void layoutTexts(const QPaintDevice* device, int count);
     void layoutPictures(int count);
-    void paintTextGrid(QPainter& graphics);
-    void paintPictureGrid(QPainter& graphics);
+    // Lays out the displayed items for the device (nothing when empty).
+    void prepareLayout(const QPaintDevice* device);
+    // The grid; the cell fills only when withCells (the overlay has them in
+    // its base image).
+    void paintTextGrid(QPainter& graphics, bool withCells);
+    void paintPictureGrid(QPainter& graphics, bool withCells);
+    void fillCells(QPainter& graphics, int filled) const;
+    // The element's background and the cell fills of the current grid at the
+    // overlay's size. A round keeps its grid, so this is drawn once a round,
+    // not once a tick.
+    const QImage& baseImage(QSize pixels, qreal ratio, int displayCount);
 
     QList<TImageListItem> m_items;
     TAFont m_renderer;
@@ -139,8 +150,27 @@ private:
 
     ListGridLayout::TGridSize m_grid;
     int m_layoutCount = kInvalidCount;
+    QSize m_layoutSize;
     TFont m_layoutFont;
     bool m_layoutFits = true;
     QImage m_overlay;
+    QImage m_base;
+    struct TBaseKey
+    {
+        QSize pixels;
+        qreal ratio = 1;
+        TColor color = 0;
+        quint8 startAlpha = 0;
+        quint8 endAlpha = 0;
+        TGradualStyle style = gsHorizontal;
+        bool pictureMode = false;
+        ListGridLayout::TGridSize grid;
+        int filled = 0;
+        quint8 spacing = 0;
+        TColor cellColor = 0;
+        quint8 cellAlpha = 0;
+        bool operator==(const TBaseKey&) const = default;
+    };
+    TBaseKey m_baseKey;
     TListPictureCache m_pictures;
 };
