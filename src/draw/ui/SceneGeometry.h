@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QRect>
+#include <QSize>
+
+// The geometry rules of the draw window, in pixels of the scene panel. All
+// divisions truncate toward zero, as the stored layouts were made; a
+// rectangle's right and bottom here are left + width and top + height.
+namespace SceneGeometry {
+
+// The frame (FormImage) of a panel without template.
+struct TFrame
+{
+    static constexpr int kTop = 150;
+    int Left = 0;
+    int Top = kTop;
+    int Width = 0;
+    int Height = 0;
+
+    QRect rect() const { return {Left, Top, Width, Height}; }
+};
+
+TFrame FrameOf(QSize panel);
+
+// An element's bounds scaled from the panel size `from` to `to`. Auto-sized
+// elements keep their size; a button keeps the proportions of its picture
+// and stays centred on the place its width grew to.
+QRect ScaledBounds(const QRect& bounds, QSize from, QSize to, bool autoSize, bool button);
+
+// The list area while a round runs: the normal rectangle's top and bottom,
+// stretched sideways to 20 pixels inside the frame.
+QRect WidenedListRect(const QRect& normal, const QRect& frame);
+
+// Whether an element lies under the list: both its top-left and bottom-right
+// corners inside the list grown by 10 pixels on every side.
+bool CoveredBy(const QRect& element, const QRect& list);
+
+// The rolling timer's interval: Round(1000 / (RefreshSpeed + 2)) ms, halves
+// to even (RefreshSpeed 14 gives 62).
+int RollingInterval(int refreshSpeed);
+
+} // namespace SceneGeometry
