@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/prizes/TPrize.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QDialog;
+class QPushButton;
+class QWidget;
+
+// What the three task dialogs share: their look, their buttons and the prize
+// entries of their drop-down lists.
+namespace TaskDialogSupport {
+
+// Shows a message to the operator; the dialogs default to the shared message
+// box, tests put a recorder in its place.
+using TMessageFunc = std::function<void(const QString& text)>;
+
+// "宋体" 12 px for the dialog and everything in it.
+void ApplyDialogFont(QDialog* dialog);
+// Makes the laid-out dialog keep the size its contents ask for.
+void FixDialogSize(QDialog* dialog);
+
+// One entry per prize in list order: the title, with " (已完成)" once the
+// prize has drawn all its winners.
+QStringList PrizeItems(const TPrizes& prizes);
+
+QPushButton* MakeButton(const QString& text, const QString& objectName, QWidget* parent);
+
+// The shared warning box over the dialog.
+TMessageFunc WarningBox(QWidget* parent);
+
+} // namespace TaskDialogSupport
