@@ -4,6 +4,7 @@
 #include "core/TfrmPublic.h"
 #include "core/ui/TSharedDialogs.h"
 #include "mainwin/ui/TfrmMain.h"
+#include "mainwin/ui/TfrmMarqueeWinner.h"
 #include "render/TAFont.h"
 
 #include <QApplication>
@@ -64,10 +65,18 @@ int main(int argc, char** argv)
         }
     }
 
-    TfrmMain mainWindow(dataModule);
-    mainWindow.resize(1024, 640);
-    mainWindow.show();
-    splash.finish(&mainWindow);
+    // The windows are created once, the main window first, and reused.
+    TfrmMain mainWindow(dataModule, player);
+    TfrmMarqueeWinner winnerWindow(dataModule, &mainWindow, player);
+    mainWindow.AttachWinnerWindow(&winnerWindow);
+
+    // Hidden before the login question and the message loop.
+    splash.close();
+    if (!mainWindow.Start()) {
+        dataModule.Shutdown();
+        player->Stop();
+        return 0;
+    }
 
     const int rc = app.exec();
     dataModule.Shutdown();

@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "TAppMessageFilter.h"
+
+#include "core/settings/TSystemSettings.h"
+#include "mainwin/ui/TMainBottomBar.h"
+#include "mainwin/ui/TfrmMain.h"
+#include "render/ui/TAButton.h"
+#include "render/ui/TPNGMenu.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+TAppMessageFilter::TAppMessageFilter(TfrmMain& mainWindow)
+    : QObject(&mainWindow)
+    , m_main(mainWindow)
+{
+}
+
+bool TAppMessageFilter::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        m_main.NoteActivity();
+        break;
+    case QEvent::KeyRelease: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        // A modal dialog keeps its keys; a held key repeats no command.
+        // Letting go of Shift, Ctrl or Alt alone is no command.
+        const int code = key->key();
+        const bool modifierOnly = code == Qt::Key_Shift || code == Qt::Key_Control || code == Qt::Key_Alt
+                                  || code == Qt::Key_Meta || code == Qt::Key_AltGr;
+        if (!widget || modifierOnly || key->isAutoRepeat() || QApplication::activeModalWidget()
+            || !m_main.isKeySource(widget->window())) {
+            break;
+        }
+        const TShortCut shortCut = QtKeyToShortCut(key->keyCombination());
+        if (shortCut == scNone) {
+            break;
+        }
+        m_main.FormKeyUp(shortCut);
+        // Handled once: the event does not travel on to the parents.
+        return true;
+    }
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton || mouse->button() == Qt::RightButton) {
+            mousePressed(mouse->globalPosition());
+        }
+        break;
+    }
+    case QEvent::MouseMove: {
+        m_main.NoteActivity();
+        mouseMoved(static_cast<QMouseEvent*>(event)->globalPosition());
+        break;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TAppMessageFilter::mousePressed(const QPointF& globalPos)
+{
+    TPNGMenu* menu = m_main.taskMenu();
+    if (!menu || !menu->isVisible()) {
+        return;
+    }
+    const QPoint pos = globalPos.toPoint();
+    if (QRect(menu->mapToGlobal(QPoint(0, 0)), menu->size()).contains(pos)) {
+        return;
+    }
+    const TAButton* button = m_main.bottomBar()->menuButton();
+    // The button toggles the menu itself.
+    if (QRect(button->mapToGlobal(QPoint(0, 0)), button->size()).contains(pos)) {
+        return;
+    }
+    menu->hide();
+}
+
+void TAppMessageFilter::mouseMoved(const QPointF& globalPos)
+{
+    const TSystemSettings* settings = SystemSettings();
+    if (!settings || settings->HideTaskBar != kBarFollowsPointer) {
+        return;
+    }
+    TMainBottomBar* bar = m_main.bottomBar();
+    const int y = m_main.mapFromGlobal(globalPos.toPoint()).y();
+    if (y > m_main.height() - bar->height()) {
+        bar->show();
+        bar->raise();
+    } else if (!m_main.taskMenu()->isVisible()) {
+        bar->hide();
+    }
+}

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+
+class TfrmMain;
+
+// Watches every event the application dispatches on behalf of the main
+// window: key releases of the program's windows go to FormKeyUp, a click
+// outside the task menu hides it, the bottom bar follows the pointer under
+// "HideTaskBar" 1, and key presses and pointer moves count as activity for
+// the automatic screen lock.
+class TAppMessageFilter : public QObject
+{
+    Q_OBJECT
+
+public:
+    // "自动隐藏(鼠标移入显示)"
+    static constexpr int kBarFollowsPointer = 1;
+
+    explicit TAppMessageFilter(TfrmMain& mainWindow);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void mousePressed(const QPointF& globalPos);
+    void mouseMoved(const QPointF& globalPos);
+
+    TfrmMain& m_main;
+};

@@ -1,0 +1,289 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "TMainScene.h"
+
+#include "core/TfrmPublic.h"
+#include "core/db/TWinnerStore.h"
+#include "core/ui/TSharedDialogs.h"
+#include "draw/dialogs/TTaskDialogs.h"
+#include "draw/task/TDrawTask.h"
+#include "draw/ui/TSceneEnvironment.h"
+#include "draw/ui/TSceneForm.h"
+#include "draw/ui/TSceneObject.h"
+#include "mainwin/ui/IWinnerWindow.h"
+#include "winners/report/TWinnersReport.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The help picture of a draw mode, full size above the main window.
+void showHelpPicture(const QString& file, QWidget* owner)
+{
+    QDialog dialog(owner);
+    dialog.setWindowTitle(QStringLiteral("操作提示"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* picture = new QLabel(&dialog);
+    picture->setPixmap(QPixmap(file));
+    layout->addWidget(picture);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog.exec();
+}
+
+} // namespace
+
+TMainScene::TMainScene(TfrmPublic& data, IAudioPlayer* player, QWidget* mainWindow)
+    : m_data(data)
+    , m_mainWindow(mainWindow)
+{
+    TCurrentPrize* current = CurrentPrize();
+    if (!current) {
+        InstallCurrentPrize(&m_currentPrize);
+        m_installedPrize = true;
+        current = &m_currentPrize;
+    }
+    m_dialogs = std::make_unique<TTaskDialogs>(m_data.prizes(), mainWindow);
+    const TSceneEnvironment env = TSceneEnvironment::fromDataModule(m_data, player, m_clock, m_random, current);
+    m_scene = std::make_unique<TSceneObject>(mainWindow, env);
+    m_scene->setHost(this);
+}
+
+TMainScene::~TMainScene()
+{
+    m_scene.reset();
+    if (m_installedPrize && CurrentPrize() == &m_currentPrize) {
+        InstallCurrentPrize(nullptr);
+    }
+}
+
+QWidget* TMainScene::scenePanel() const
+{
+    return m_scene->panel();
+}
+
+void TMainScene::setHostForm(QWidget* form)
+{
+    m_scene->setHostForm(form);
+}
+
+void TMainScene::LoadScene()
+{
+    m_scene->LoadScene();
+}
+
+void TMainScene::ApplyAppearance(bool reload)
+{
+    m_scene->ApplyAppearance(reload);
+}
+
+bool TMainScene::active() const
+{
+    return m_scene->sceneForm()->active();
+}
+
+TDrawState TMainScene::State() const
+{
+    return m_scene->State();
+}
+
+int TMainScene::PrizeIndex() const
+{
+    return m_scene->task() ? m_scene->task()->PrizeIndex() : -1;
+}
+
+void TMainScene::OpenCurrentTask()
+{
+    m_scene->OpenCurrentTask();
+}
+
+void TMainScene::RestartTask()
+{
+    m_scene->RestartTask();
+}
+
+void TMainScene::AddedLottery()
+{
+    m_scene->AddedLottery();
+}
+
+void TMainScene::CloseTask()
+{
+    m_scene->CloseTask();
+}
+
+void TMainScene::PressMainButton()
+{
+    m_scene->PressMainButton();
+}
+
+void TMainScene::PrevPrize()
+{
+    m_scene->PrevPrize();
+}
+
+void TMainScene::NextPrize()
+{
+    m_scene->NextPrize();
+}
+
+void TMainScene::ChoosePrize(int index)
+{
+    m_scene->ChoosePrize(index);
+}
+
+void TMainScene::UndoLastRound()
+{
+    m_scene->UndoLastRound();
+}
+
+void TMainScene::PrintLastWinners()
+{
+    if (!m_data.databaseOpen()) {
+        return;
+    }
+    const TWinnerStore winners(*m_data.database());
+    TPrintOutcome outcome;
+    QString error;
+    if (!TWinnersReport::PrintLastWinners(winners, m_data.settings(), m_data.paths().AppPath, &outcome, &error)) {
+        showMessage(error);
+    } else if (!outcome.Message.isEmpty()) {
+        TSharedDialogs::ShowMsg(outcome.Message, QMessageBox::Information, m_mainWindow);
+    }
+}
+
+void TMainScene::PauseRolling()
+{
+    m_scene->PauseRolling();
+}
+
+void TMainScene::ResumeRolling()
+{
+    m_scene->ResumeRolling();
+}
+
+void TMainScene::RefreshPrize()
+{
+    m_scene->RefreshPrize();
+}
+
+void TMainScene::ShowWinnerList()
+{
+    m_scene->ShowWinnerList();
+}
+
+void TMainScene::UpdateCustomVisibility()
+{
+    m_scene->UpdateCustomVisibility();
+}
+
+void TMainScene::setWinnerWindow(IWinnerWindow* window)
+{
+    m_winnerWindow = window;
+}
+
+void TMainScene::CheckAutoStop()
+{
+    m_scene->CheckAutoStop();
+}
+
+void TMainScene::setDrawButtonsHandler(std::function<void(bool)> handler)
+{
+    m_drawButtons = std::move(handler);
+}
+
+void TMainScene::setBackdropPictureHandler(std::function<void(const QString&)> handler)
+{
+    m_backdrop = std::move(handler);
+}
+
+void TMainScene::showMessage(const QString& text)
+{
+    TSharedDialogs::ShowMsg(text, QMessageBox::Warning, m_mainWindow);
+}
+
+bool TMainScene::confirm(const QString& text)
+{
+    return TSharedDialogs::ConfirmMsg(text, QMessageBox::Warning, m_mainWindow);
+}
+
+bool TMainScene::askSampleData()
+{
+    QMessageBox box(QMessageBox::Information, QStringLiteral("操作提示"),
+                    QStringLiteral("当前奖项参数尚未设置，您可以选择以下操作："), QMessageBox::NoButton, m_mainWindow);
+    QPushButton* sample = box.addButton(QStringLiteral("生成抽奖演示数据"), QMessageBox::AcceptRole);
+    QPushButton* textHelp = box.addButton(QStringLiteral("查看文字抽奖说明"), QMessageBox::HelpRole);
+    QPushButton* pictureHelp = box.addButton(QStringLiteral("查看照片抽奖说明"), QMessageBox::HelpRole);
+    box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    box.setDefaultButton(sample);
+    box.exec();
+    const QString systemMedia = m_data.paths().SystemMediaPath;
+    if (box.clickedButton() == textHelp) {
+        showHelpPicture(systemMedia + QStringLiteral("Help_TextMode.png"), m_mainWindow);
+    } else if (box.clickedButton() == pictureHelp) {
+        showHelpPicture(systemMedia + QStringLiteral("Help_PictureMode.png"), m_mainWindow);
+    }
+    return box.clickedButton() == sample;
+}
+
+int TMainScene::runRestartDialog()
+{
+    return m_dialogs->runRestartDialog();
+}
+
+bool TMainScene::runAddedLotteryDialog(TAddedLotteryChoice* choice)
+{
+    return m_dialogs->runAddedLotteryDialog(choice);
+}
+
+bool TMainScene::runUndoDialog(const QList<TBatchWinner>& rows)
+{
+    return m_dialogs->runUndoDialog(rows);
+}
+
+void TMainScene::showWinnerWindow()
+{
+    if (!m_winnerWindow || !m_winnerWindow->widget()) {
+        return;
+    }
+    QWidget* panel = m_scene->panel();
+    QWidget* host = m_scene->hostForm();
+    // The winner window is a child of whichever window shows the scene.
+    if (host && m_winnerWindow->widget()->parentWidget() != host) {
+        m_winnerWindow->widget()->setParent(host);
+    }
+    m_winnerWindow->ShowWinnerList(panel ? panel->geometry() : QRect());
+    m_scene->UpdateCustomVisibility();
+}
+
+void TMainScene::closeWinnerWindow()
+{
+    if (m_winnerWindow && m_winnerWindow->winnersShowing()) {
+        m_winnerWindow->CloseWinnerList();
+        m_scene->UpdateCustomVisibility();
+    }
+}
+
+bool TMainScene::winnerWindowVisible() const
+{
+    return m_winnerWindow && m_winnerWindow->winnersShowing();
+}
+
+void TMainScene::setDrawButtonsVisible(bool visible)
+{
+    if (m_drawButtons) {
+        m_drawButtons(visible);
+    }
+}
+
+void TMainScene::setBackdropPicture(const QString& fileName)
+{
+    if (m_backdrop) {
+        m_backdrop(fileName);
+    }
+}

@@ -1,0 +1,320 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "WinnerWindowFixture.h"
+
+#include "mainwin/ui/TMarqueeList.h"
+#include "mainwin/ui/TMarqueeSections.h"
+
+#include <QFile>
+
+namespace {
+
+QList<TMarqueeItem> load(TfrmPublic& data)
+{
+    QList<TMarqueeItem> sections;
+    QString error;
+    EXPECT_TRUE(TMarqueeSections::Load(*data.database(), data.prizes(), data.settings(), &sections, &error))
+        << error.toStdString();
+    return sections;
+}
+
+bool isColour(QRgb pixel, QColor colour)
+{
+    return qAlpha(pixel) == 255 && qRed(pixel) == colour.red() && qGreen(pixel) == colour.green()
+        && qBlue(pixel) == colour.blue();
+}
+
+// True when some pixel of the rectangle differs from colour: something was
+// drawn over the cell's fill.
+bool drawnOver(const TMarqueePicture& picture, const QRect& box, QColor colour)
+{
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            if (!isColour(picture.pixel(x, y), colour)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(WinnerWindowTest, SectionsFollowPrizeOrderAndSkipPrizesWithoutValidWinners)
+{
+    addPrize(QStringLiteral("一等奖"), QStringLiteral("电视机"), 2, 2);
+    addPrize(QStringLiteral("二等奖"), QString(), 3, 0);
+    addPrize(QStringLiteral("三等奖"), QStringLiteral("优盘"), 3, 3);
+    // Stored out of prize order: the list still follows the prizes.
+    addWinners(2, {QStringLiteral("13800001111"), QStringLiteral("13800002222"), QStringLiteral("13800003333")});
+    addWinners(0, {QStringLiteral("张三"), QStringLiteral("李四")}, {QStringLiteral("/p/zs.jpg")});
+    // An invalidated winner disappears from the list.
+    QList<TWinnerListRow> rows;
+    TWinnerStore store(*m_data->database());
+    ASSERT_TRUE(store.winnerListRows({}, &rows));
+    for (const TWinnerListRow& row : rows) {
+        if (row.PlainNumber == u"13800002222") {
+            ASSERT_TRUE(store.setWinnerInvalid(row.ID, true));
+        }
+    }
+    settings().ReplaceEnabled = true;
+    settings().ReplaceStart = 4;
+    settings().ReplaceEnd = 7;
+    settings().WinnerListRecNo = true;
+
+    const QList<TMarqueeItem> sections = load(*m_data);
+    ASSERT_EQ(sections.size(), 2);
+    EXPECT_EQ(sections[0].Title, QStringLiteral("一等奖2名(奖品:电视机)"));
+    EXPECT_EQ(sections[0].Names, (QStringList{QStringLiteral("(1)张*"), QStringLiteral("(2)李*")}));
+    EXPECT_EQ(sections[0].PictureFiles, (QStringList{QStringLiteral("/p/zs.jpg"), QString()}));
+    EXPECT_EQ(sections[1].Title, QStringLiteral("三等奖2名(奖品:优盘)"));
+    EXPECT_EQ(sections[1].Names, (QStringList{QStringLiteral("(1)138****1111"), QStringLiteral("(2)138****3333")}));
+
+    settings().WinnerListNotFormat = true;
+    settings().WinnerListRecNo = false;
+    EXPECT_EQ(load(*m_data)[1].Names, (QStringList{QStringLiteral("13800001111"), QStringLiteral("13800003333")}));
+}
+
+TEST_F(WinnerWindowTest, WithoutWinnersTheOnlySectionSaysSo)
+{
+    addPrize(QStringLiteral("一等奖"), QStringLiteral("电视机"), 2, 0);
+    const QList<TMarqueeItem> sections = load(*m_data);
+    ASSERT_EQ(sections.size(), 1);
+    EXPECT_EQ(sections[0].Title, QStringLiteral("当前中奖名单无记录"));
+    EXPECT_TRUE(sections[0].Names.isEmpty());
+
+    // It still measures to a title bar and a half-height empty row.
+    TMarqueeList list;
+    list.setLook(TMarqueeLook::FromSettings(settings(), m_data->paths().CustomMediaPath));
+    list.Build(sections, 600, 300);
+    const TMarqueeItem& s = list.sections().first();
+    EXPECT_GT(s.TitleHeight, 20);
+    EXPECT_EQ(s.RowHeight, s.TitleHeight / 2);
+    EXPECT_EQ(s.Rows, 1);
+    EXPECT_EQ(list.contentHeight(), s.TitleHeight + s.RowHeight);
+    EXPECT_EQ(list.height(), list.contentHeight() + 2 * 300);
+}
+
+TEST_F(WinnerWindowTest, AfterEachPrizeOnlyTheLatestPrizeIsListed)
+{
+    addPrize(QStringLiteral("一等奖"), QString(), 1, 1);
+    addPrize(QStringLiteral("二等奖"), QString(), 2, 1);
+    addWinners(0, {QStringLiteral("A1")});
+    addWinners(1, {QStringLiteral("B1")});
+
+    struct Case
+    {
+        quint8 kind;
+        int secondDrawn;
+        bool latestOnly;
+    };
+    for (const Case c : {Case{0, 1, false}, Case{1, 2, true}, Case{2, 1, true}, Case{2, 2, false}}) {
+        settings().WinnerListKind = c.kind;
+        m_data->prizes()[1].Accumul = c.secondDrawn;
+        EXPECT_EQ(TMarqueeSections::LatestPrizeOnly(settings(), m_data->prizes()), c.latestOnly) << int(c.kind);
+        const QList<TMarqueeItem> sections = load(*m_data);
+        ASSERT_EQ(sections.size(), c.latestOnly ? 1 : 2) << int(c.kind);
+        EXPECT_EQ(sections.last().Names, QStringList{QStringLiteral("B1")});
+    }
+}
+
+TEST(MarqueeSections, TitleFormats)
+{
+    TPrize prize;
+    prize.Prize = QStringLiteral("特等奖");
+    prize.PrizeName = QStringLiteral("汽车");
+    TPrize noItem = prize;
+    noItem.PrizeName.clear();
+
+    struct Case
+    {
+        quint8 format;
+        const char* sceneTextOption;
+        const TPrize* prize;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {0, "", &prize, u"特等奖3名(奖品:汽车)"},
+        {1, "", &prize, u"特等奖3名"},
+        {2, "", &prize, u"特等奖(奖品:汽车)"},
+        {3, "", &prize, u"特等奖"},
+        {0, "010", &prize, u"特等奖3名(汽车)"},
+        {2, "001", &prize, u"特等奖(汽车)"},
+        {2, "100", &prize, u"特等奖(奖品:汽车)"},
+        {0, "", &noItem, u"特等奖3名"},
+        {2, "", &noItem, u"特等奖"},
+    };
+    for (const Case& c : cases) {
+        TSystemSettings s;
+        s.WinnerTitleFormat = c.format;
+        s.SceneTextOption = QString::fromLatin1(c.sceneTextOption);
+        EXPECT_EQ(TMarqueeSections::SectionTitle(*c.prize, 3, s), QString::fromUtf16(c.expected))
+            << int(c.format) << " " << c.sceneTextOption;
+    }
+}
+
+TEST_F(WinnerWindowTest, FiveNamesInTwoColumnsMakeThreeRowsWithTheLastCellFilledButEmpty)
+{
+    const QColor green(0, 255, 0);
+    settings().WinnerListMaxCols = 2;
+    settings().WinnerListStyle = 3; // every cell in colour 1
+    settings().WinnerListColor1 = 0x00FF00;
+    settings().WinnerListAlpha1 = 100;
+    TMarqueeItem section;
+    section.Title = QStringLiteral("一等奖");
+    section.Names = {QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙"), QStringLiteral("丁"),
+                     QStringLiteral("戊")};
+    section.PictureFiles = QStringList(5, QString());
+
+    TMarqueeList list;
+    list.setLook(TMarqueeLook::FromSettings(settings(), m_data->paths().CustomMediaPath));
+    list.Build({section}, 800, 200);
+    const TMarqueeItem& s = list.sections().first();
+    EXPECT_EQ(s.Columns, 2);
+    EXPECT_EQ(s.Rows, 3);
+    EXPECT_EQ(s.NameCount, 5);
+    EXPECT_TRUE(s.Names.isEmpty()) << "names are released after painting";
+    EXPECT_EQ(list.sectionTop(0), 200);
+
+    const QRect lastName = list.cellRect(0, 2, 0).toRect().adjusted(1, 1, -1, -1);
+    const QRect emptyCell = list.cellRect(0, 2, 1).toRect().adjusted(1, 1, -1, -1);
+    EXPECT_EQ(emptyCell.left(), 401);
+    EXPECT_TRUE(drawnOver(list.picture(), lastName, green)) << "the fifth name sits in the first column";
+    EXPECT_FALSE(drawnOver(list.picture(), emptyCell, green)) << "the cell after the last name is only filled";
+    // Above the list and below it the picture is see-through.
+    EXPECT_EQ(list.picture().pixel(400, 100), 0u);
+    EXPECT_EQ(list.picture().pixel(400, list.height() - 100), 0u);
+}
+
+TEST_F(WinnerWindowTest, CellFillStylesAlternateByRowColumnOrBoth)
+{
+    const QColor one(255, 0, 0);
+    const QColor two(0, 0, 255);
+    settings().WinnerListColor1 = 0x0000FF; // Windows colours: red in the low byte
+    settings().WinnerListColor2 = 0xFF0000;
+    settings().WinnerListAlpha1 = 100;
+    settings().WinnerListAlpha2 = 100;
+    settings().WinnerListMaxCols = 2;
+    TMarqueeItem section;
+    section.Title = QStringLiteral("奖");
+    section.Names = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+
+    struct Case
+    {
+        quint8 style;
+        QColor cells[4]; // r0c0, r0c1, r1c0, r1c1
+    };
+    const Case cases[] = {
+        {0, {one, one, two, two}},
+        {1, {one, two, one, two}},
+        {2, {one, two, two, one}},
+        {3, {one, one, one, one}},
+        {4, {two, two, two, two}},
+    };
+    for (const Case& c : cases) {
+        settings().WinnerListStyle = c.style;
+        TMarqueeList list;
+        list.setLook(TMarqueeLook::FromSettings(settings(), m_data->paths().CustomMediaPath));
+        list.Build({section}, 600, 100);
+        for (int i = 0; i < 4; ++i) {
+            const QRectF cell = list.cellRect(0, i / 2, i % 2);
+            // A corner of the cell, away from the centred name.
+            EXPECT_TRUE(isColour(list.picture().pixel(int(cell.left()) + 3, int(cell.top()) + 2), c.cells[i]))
+                << "style " << int(c.style) << " cell " << i;
+        }
+    }
+    settings().WinnerListStyle = 5;
+    TMarqueeList list;
+    list.setLook(TMarqueeLook::FromSettings(settings(), m_data->paths().CustomMediaPath));
+    list.Build({section}, 600, 100);
+    const QRectF cell = list.cellRect(0, 0, 0);
+    EXPECT_EQ(qAlpha(list.picture().pixel(int(cell.left()) + 3, int(cell.top()) + 2)), 0);
+}
+
+TEST_F(WinnerWindowTest, PictureModeFitsPhotosAndCaptionsOnlyWhatHasNoPhoto)
+{
+    const QString blue = writePicture(QStringLiteral("blue.png"), QSize(40, 30), QColor(0, 0, 255));
+    const QString broken = m_dir.filePath(QStringLiteral("broken.jpg"));
+    QFile f(broken);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a picture");
+    f.close();
+    settings().LotteryDispMode = 1;
+    settings().WinnerListImageWidth = 120;
+    settings().WinnerListCaptionVisible = false;
+    settings().WinnerListStyle = 5;
+    TMarqueeItem section;
+    section.Title = QStringLiteral("一等奖");
+    section.Names = {QStringLiteral("有照片"), QStringLiteral("坏照片"), QStringLiteral("无照片")};
+    section.PictureFiles = {blue, broken, m_dir.filePath(QStringLiteral("missing.png"))};
+
+    TMarqueeList list;
+    list.setLook(TMarqueeLook::FromSettings(settings(), m_data->paths().CustomMediaPath));
+    list.Build({section}, 600, 100);
+    const TMarqueeItem& s = list.sections().first();
+    EXPECT_EQ(s.CellWidth, 120);
+    EXPECT_EQ(s.Columns, 3); // 600 div (120 + 20) = 4, but only three names
+    EXPECT_EQ(s.RowHeight, 90); // 120 × 30 div 40, taller than the name
+
+    // The photo is fitted into the 200 × 90 cell: 120 × 90, centred.
+    const QRectF cell = list.cellRect(0, 0, 0);
+    EXPECT_EQ(TMarqueeList::FitIntoCell(QSizeF(40, 30), cell), QRectF(40, cell.top(), 120, 90));
+    EXPECT_TRUE(isColour(list.picture().pixel(100, int(cell.center().y())), QColor(0, 0, 255)));
+    EXPECT_EQ(qAlpha(list.picture().pixel(20, int(cell.center().y()))), 0) << "beside the photo";
+    // No caption over the photo; the unreadable and the missing photo show their names.
+    for (int c = 0; c < 3; ++c) {
+        const QRect box = list.cellRect(0, 0, c).toRect();
+        bool text = false;
+        for (int y = box.top(); y <= box.bottom() && !text; ++y) {
+            for (int x = box.left(); x <= box.right() && !text; ++x) {
+                const QRgb p = list.picture().pixel(x, y);
+                text = qAlpha(p) > 200 && qRed(p) > 200 && qGreen(p) > 200;
+            }
+        }
+        EXPECT_EQ(text, c != 0) << "cell " << c;
+    }
+}
+
+TEST_F(WinnerWindowTest, TopAndBottomPicturesSpanTheWidthAtTheirProportions)
+{
+    writePicture(QStringLiteral("Media/Custom/top.png"), QSize(200, 50), QColor(255, 0, 0));
+    settings().WinnerTopPicture = QStringLiteral("top.png");
+    settings().WinnerBottomPicture = QStringLiteral("nothing-here.png");
+    TMarqueeItem section;
+    section.Title = QStringLiteral("一等奖");
+    section.Names = {QStringLiteral("甲")};
+
+    TMarqueeList list;
+    list.setLook(TMarqueeLook::FromSettings(settings(), m_data->paths().CustomMediaPath));
+    list.Build({section}, 600, 100);
+    EXPECT_EQ(list.topPictureHeight(), 150);
+    EXPECT_EQ(list.bottomPictureHeight(), 0);
+    EXPECT_EQ(list.sectionTop(0), 100 + 150);
+    EXPECT_TRUE(isColour(list.picture().pixel(300, 100 + 75), QColor(255, 0, 0)));
+    const TMarqueeItem& s = list.sections().first();
+    EXPECT_EQ(list.contentHeight(), 150 + s.TitleHeight + s.RowHeight);
+}
+
+TEST(MarqueePicture, BandsAcrossStripsAndPartialCopies)
+{
+    TMarqueePicture picture;
+    const int strip = TMarqueePicture::kStripHeight;
+    picture.reset(50, 3 * strip + 10);
+    // A band over a strip boundary lands in both strips.
+    picture.paintBand(strip - 5, strip + 5, [&](QPainter& p) { p.fillRect(QRect(0, strip - 5, 50, 10), Qt::red); });
+    EXPECT_EQ(picture.pixel(10, strip - 5), qRgb(255, 0, 0));
+    EXPECT_EQ(picture.pixel(10, strip + 4), qRgb(255, 0, 0));
+    EXPECT_EQ(picture.pixel(10, strip + 5), 0u);
+    EXPECT_EQ(picture.pixel(10, strip - 6), 0u);
+    // Strips nothing was painted on take no memory.
+    EXPECT_EQ(picture.byteCount(), qint64(2) * 50 * strip * 4);
+
+    QImage frame(50, 20, QImage::Format_ARGB32_Premultiplied);
+    frame.fill(Qt::blue);
+    QPainter p(&frame);
+    picture.drawPart(p, 0, strip - 10, 20);
+    p.end();
+    EXPECT_EQ(frame.pixel(5, 4), qRgb(0, 0, 255));
+    EXPECT_EQ(frame.pixel(5, 5), qRgb(255, 0, 0));
+    EXPECT_EQ(frame.pixel(5, 14), qRgb(255, 0, 0));
+    EXPECT_EQ(frame.pixel(5, 15), qRgb(0, 0, 255));
+}
