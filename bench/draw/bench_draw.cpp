@@ -9,8 +9,8 @@
 #include "core/db/TWinnerStore.h"
 #include "core/prizes/PrizeFile.h"
 #include "core/settings/TSystemSettings.h"
-#include "draw/task/IDrawView.h"
 #include "draw/task/TDrawTask.h"
+#include "draw/task/TNullDrawView.h"
 #include "draw/task/TSodiumRandom.h"
 #include "draw/task/TSystemClock.h"
 #include "storage/TIniFileEx.h"
@@ -27,42 +27,10 @@
 
 namespace {
 
-class TSilentView : public IDrawView
+class TSilentView : public TNullDrawView
 {
 public:
-    void setTitleCaption(const QString&) override {}
-    void setPrizeTipsCaption(const QString&) override {}
-    void setOperatTipsCaption(const QString&) override {}
-    void setMainButtonCaption(const QString&) override {}
-    void setPrizeNameCaption(const QString&) override {}
-    void setPrizePicture(const QString&) override {}
-    void setMainButtonHotTrack(bool) override {}
-    void RefreshTextElements() override {}
-    void RefreshWinnerTexts() override {}
-    void setRolling(bool, int) override {}
-    void setListItems(const QList<TDrawListItem>&) override {}
-    void setListPictureMode(bool) override {}
-    void setListFont(const QString&, int) override {}
-    void setListFontSize(int) override {}
-    void setListFormatNames(bool) override {}
-    void UpdateOverlay(bool) override {}
-    void applyListArea(TDrawState, int) override {}
-    void setActive(bool) override {}
-    void taskOpened() override {}
-    void taskClosed() override {}
-    void showWinnerWindow() override {}
-    void PrintLastWinners() override {}
-    void playSound(const QString&, bool, bool) override {}
-    void stopSound() override {}
-    bool soundPlaying() const override { return false; }
-    void beginWait() override {}
-    void endWait() override {}
     void showMessage(const QString& text) override { message = text; }
-    bool confirm(const QString&) override { return false; }
-    bool askSampleData() override { return false; }
-    int runRestartDialog() override { return -1; }
-    bool runAddedLotteryDialog(TAddedLotteryChoice*) override { return false; }
-    bool runUndoDialog(const QList<TBatchWinner>&) override { return false; }
 
     QString message;
 };

@@ -8,9 +8,9 @@
 #include "core/prizes/PrizeFile.h"
 #include "core/settings/SettingsFiles.h"
 #include "core/settings/TSystemSettings.h"
-#include "draw/task/IDrawView.h"
 #include "draw/task/TDrawHistory.h"
 #include "draw/task/TDrawTask.h"
+#include "draw/task/TNullDrawView.h"
 #include "draw/task/TSeededRandom.h"
 #include "draw/task/TSodiumRandom.h"
 #include "draw/task/TSystemClock.h"
@@ -32,7 +32,7 @@ constexpr int kTicksPerRound = 5;
 
 // No screen, no sound, no dialogs: messages go to stderr and every question
 // is answered no.
-class TConsoleDrawView : public IDrawView
+class TConsoleDrawView : public TNullDrawView
 {
 public:
     explicit TConsoleDrawView(QTextStream& err)
@@ -40,43 +40,11 @@ public:
     {
     }
 
-    void setTitleCaption(const QString&) override {}
-    void setPrizeTipsCaption(const QString&) override {}
-    void setOperatTipsCaption(const QString&) override {}
-    void setMainButtonCaption(const QString&) override {}
-    void setPrizeNameCaption(const QString&) override {}
-    void setPrizePicture(const QString&) override {}
-    void setMainButtonHotTrack(bool) override {}
-    void RefreshTextElements() override {}
-    void RefreshWinnerTexts() override {}
-    void setRolling(bool, int) override {}
-    void setListItems(const QList<TDrawListItem>&) override {}
-    void setListPictureMode(bool) override {}
-    void setListFont(const QString&, int) override {}
-    void setListFontSize(int) override {}
-    void setListFormatNames(bool) override {}
-    void UpdateOverlay(bool) override {}
-    void applyListArea(TDrawState, int) override {}
-    void setActive(bool) override {}
-    void taskOpened() override {}
-    void taskClosed() override {}
-    void showWinnerWindow() override {}
-    void PrintLastWinners() override {}
-    void playSound(const QString&, bool, bool) override {}
-    void stopSound() override {}
-    bool soundPlaying() const override { return false; }
-    void beginWait() override {}
-    void endWait() override {}
     void showMessage(const QString& text) override
     {
         ++m_messages;
         m_err << "corvala-cli draw: " << text << '\n';
     }
-    bool confirm(const QString&) override { return false; }
-    bool askSampleData() override { return false; }
-    int runRestartDialog() override { return -1; }
-    bool runAddedLotteryDialog(TAddedLotteryChoice*) override { return false; }
-    bool runUndoDialog(const QList<TBatchWinner>&) override { return false; }
 
     int messages() const { return m_messages; }
 
