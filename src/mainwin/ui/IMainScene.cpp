@@ -2,3 +2,5 @@
 #include "IMainScene.h"
 
 IMainScene::~IMainScene() = default;
+
+void IMainScene::setMessageHooks(std::function<void(const QString&)>, std::function<bool(const QString&)>) {}

@@ -58,4 +58,11 @@ public:
     // backdrop behind a scene on the second monitor shows.
     virtual void setDrawButtonsHandler(std::function<void(bool visible)> handler) = 0;
     virtual void setBackdropPictureHandler(std::function<void(const QString& file)> handler) = 0;
+
+    // The main window's message box and yes/no question, for the messages
+    // the scene shows; the tip about a missing prize list is asked as a
+    // question whose yes makes the sample data. Until set, the scene shows
+    // its own boxes; an empty function keeps the current one.
+    virtual void setMessageHooks(std::function<void(const QString&)> showMessage,
+                                 std::function<bool(const QString&)> confirm);
 };

@@ -20,22 +20,35 @@ TAppMessageFilter::TAppMessageFilter(TfrmMain& mainWindow)
 bool TAppMessageFilter::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::KeyPress:
+    case QEvent::KeyPress: {
         m_main.NoteActivity();
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (qobject_cast<QWidget*>(watched) && !key->isAutoRepeat() && !isModifierKey(key->key())) {
+            m_pressedWith.insert(key->key(), key->modifiers());
+        }
         break;
+    }
     case QEvent::KeyRelease: {
         auto* key = static_cast<QKeyEvent*>(event);
         auto* widget = qobject_cast<QWidget*>(watched);
-        // A modal dialog keeps its keys; a held key repeats no command.
-        // Letting go of Shift, Ctrl or Alt alone is no command.
+        // A held key repeats no command; letting go of Shift, Ctrl or Alt
+        // alone is no command.
         const int code = key->key();
-        const bool modifierOnly = code == Qt::Key_Shift || code == Qt::Key_Control || code == Qt::Key_Alt
-                                  || code == Qt::Key_Meta || code == Qt::Key_AltGr;
-        if (!widget || modifierOnly || key->isAutoRepeat() || QApplication::activeModalWidget()
-            || !m_main.isKeySource(widget->window())) {
+        if (!widget || key->isAutoRepeat() || isModifierKey(code)) {
             break;
         }
-        const TShortCut shortCut = QtKeyToShortCut(key->keyCombination());
+        // The hot key is the combination as it was pressed: Ctrl is let go
+        // a moment before the letter as often as after it.
+        Qt::KeyboardModifiers modifiers = key->modifiers();
+        if (const auto pressed = m_pressedWith.constFind(code); pressed != m_pressedWith.cend()) {
+            modifiers = pressed.value();
+            m_pressedWith.erase(pressed);
+        }
+        // A modal dialog keeps its keys.
+        if (QApplication::activeModalWidget() || !m_main.isKeySource(widget->window())) {
+            break;
+        }
+        const TShortCut shortCut = QtKeyToShortCut(QKeyCombination(modifiers, Qt::Key(code)));
         if (shortCut == scNone) {
             break;
         }
@@ -59,6 +72,12 @@ bool TAppMessageFilter::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool TAppMessageFilter::isModifierKey(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta
+           || key == Qt::Key_AltGr;
 }
 
 void TAppMessageFilter::mousePressed(const QPointF& globalPos)

@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QHash>
 #include <QObject>
 
 class TfrmMain;
 
 // Watches every event the application dispatches on behalf of the main
-// window: key releases of the program's windows go to FormKeyUp, a click
-// outside the task menu hides it, the bottom bar follows the pointer under
-// "HideTaskBar" 1, and key presses and pointer moves count as activity for
-// the automatic screen lock.
+// window: key releases of the program's windows go to FormKeyUp (with the
+// modifiers held when the key went down), a click outside the task menu
+// hides it, the bottom bar follows the pointer under "HideTaskBar" 1, and
+// key presses and pointer moves count as activity for the automatic screen
+// lock.
 class TAppMessageFilter : public QObject
 {
     Q_OBJECT
@@ -23,8 +25,11 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static bool isModifierKey(int key);
     void mousePressed(const QPointF& globalPos);
     void mouseMoved(const QPointF& globalPos);
 
     TfrmMain& m_main;
+    // Modifiers held when each key now down was pressed.
+    QHash<int, Qt::KeyboardModifiers> m_pressedWith;
 };

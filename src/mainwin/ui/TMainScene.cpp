@@ -153,7 +153,11 @@ void TMainScene::PrintLastWinners()
     if (!TWinnersReport::PrintLastWinners(winners, m_data.settings(), m_data.paths().AppPath, &outcome, &error)) {
         showMessage(error);
     } else if (!outcome.Message.isEmpty()) {
-        TSharedDialogs::ShowMsg(outcome.Message, QMessageBox::Information, m_mainWindow);
+        if (m_showMessageHook) {
+            m_showMessageHook(outcome.Message);
+        } else {
+            TSharedDialogs::ShowMsg(outcome.Message, QMessageBox::Information, m_mainWindow);
+        }
     }
 }
 
@@ -202,20 +206,41 @@ void TMainScene::setBackdropPictureHandler(std::function<void(const QString&)> h
     m_backdrop = std::move(handler);
 }
 
+void TMainScene::setMessageHooks(std::function<void(const QString&)> showMessage,
+                                 std::function<bool(const QString&)> confirm)
+{
+    if (showMessage) {
+        m_showMessageHook = std::move(showMessage);
+    }
+    if (confirm) {
+        m_confirmHook = std::move(confirm);
+    }
+}
+
 void TMainScene::showMessage(const QString& text)
 {
+    if (m_showMessageHook) {
+        m_showMessageHook(text);
+        return;
+    }
     TSharedDialogs::ShowMsg(text, QMessageBox::Warning, m_mainWindow);
 }
 
 bool TMainScene::confirm(const QString& text)
 {
+    if (m_confirmHook) {
+        return m_confirmHook(text);
+    }
     return TSharedDialogs::ConfirmMsg(text, QMessageBox::Warning, m_mainWindow);
 }
 
 bool TMainScene::askSampleData()
 {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("操作提示"),
-                    QStringLiteral("当前奖项参数尚未设置，您可以选择以下操作："), QMessageBox::NoButton, m_mainWindow);
+    const QString tip = QStringLiteral("当前奖项参数尚未设置，您可以选择以下操作：");
+    if (m_confirmHook) {
+        return m_confirmHook(tip);
+    }
+    QMessageBox box(QMessageBox::Information, QStringLiteral("操作提示"), tip, QMessageBox::NoButton, m_mainWindow);
     QPushButton* sample = box.addButton(QStringLiteral("生成抽奖演示数据"), QMessageBox::AcceptRole);
     QPushButton* textHelp = box.addButton(QStringLiteral("查看文字抽奖说明"), QMessageBox::HelpRole);
     QPushButton* pictureHelp = box.addButton(QStringLiteral("查看照片抽奖说明"), QMessageBox::HelpRole);

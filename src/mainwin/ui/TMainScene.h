@@ -55,6 +55,8 @@ public:
     void CheckAutoStop() override;
     void setDrawButtonsHandler(std::function<void(bool)> handler) override;
     void setBackdropPictureHandler(std::function<void(const QString&)> handler) override;
+    void setMessageHooks(std::function<void(const QString&)> showMessage,
+                         std::function<bool(const QString&)> confirm) override;
 
     // ISceneHost
     void showMessage(const QString& text) override;
@@ -81,4 +83,6 @@ private:
     IWinnerWindow* m_winnerWindow = nullptr;
     std::function<void(bool)> m_drawButtons;
     std::function<void(const QString&)> m_backdrop;
+    std::function<void(const QString&)> m_showMessageHook;
+    std::function<bool(const QString&)> m_confirmHook;
 };

@@ -326,6 +326,11 @@ bool TfrmMain::isKeySource(const QWidget* window) const
 
 void TfrmMain::SetMessageHooks(std::function<void(const QString&)> showMessage, std::function<bool(const QString&)> confirm)
 {
+    if (m_scene) {
+        // The scene's messages and questions (the draw's errors, the
+        // sample-data tip) go the same way as the window's own.
+        m_scene->setMessageHooks(showMessage, confirm);
+    }
     if (showMessage) {
         m_showMessage = std::move(showMessage);
     }
