@@ -318,3 +318,69 @@ TEST(MarqueePicture, BandsAcrossStripsAndPartialCopies)
     EXPECT_EQ(frame.pixel(5, 14), qRgb(255, 0, 0));
     EXPECT_EQ(frame.pixel(5, 15), qRgb(0, 0, 255));
 }
+
+TEST(MarqueePicture, PackedStripsReadTheSameAndStayFew)
+{
+    TMarqueePicture picture;
+    const int strip = TMarqueePicture::kStripHeight;
+    const int strips = 12;
+    picture.reset(200, strips * strip);
+    // A band per strip in its own colour, plus one row across a boundary.
+    for (int i = 0; i < strips; ++i) {
+        picture.paintBand(i * strip, (i + 1) * strip, [&](QPainter& p) {
+            p.fillRect(QRect(0, i * strip + 100, 200, 50), QColor(20 * i, 255 - 20 * i, 90));
+        });
+    }
+    picture.paintBand(3 * strip - 4, 3 * strip + 4,
+                      [&](QPainter& p) { p.fillRect(QRect(0, 3 * strip - 4, 200, 8), Qt::yellow); });
+
+    const auto render = [&](int from) {
+        QImage frame(200, 300, QImage::Format_ARGB32_Premultiplied);
+        frame.fill(Qt::black);
+        QPainter p(&frame);
+        picture.drawPart(p, 0, from, 300);
+        return frame;
+    };
+    const QImage before = render(3 * strip - 150);
+    const qint64 plain = picture.byteCount();
+
+    picture.Pack(plain); // within budget: nothing changes
+    EXPECT_FALSE(picture.packed());
+    picture.Pack(plain / 2);
+    ASSERT_TRUE(picture.packed());
+    EXPECT_LT(picture.byteCount(), plain / 10);
+
+    EXPECT_EQ(render(3 * strip - 150), before);
+    for (int i = 0; i < strips; ++i) {
+        EXPECT_EQ(picture.pixel(7, i * strip + 120), QColor(20 * i, 255 - 20 * i, 90).rgb()) << i;
+        EXPECT_EQ(picture.pixel(7, i * strip + 10), 0u) << i;
+    }
+    // After reading every strip only the last few stay unpacked.
+    const qint64 stripBytes = qint64(200) * strip * 4;
+    EXPECT_LE(picture.byteCount(), TMarqueePicture::kUnpackedStrips * stripBytes + plain / 10);
+}
+
+TEST(MarqueePicture, ATallListIsPackedWhileItIsPainted)
+{
+    // Plain pixels of this picture would exceed the budget.
+    const int width = 2000;
+    const int strip = TMarqueePicture::kStripHeight;
+    const int strips = int(TMarqueePicture::kDefaultBudget / (qint64(width) * strip * 4)) + 4;
+    TMarqueePicture picture;
+    picture.reset(width, strips * strip);
+    qint64 most = 0;
+    for (int y = 0; y < strips * strip; y += 64) {
+        picture.paintBand(y, y + 64, [&](QPainter& p) {
+            p.fillRect(QRect(0, y, width, 40), (y / 64) % 2 ? Qt::red : Qt::green);
+        });
+        most = std::max(most, picture.byteCount());
+    }
+    picture.Pack();
+    ASSERT_TRUE(picture.packed());
+    // Never more than the strip being painted and the one before it plain.
+    EXPECT_LT(most, qint64(3) * width * strip * 4);
+    EXPECT_EQ(picture.pixel(5, 10), QColor(Qt::green).rgb());
+    EXPECT_EQ(picture.pixel(5, 64 + 10), QColor(Qt::red).rgb());
+    EXPECT_EQ(picture.pixel(5, (strips - 1) * strip + 64 * 3 + 10), QColor(Qt::red).rgb());
+    EXPECT_EQ(picture.pixel(5, 50), 0u);
+}

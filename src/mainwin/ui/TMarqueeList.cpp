@@ -115,6 +115,7 @@ void TMarqueeList::Build(const QList<TMarqueeItem>& sections, int width, int win
     Measure(m_width);
     m_picture.reset(m_width, m_contentHeight + 2 * std::max(windowHeight, 0));
     Paint(std::max(windowHeight, 0));
+    m_picture.Pack();
     for (TMarqueeItem& s : m_sections) {
         s.Names.clear();
         s.PictureFiles.clear();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwin/ui/TMarqueePicture.h"
 
+#include <QByteArray>
 #include <QPainter>
 
 #include <algorithm>
@@ -9,8 +10,17 @@ void TMarqueePicture::reset(int width, int height)
 {
     m_width = std::max(width, 0);
     m_height = std::max(height, 0);
+    m_packed = false;
+    m_recent.clear();
     m_strips.clear();
     m_strips.resize((m_height + kStripHeight - 1) / kStripHeight);
+    m_packedStrips.clear();
+    m_packedStrips.resize(m_strips.size());
+    // The list is painted from top to bottom: when the whole picture would
+    // not fit the budget, each strip is packed as soon as painting has moved
+    // past it, so the plain pixels never pile up.
+    m_packWhilePainting = qint64(m_width) * m_height * 4 > kDefaultBudget;
+    m_packedBelow = 0;
 }
 
 void TMarqueePicture::clear()
@@ -24,11 +34,59 @@ qint64 TMarqueePicture::byteCount() const
     for (const QImage& s : m_strips) {
         bytes += s.sizeInBytes();
     }
+    for (const QByteArray& p : m_packedStrips) {
+        bytes += p.size();
+    }
     return bytes;
 }
 
+void TMarqueePicture::packStrip(int index)
+{
+    QImage& s = m_strips[index];
+    if (!s.isNull()) {
+        m_packedStrips[index] = qCompress(s.constBits(), int(s.sizeInBytes()), 1);
+        s = QImage();
+    }
+}
+
+void TMarqueePicture::Pack(qint64 budgetBytes)
+{
+    if (m_packed || (!m_packWhilePainting && byteCount() <= budgetBytes)) {
+        return;
+    }
+    for (int i = 0; i < m_strips.size(); ++i) {
+        packStrip(i);
+    }
+    m_packed = true;
+}
+
+const QImage& TMarqueePicture::readStrip(int index) const
+{
+    QImage& s = m_strips[index];
+    if (s.isNull() && !m_packedStrips.at(index).isEmpty()) {
+        const QByteArray pixels = qUncompress(m_packedStrips.at(index));
+        const int h = std::min(kStripHeight, m_height - index * kStripHeight);
+        QImage image(m_width, h, QImage::Format_ARGB32_Premultiplied);
+        if (!image.isNull() && pixels.size() == image.sizeInBytes()) {
+            std::copy(pixels.constBegin(), pixels.constEnd(), reinterpret_cast<char*>(image.bits()));
+            s = image;
+        }
+    }
+    if (m_packed) {
+        m_recent.removeOne(index);
+        m_recent.prepend(index);
+        while (m_recent.size() > kUnpackedStrips) {
+            m_strips[m_recent.takeLast()] = QImage(); // its packed copy stays
+        }
+    }
+    return s;
+}
 QImage& TMarqueePicture::strip(int index)
 {
+    if (!m_packedStrips.at(index).isEmpty()) {
+        readStrip(index);
+        m_packedStrips[index].clear();
+    }
     QImage& s = m_strips[index];
     if (s.isNull()) {
         const int h = std::min(kStripHeight, m_height - index * kStripHeight);
@@ -44,6 +102,11 @@ void TMarqueePicture::paintBand(int top, int bottom, const TPaintFunction& paint
     bottom = std::min(bottom, m_height);
     if (m_width <= 0 || top >= bottom) {
         return;
+    }
+    if (m_packWhilePainting && !m_packed) {
+        for (; m_packedBelow < top / kStripHeight; ++m_packedBelow) {
+            packStrip(m_packedBelow);
+        }
     }
     for (int i = top / kStripHeight; i <= (bottom - 1) / kStripHeight; ++i) {
         QImage& s = strip(i);
@@ -65,7 +128,7 @@ void TMarqueePicture::drawPart(QPainter& target, int targetTop, int sourceTop, i
         return;
     }
     for (int i = top / kStripHeight; i <= (bottom - 1) / kStripHeight; ++i) {
-        const QImage& s = m_strips.at(i);
+        const QImage& s = readStrip(i);
         if (s.isNull()) {
             continue;
         }
@@ -81,6 +144,6 @@ QRgb TMarqueePicture::pixel(int x, int y) const
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) {
         return 0;
     }
-    const QImage& s = m_strips.at(y / kStripHeight);
+    const QImage& s = readStrip(y / kStripHeight);
     return s.isNull() ? 0 : s.pixel(x, y % kStripHeight);
 }

@@ -15,10 +15,19 @@ class QPoint;
 // huge allocation and beyond the raster engine's coordinate range, while
 // strips stay small and a frame only touches the one or two that show.
 // A strip nothing was painted on is never allocated and reads transparent.
+// A list of thousands of winners would still need close to a gigabyte as
+// plain pixels, so once painted, a picture over its budget keeps its strips
+// zlib-packed (names on plain fills pack tenfold and more) and unpacks only
+// the few that show.
 class TMarqueePicture
 {
 public:
     static constexpr int kStripHeight = 1024;
+    // Unpacked strips kept at once while packed: the one or two on screen and
+    // the next one.
+    static constexpr int kUnpackedStrips = 3;
+    // Plain pixels above this are packed by Pack().
+    static constexpr qint64 kDefaultBudget = qint64(192) * 1024 * 1024;
 
     using TPaintFunction = std::function<void(QPainter&)>;
 
@@ -28,12 +37,18 @@ public:
 
     int width() const { return m_width; }
     int height() const { return m_height; }
-    // Bytes held by the allocated strips.
+    // Bytes held by the allocated strips, packed or not.
     qint64 byteCount() const;
+    bool packed() const { return m_packed; }
 
     // Runs paint once for every strip the band [top, bottom) touches, with
     // the painter set up in list coordinates and clipped to that strip.
     void paintBand(int top, int bottom, const TPaintFunction& paint);
+
+    // Called once painting is done: packs every strip when the plain pixels
+    // exceed the budget (or the picture was packed while being painted).
+    // Painting after this is not supported.
+    void Pack(qint64 budgetBytes = kDefaultBudget);
 
     // Copies rows [sourceTop, sourceTop + height) of the picture to target
     // (blended over what it holds), with its first row at targetTop.
@@ -44,8 +59,17 @@ public:
 
 private:
     QImage& strip(int index);
+    void packStrip(int index);
+    // The strip for reading: unpacked on demand when the picture is packed.
+    const QImage& readStrip(int index) const;
 
     int m_width = 0;
     int m_height = 0;
-    QList<QImage> m_strips;
+    bool m_packed = false;
+    bool m_packWhilePainting = false;
+    int m_packedBelow = 0; // strips above this one are packed while painting
+    // Plain strips; while packed only the recently read ones are filled.
+    mutable QList<QImage> m_strips;
+    QList<QByteArray> m_packedStrips;
+    mutable QList<int> m_recent; // most recently read first
 };
