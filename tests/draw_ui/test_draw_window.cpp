@@ -293,6 +293,32 @@ TEST_F(DrawWindowTest, ListAreaWidensByModeStateAndLock)
     EXPECT_EQ(form().normalListRect(), normal);
 }
 
+TEST_F(DrawWindowTest, AWidenedListWithoutBackgroundIsVeiledOverThePrizeColumn)
+{
+    m_prizes = {prize(QStringLiteral("一等奖"), 20, 9)};
+    scene().LoadScene();
+    form().setActive(true);
+    TATextImageList* list = form().TextImageList();
+    list->setFillColor(0x00FFFF);
+
+    form().applyListArea(dsRolling, 9);
+    EXPECT_EQ(list->stratAlpha(), 60);
+    EXPECT_EQ(list->endAlpha(), 60);
+    EXPECT_EQ(list->fillColor(), 0);
+    form().applyListArea(dsContinue, 9); // still widened: veiled once, not twice
+    form().applyListArea(dsReady, 9);
+    EXPECT_EQ(list->stratAlpha(), 0);
+    EXPECT_EQ(list->endAlpha(), 0);
+    EXPECT_EQ(list->fillColor(), 0x00FFFF);
+
+    // A background the template gave the list is its own choice.
+    list->setStratAlpha(20);
+    form().applyListArea(dsRolling, 9);
+    EXPECT_EQ(list->stratAlpha(), 20);
+    EXPECT_EQ(list->endAlpha(), 0);
+    EXPECT_EQ(list->fillColor(), 0x00FFFF);
+}
+
 TEST(SceneGeometryTest, CoveredNeedsBothCornersInsideTheGrownList)
 {
     const QRect list(100, 100, 200, 100); // grown: 90..310 x 90..210

@@ -385,12 +385,35 @@ void TSceneForm::applyListArea(TDrawState drawState, int eachDraw)
     if (m_textImageList->geometry() != target) {
         m_textImageList->setGeometry(target);
     }
+    applyWidenedVeil(widen);
     const QRect listBounds = m_textImageList->geometry();
     auto covered = [&](const QWidget* element) {
         return !m_active || (drawState != dsReady && SceneGeometry::CoveredBy(element->geometry(), listBounds));
     };
     m_prizeName->setVisible(shownByRule(kHidePrizeName) && !covered(m_prizeName));
     m_prizeImage->setVisible(shownByRule(kHidePrizeImage) && !covered(m_prizeImage));
+}
+
+void TSceneForm::applyWidenedVeil(bool widened)
+{
+    // Widened, the list reaches over the prize column, whose panel is light
+    // so the black prize name reads on it; the list's white texts would not.
+    // A list whose template gave it no background of its own is veiled dark
+    // while it is widened, and left as it was otherwise.
+    constexpr quint8 kVeilAlpha = 60;
+    TATextImageList* list = m_textImageList;
+    if (widened && !m_widenedVeil && list->stratAlpha() == 0 && list->endAlpha() == 0) {
+        m_unveiledFillColor = list->fillColor();
+        list->setFillColor(0);
+        list->setStratAlpha(kVeilAlpha);
+        list->setEndAlpha(kVeilAlpha);
+        m_widenedVeil = true;
+    } else if (!widened && m_widenedVeil) {
+        list->setStratAlpha(0);
+        list->setEndAlpha(0);
+        list->setFillColor(m_unveiledFillColor);
+        m_widenedVeil = false;
+    }
 }
 
 // --- winner texts ------------------------------------------------------------

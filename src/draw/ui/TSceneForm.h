@@ -5,6 +5,7 @@
 #include "draw/task/IDrawView.h"
 #include "draw/ui/TCustomSceneForm.h"
 #include "draw/ui/TSceneEnvironment.h"
+#include "render/TextTypes.h"
 
 #include <QRect>
 #include <QTimer>
@@ -125,6 +126,7 @@ private:
     const TPrize* currentPrizeEntry() const;
     void setShownByRule(TAGraphicControl* element, int hideDigit);
     QString skinFile(const QString& fileName) const;
+    void applyWidenedVeil(bool widened);
 
     TSceneEnvironment m_env;
     ISceneHost* m_host = nullptr;
@@ -132,6 +134,10 @@ private:
     TDrawTask* m_task = nullptr;
     bool m_designMode = false;
     QRect m_normalListRect;
+    // A list without a background of its own gets a dark veil while it is
+    // widened over the prize column; this remembers its fill colour.
+    bool m_widenedVeil = false;
+    TColor m_unveiledFillColor = 0;
     QTimer m_rollingTimer;
     int m_waitDepth = 0;
 };
