@@ -3,10 +3,14 @@
 
 #include "core/export/ExportTableToFile.h"
 #include "core/export/TExportTable.h"
+#include "core/TfrmPublic.h"
 
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
@@ -134,6 +138,63 @@ bool ExportQueryToFile(const TExportTable& table, QWidget* parent)
     }
     ShowMsg(QStringLiteral("数据导出成功！"), QMessageBox::Information, parent);
     return true;
+}
+
+bool CopyIntoFolder(QComboBox* combo, const QString& sourceFile, const QString& folder, int kind, QString* error)
+{
+    const QString name = QFileInfo(sourceFile).fileName();
+    const QString target = QDir(folder).filePath(name);
+    if (QFileInfo(sourceFile).absoluteFilePath() != QFileInfo(target).absoluteFilePath()) {
+        // Copy beside the target first, so a failed copy leaves the old file.
+        const QString partial = target + QStringLiteral(".part");
+        QFile::remove(partial);
+        if (!QFile::copy(sourceFile, partial)) {
+            if (error) {
+                *error = QStringLiteral("无法复制文件：%1").arg(sourceFile);
+            }
+            return false;
+        }
+        QFile::remove(target);
+        if (!QFile::rename(partial, target)) {
+            QFile::remove(partial);
+            if (error) {
+                *error = QStringLiteral("无法保存文件：%1").arg(target);
+            }
+            return false;
+        }
+    }
+    combo->clear();
+    combo->addItems(kind == 1 ? TfrmPublic::ListSoundChoices(folder) : TfrmPublic::ListFolderFiles(folder, kind));
+    SelectComboItem(combo, name);
+    if (combo->isEditable()) {
+        combo->setEditText(name);
+    }
+    return true;
+}
+
+static bool pickInto(QComboBox* combo, const QString& folder, int kind, QWidget* parent)
+{
+    const QString file = QFileDialog::getOpenFileName(parent, QString(), QString(),
+                                                      kind == 1 ? SoundFilter() : PictureOpenFilter());
+    if (file.isEmpty()) {
+        return false;
+    }
+    QString error;
+    if (!CopyIntoFolder(combo, file, folder, kind, &error)) {
+        ShowMsg(error, QMessageBox::Warning, parent);
+        return false;
+    }
+    return true;
+}
+
+bool PickPictureInto(QComboBox* combo, const QString& folder, QWidget* parent)
+{
+    return pickInto(combo, folder, 0, parent);
+}
+
+bool PickSoundInto(QComboBox* combo, const QString& folder, QWidget* parent)
+{
+    return pickInto(combo, folder, 1, parent);
 }
 
 QString PictureOpenFilter()

@@ -40,6 +40,16 @@ QStringList FontSizeItems();
 // cancelled or the export failed.
 bool ExportQueryToFile(const TExportTable& table, QWidget* parent = nullptr);
 
+// Lets the user pick a picture (or a sound) file, copies it into the folder
+// under its own name (replacing a file of that name), refills the combo box
+// with the folder's pictures (sounds, after "[禁用]") and selects it. False
+// when the user cancelled or the copy failed (the user is told).
+bool PickPictureInto(QComboBox* combo, const QString& folder, QWidget* parent = nullptr);
+bool PickSoundInto(QComboBox* combo, const QString& folder, QWidget* parent = nullptr);
+// The part after the file dialog: kind 0 pictures, 1 sounds.
+bool CopyIntoFolder(QComboBox* combo, const QString& sourceFile, const QString& folder, int kind,
+                    QString* error = nullptr);
+
 // Filters of the shared picture and sound dialogs.
 QString PictureOpenFilter();
 QString PictureSaveFilter();
