@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -64,4 +65,16 @@ TEST(SharedDialogs, AFailedCopyKeepsTheOldFile)
                                                 0, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(read(target.filePath(QStringLiteral("x.png"))), QByteArray("old"));
+}
+
+TEST(SharedDialogs, ListViewTextRoundTripDropsRowsWithoutCaption)
+{
+    QTreeWidget view;
+    view.setColumnCount(2);
+    TSharedDialogs::ListViewFromText(&view, QStringLiteral("F5=打开背景音乐\r\nCtrl+1=模板一\r\n\r\nnoequals\r\n"));
+    ASSERT_EQ(view.topLevelItemCount(), 3);
+    EXPECT_EQ(view.topLevelItem(1)->text(0), QStringLiteral("Ctrl+1"));
+    EXPECT_EQ(view.topLevelItem(1)->text(1), QStringLiteral("模板一"));
+    view.topLevelItem(2)->setText(0, QString());
+    EXPECT_EQ(TSharedDialogs::ListViewToText(&view), QStringLiteral("F5=打开背景音乐\r\nCtrl+1=模板一\r\n"));
 }

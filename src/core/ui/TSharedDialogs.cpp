@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolTip>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace TSharedDialogs {
@@ -195,6 +197,49 @@ bool PickPictureInto(QComboBox* combo, const QString& folder, QWidget* parent)
 bool PickSoundInto(QComboBox* combo, const QString& folder, QWidget* parent)
 {
     return pickInto(combo, folder, 1, parent);
+}
+
+void ListViewFromText(QTreeWidget* view, const QString& text)
+{
+    view->clear();
+    const QStringList lines = text.split(u'\n');
+    for (QString line : lines) {
+        if (line.endsWith(u'\r')) {
+            line.chop(1);
+        }
+        if (line.isEmpty()) {
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        auto* item = new QTreeWidgetItem(view);
+        item->setText(0, eq < 0 ? line : line.left(eq));
+        item->setText(1, eq < 0 ? QString() : line.mid(eq + 1));
+    }
+}
+
+QString ListViewToText(const QTreeWidget* view)
+{
+    QStringList lines;
+    for (int i = 0; i < view->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = view->topLevelItem(i);
+        if (!item->text(0).isEmpty()) {
+            lines << item->text(0) + u'=' + item->text(1);
+        }
+    }
+    return lines.isEmpty() ? QString() : lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+void ShowBalloonTip(QLineEdit* edit, const QString& title, const QString& text)
+{
+    const QString tip = title.isEmpty() ? text : title + u'\n' + text;
+    QToolTip::showText(edit->mapToGlobal(QPoint(edit->width() / 2, edit->height())), tip, edit);
+}
+
+void FlatPanel(QFrame* panel)
+{
+    panel->setFrameShape(QFrame::NoFrame);
+    panel->setLineWidth(0);
+    panel->setAutoFillBackground(true);
 }
 
 QString PictureOpenFilter()

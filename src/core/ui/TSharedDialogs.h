@@ -5,6 +5,9 @@
 #include <QString>
 
 class QComboBox;
+class QFrame;
+class QLineEdit;
+class QTreeWidget;
 struct TExportTable;
 class QWidget;
 
@@ -49,6 +52,16 @@ bool PickSoundInto(QComboBox* combo, const QString& folder, QWidget* parent = nu
 // The part after the file dialog: kind 0 pictures, 1 sounds.
 bool CopyIntoFolder(QComboBox* combo, const QString& sourceFile, const QString& folder, int kind,
                     QString* error = nullptr);
+
+// A name=value text as rows of a two-column list (caption, first sub-item),
+// and back: rows with an empty caption are left out.
+void ListViewFromText(QTreeWidget* view, const QString& text);
+QString ListViewToText(const QTreeWidget* view);
+
+// A tip bubble at an edit box, for input the box refuses.
+void ShowBalloonTip(QLineEdit* edit, const QString& title, const QString& text);
+// A panel without bevels or border.
+void FlatPanel(QFrame* panel);
 
 // Filters of the shared picture and sound dialogs.
 QString PictureOpenFilter();
