@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TfrmPublic.h"
 
-#include "core/TextCodec.h"
 #include "core/db/TLotteryDatabase.h"
 #include "core/db/TWinnerStore.h"
 #include "core/db/TWinnerTextExport.h"
 #include "core/prizes/PrizeFile.h"
 #include "core/settings/SettingsFiles.h"
 #include "draw/task/TDrawEnvironment.h"
+#include "draw/task/TDrawHistory.h"
 #include "draw/task/TDrawTask.h"
 #include "draw/task/TSodiumRandom.h"
 #include "draw/task/TSystemClock.h"
@@ -16,7 +16,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 TfrmPublic::TfrmPublic(const QString& appFolder, QObject* parent)
@@ -48,23 +47,8 @@ bool TfrmPublic::Startup()
         m_startupErrors << error;
     }
 
-    HistoryLines.clear();
-    QFile history(m_paths.HistoryFile);
-    if (history.exists()) {
-        if (history.open(QIODevice::ReadOnly)) {
-            const QString text = TextCodec::fromGbk(history.readAll());
-            HistoryLines = text.split(u'\n');
-            for (QString& line : HistoryLines) {
-                if (line.endsWith(u'\r')) {
-                    line.chop(1);
-                }
-            }
-            if (!HistoryLines.isEmpty() && HistoryLines.constLast().isEmpty()) {
-                HistoryLines.removeLast();
-            }
-        } else {
-            m_startupErrors << QStringLiteral("无法读取 %1：%2").arg(m_paths.HistoryFile, history.errorString());
-        }
+    if (!TDrawHistory::Load(m_paths.HistoryFile, &HistoryLines, &error)) {
+        m_startupErrors << error;
     }
 
     OpenSettingsFiles();
