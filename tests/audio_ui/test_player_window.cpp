@@ -34,8 +34,8 @@ QString runFolder()
 void usePictures(const QString& folder)
 {
     TPictureSource source;
-    source.systemFile = [folder](const QString& name) { return folder + QStringLiteral("/Media/Systems/") + name; };
-    source.skinFile = [folder](const QString& name) { return folder + QStringLiteral("/Skins/Default/") + name; };
+    source.systemFile = [folder](const QString& name) -> QString { return folder + QStringLiteral("/Media/Systems/") + name; };
+    source.skinFile = [folder](const QString& name) -> QString { return folder + QStringLiteral("/Skins/Default/") + name; };
     TAGraphicControl::SetPictureSource(source);
 }
 
@@ -186,7 +186,8 @@ TEST_F(PlayerWindowTest, PresetsButtonPopsTheMenuAtTheButton)
     showWindow();
     click(window->presetsButton());
     ASSERT_TRUE(window->popupMenu1()->isVisible());
-    EXPECT_EQ(window->popupMenu1()->pos(), window->mapToGlobal(window->presetsButton()->pos()));
+    // At the button's corner; the menu moves up when the screen ends below.
+    EXPECT_EQ(window->popupMenu1()->x(), window->mapToGlobal(window->presetsButton()->pos()).x());
     window->popupMenu1()->hide();
 }
 
