@@ -8,6 +8,10 @@
 #   tools/xvfbcheck/xvfb-player-check.sh BUILD_DIR [SHOT_DIR] [WIDTHxHEIGHT] [SECONDS]
 #
 # BUILD_DIR is a build tree whose run/ folder holds corvala and its media.
+# ALSA's null device swallows sound faster than it plays, so the music would
+# race to its end; here ALSA has no device at all and the player falls back to
+# its silent sink, which keeps real time (the program says once that there is
+# no sound device). CORVALA_SOUND=null uses the null device instead.
 # Needs xvfb-run, xdotool, xwd and ImageMagick's convert; run by hand, not by
 # ctest. Exits non-zero when a step did not happen.
 set -euo pipefail
@@ -63,6 +67,10 @@ if [[ "${1:-}" == "--inner" ]]; then
     waitFor "^播放器$" 5 || fail "the ShowPlayer key showed no player"
     sleep 1
     shot 01-player-stopped
+    # Loop chosen before any file: the tune then plays through the whole
+    # measurement. The loop button sits at (445, 62), 30 x 23.
+    xdotool mousemove $((270 + 460)) $((243 + 73)) click 1
+    sleep 0.5
     # The MusicOpen key works from the player window too (its keys reach the
     # main window); the open dialog takes the path typed into it.
     xdotool key ctrl+Insert
@@ -103,7 +111,11 @@ rm -f "$shots"/*.png
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/app" "$work/home"
-printf 'pcm.!default {\n    type null\n}\n' >"$work/home/.asoundrc"
+if [[ "${CORVALA_SOUND:-}" == null ]]; then
+    printf 'pcm.!default {\n    type null\n}\n' >"$work/home/.asoundrc"
+else
+    printf 'pcm.!default {\n    type hw\n    card 99\n}\n' >"$work/home/.asoundrc"
+fi
 for item in corvala Help Media Music Prize Skins Template; do
     if [[ -e "$build/run/$item" ]]; then
         cp -r "$build/run/$item" "$work/app/"

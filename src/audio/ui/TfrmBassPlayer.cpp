@@ -352,6 +352,23 @@ void TfrmBassPlayer::SetMessageHook(std::function<void(const QString&)> showMess
     m_showMessage = std::move(showMessage);
 }
 
+QString TfrmBassPlayer::askForFile(QWidget* owner, const QString& filter) const
+{
+    QFileDialog dialog(owner, QStringLiteral("打开"), m_musicFolder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    // The dialog's own words, in case Qt's translations are not installed.
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("查找范围："));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("文件名："));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("文件类型："));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("打开"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return QString();
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
 void TfrmBassPlayer::OpenMusicFile()
 {
     if (!m_player) {
@@ -360,8 +377,7 @@ void TfrmBassPlayer::OpenMusicFile()
     // Below the player while it shows, else over whatever the operator uses.
     QWidget* owner = isVisible() ? this : QApplication::activeWindow();
     const QString filter = TSharedDialogs::SoundFilter();
-    const QString file = m_chooseFile ? m_chooseFile(owner, m_musicFolder, filter)
-                                      : QFileDialog::getOpenFileName(owner, QStringLiteral("打开"), m_musicFolder, filter);
+    const QString file = m_chooseFile ? m_chooseFile(owner, m_musicFolder, filter) : askForFile(owner, filter);
     if (file.isEmpty()) {
         return;
     }

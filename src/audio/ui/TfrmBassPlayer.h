@@ -126,6 +126,7 @@ private:
     TATrackBar* makeBar(const QString& name, const QRect& geometry, bool vertical, const QString& thumb);
     void setPlayPauseFace(bool playing);
     void applyShape();
+    QString askForFile(QWidget* owner, const QString& filter) const;
     void positionBarPressed();
     void positionBarReleased();
     void reverbChanged();
