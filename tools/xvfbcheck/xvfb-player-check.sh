@@ -48,13 +48,20 @@ if [[ "${1:-}" == "--inner" ]]; then
     cd "$app"
     HOME="$app/../home" ./corvala >"$out/corvala.log" 2>&1 &
     pid=$!
-    waitFor "朔弦全能抽奖软件" 20 || fail "the main window never showed"
+    # Without a sound device the program says so once, before its main
+    # window shows; that box takes Return.
+    for _ in $(seq 1 100); do
+        if xdotool search --onlyvisible --name "^提示" >/dev/null 2>&1; then
+            sleep 0.5
+            shot 00-audio-message
+            xdotool key Return
+            sleep 1
+        fi
+        xdotool search --onlyvisible --name "朔弦全能抽奖软件" >/dev/null 2>&1 && break
+        sleep 0.2
+    done
+    waitFor "朔弦全能抽奖软件" 5 || fail "the main window never showed"
     sleep 2
-    if xdotool search --name "^提示" >/dev/null 2>&1; then
-        shot 00-audio-message
-        xdotool key Return
-        sleep 1
-    fi
     # The sample data opens a task: the draw screen behind the player.
     xdotool key ctrl+o
     waitFor "操作提示" 5 || fail "Ctrl+O opened nothing"
@@ -92,6 +99,21 @@ if [[ "${1:-}" == "--inner" ]]; then
     xdotool search --onlyvisible --name "^播放器$" >/dev/null 2>&1 && fail "the close button left the player shown"
     hidden=$(cpu "$seconds")
     shot 06-player-hidden
+    # Shown again, the window is dragged by its skin (below the position bar).
+    xdotool key ctrl+Prior
+    sleep 1
+    wid=$(xdotool search --onlyvisible --name "^播放器$" | head -1)
+    [[ -n "$wid" ]] || fail "the ShowPlayer key did not show the player again"
+    xdotool mousemove $((270 + 300)) $((243 + 290)) mousedown 1
+    for step in 1 2 3 4 5; do
+        xdotool mousemove $((270 + 300 + step * 20)) $((243 + 290 + step * 10))
+        sleep 0.1
+    done
+    xdotool mouseup 1
+    sleep 0.5
+    shot 07-dragged
+    moved=$(xdotool getwindowgeometry "$wid" | awk '/Position/ { print $2 }')
+    [[ "$moved" == "370,293" ]] || fail "dragging the skin left the player at $moved"
     echo "CPU of corvala over ${seconds}s while music plays: player shown ${shown}%, player hidden ${hidden}%" \
         | tee "$out/cpu.txt"
     kill "$pid"
