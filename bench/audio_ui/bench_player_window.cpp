@@ -3,8 +3,8 @@
 // work (spectrum, play time, position bar, disc) and the repaint of what it
 // changed, over the skin. Its share of one core is the time per tick / 70 ms.
 //
-// Reads the pictures from the run folder: build corvala_media first and run
-// from the build tree (build*/bench/bench_player_window).
+// Reads the pictures from the run folder beside the bench folder, or from
+// CORVALA_RUN_DIR when set: build corvala_media first.
 
 #include "audio/TSilentAudioPlayer.h"
 #include "audio/ui/TfrmBassPlayer.h"
@@ -44,7 +44,8 @@ private:
 
 void usePictures()
 {
-    const QString run = QCoreApplication::applicationDirPath() + QStringLiteral("/../run");
+    const QString run = qEnvironmentVariable("CORVALA_RUN_DIR",
+                                             QCoreApplication::applicationDirPath() + QStringLiteral("/../run"));
     TPictureSource source;
     source.systemFile = [run](const QString& name) -> QString { return run + QStringLiteral("/Media/Systems/") + name; };
     source.skinFile = [run](const QString& name) -> QString { return run + QStringLiteral("/Skins/Default/") + name; };
