@@ -222,6 +222,11 @@ TEST_F(PlayerWindowTest, BarsMoveThePlayer)
 TEST_F(PlayerWindowTest, VolumeButtonsStepAndStayWithinRange)
 {
     showWindow();
+    // Where the open and loop buttons overlap them, the volume buttons win.
+    EXPECT_EQ(window->childAt(455, 73), window->volumeUpButton());
+    EXPECT_EQ(window->childAt(430, 90), window->volumeDownButton());
+    EXPECT_EQ(window->childAt(468, 73), window->loopButton());
+    EXPECT_EQ(window->childAt(418, 73), window->openButton());
     player->SetVolume(0.5);
     click(window->volumeUpButton());
     EXPECT_NEAR(player->Volume(), 0.6, 1e-9);

@@ -272,6 +272,12 @@ void TfrmBassPlayer::FormCreate()
     m_btLoop->setHoverRect(TAButton::Cell(26, 0, 57, 23));
     m_btLoop->setDownRect(TAButton::Cell(26, 27, 57, 50));
 
+    // The open and loop buttons reach under the volume buttons; the volume
+    // buttons stay on top so that a click on their "+" or "-" changes the
+    // volume instead of the loop. The skin shows the other two faces beside.
+    m_btVolumeUp->raise();
+    m_btVolumeDown->raise();
+
     applyShape();
 }
 
