@@ -35,15 +35,18 @@ if [[ "${1:-}" == "--inner" ]]; then
         kill "$pid" 2>/dev/null || true
         exit 1
     }
-    ticks() { # user + system clock ticks of the program so far
-        awk '{ print $14 + $15 }' "/proc/$pid/stat"
+    ticks() { # user + system clock ticks so far: the whole program, its user-interface thread
+        awk '{ printf "%d ", $14 + $15 }' "/proc/$pid/stat"
+        awk '{ print $14 + $15 }' "/proc/$pid/task/$pid/stat"
     }
-    cpu() { # percent of one core over the given seconds
+    cpu() { # percent of one core over the given seconds: "whole% ui%"
         local t0 t1
         t0=$(ticks)
         sleep "$1"
         t1=$(ticks)
-        awk -v a="$t0" -v b="$t1" -v s="$1" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f", (b - a) * 100 / hz / s }'
+        awk -v a="$t0" -v b="$t1" -v s="$1" -v hz="$(getconf CLK_TCK)" 'BEGIN {
+            split(a, x, " "); split(b, y, " ");
+            printf "%.2f%% (user-interface thread %.2f%%)", (y[1] - x[1]) * 100 / hz / s, (y[2] - x[2]) * 100 / hz / s }'
     }
     cd "$app"
     HOME="$app/../home" ./corvala >"$out/corvala.log" 2>&1 &
@@ -75,8 +78,9 @@ if [[ "${1:-}" == "--inner" ]]; then
     sleep 1
     shot 01-player-stopped
     # Loop chosen before any file: the tune then plays through the whole
-    # measurement. The loop button sits at (445, 62), 30 x 23.
-    xdotool mousemove $((270 + 460)) $((243 + 73)) click 1
+    # measurement. The loop button sits at (445, 62), 30 x 23, partly under
+    # the volume-up button; its own face is on the skin at (462, 65).
+    xdotool mousemove $((270 + 468)) $((243 + 73)) click 1
     sleep 0.5
     # The MusicOpen key works from the player window too (its keys reach the
     # main window); the open dialog takes the path typed into it.
@@ -114,7 +118,7 @@ if [[ "${1:-}" == "--inner" ]]; then
     shot 07-dragged
     moved=$(xdotool getwindowgeometry "$wid" | awk '/Position/ { print $2 }')
     [[ "$moved" == "370,293" ]] || fail "dragging the skin left the player at $moved"
-    echo "CPU of corvala over ${seconds}s while music plays: player shown ${shown}%, player hidden ${hidden}%" \
+    echo "CPU of corvala over ${seconds}s while music plays: player shown ${shown}, player hidden ${hidden}" \
         | tee "$out/cpu.txt"
     kill "$pid"
     wait "$pid" 2>/dev/null || true
