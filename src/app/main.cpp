@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/TBassPlay.h"
 #include "audio/TPlayerSettingsLink.h"
+#include "audio/ui/TfrmBassPlayer.h"
 #include "core/TfrmPublic.h"
 #include "core/ui/TSharedDialogs.h"
 #include "mainwin/ui/TfrmMain.h"
@@ -69,6 +70,8 @@ int main(int argc, char** argv)
     TfrmMain mainWindow(dataModule, player);
     TfrmMarqueeWinner winnerWindow(dataModule, &mainWindow, player);
     mainWindow.AttachWinnerWindow(&winnerWindow);
+    TfrmBassPlayer playerWindow(player, dataModule.paths().MusicPath);
+    playerWindow.AttachToMainWindow(mainWindow);
 
     // Hidden before the login question and the message loop.
     splash.close();
