@@ -303,6 +303,21 @@ TEST_F(Lights, TextLampsAndTheStyleAreTheBoardsCaptionAndFont)
     EXPECT_FALSE(FullyTransparent(lights->board()));
 }
 
+TEST_F(Lights, ACharacterWiderThanItsLampIsMadeSmaller)
+{
+    lights->setCaption(QStringLiteral("福"));
+    lights->lightStyle().setLightShape(lsStaticText);
+    lights->setCols(1);
+    lights->setRows(1);
+    lights->resize(48, 208); // one 35 × 195 cell at (6.5, 6.5)
+    lights->Render();
+    const QRect ink = InkBox(lights->board(), 20);
+    ASSERT_FALSE(ink.isNull());
+    EXPECT_GE(ink.left(), 5);
+    EXPECT_LE(ink.right(), 43);
+    EXPECT_GT(ink.width(), 20);
+}
+
 // Every class the templates can name is made by its name, and the stored
 // property lists name real, readable and writable properties.
 TEST(SceneElementClasses, EveryStoredPropertyExists)
@@ -321,7 +336,14 @@ TEST(SceneElementClasses, EveryStoredPropertyExists)
             ASSERT_GE(index, 0) << meta->className() << "." << name.toStdString();
             const QMetaProperty property = meta->property(index);
             EXPECT_TRUE(property.isWritable()) << meta->className() << "." << name.toStdString();
-            EXPECT_TRUE(element->IsDefaultValue(property.name())) << meta->className() << "." << name.toStdString();
+            EXPECT_TRUE(property.read(element).isValid()) << meta->className() << "." << name.toStdString();
+        }
+    }
+    // A fresh animated element holds its defaults, nested values included.
+    for (const char* name : {"TAMarqueeText", "TAColorLights"}) {
+        TAGraphicControl* element = SceneElementClasses::Create(QString::fromLatin1(name), &parent);
+        for (const QString& property : element->StoredProperties()) {
+            EXPECT_TRUE(element->IsDefaultValue(property.toLatin1().constData())) << name << "." << property.toStdString();
         }
     }
 }

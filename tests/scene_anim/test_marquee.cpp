@@ -150,16 +150,17 @@ TEST_F(Marquee, ShiftModesRestartOnceTheTextHasLeft)
         }
         EXPECT_EQ(marquee->position(), 0);
         // From blank the text enters at the far edge: after 20 ticks it
-        // covers the last 40 pixels of the inner area.
+        // shows only in the last 40 pixels of the inner area.
+        EXPECT_TRUE(InkBox(frame(), 0).isNull());
         tick(20);
         const QRect ink = InkBox(frame(), 60);
         ASSERT_FALSE(ink.isNull());
         if (alongX) {
-            EXPECT_NEAR(ink.left(), 4 + 292 - 40, 3);
-            EXPECT_LE(ink.right(), 4 + 292);
+            EXPECT_GE(ink.left(), 4 + 292 - 40);
+            EXPECT_LT(ink.right(), 4 + 292);
         } else {
-            EXPECT_NEAR(ink.top(), 4 + 52 - 40, 3);
-            EXPECT_LE(ink.bottom(), 4 + 52);
+            EXPECT_GE(ink.top(), 4 + 52 - 40);
+            EXPECT_LT(ink.bottom(), 4 + 52);
         }
     }
 }
@@ -335,8 +336,8 @@ TEST_F(Marquee, LaceDashesRunClockwise)
         };
     };
     const auto before = gapStarts();
-    tick(2); // phase + 2 × 1/2: one pixel
-    EXPECT_DOUBLE_EQ(marquee->lacePhase(), 1.0);
+    marquee->Tick(); // phase + 1/2 pen width: one pixel
+    EXPECT_DOUBLE_EQ(marquee->lacePhase(), 0.5);
     const auto after = gapStarts();
     // Top runs right, bottom left, left up, right down (a 12-pixel period).
     EXPECT_EQ((after[0] - before[0] + 12) % 12, 1);
@@ -345,7 +346,7 @@ TEST_F(Marquee, LaceDashesRunClockwise)
     EXPECT_EQ((after[3] - before[3] + 12) % 12, 1);
 
     // The phase starts again after the perimeter.
-    tick(2 * 2 * (300 + 60) - 2);
+    tick(2 * 2 * (300 + 60) - 1);
     EXPECT_DOUBLE_EQ(marquee->lacePhase(), 0.0);
 }
 

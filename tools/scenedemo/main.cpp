@@ -251,12 +251,16 @@ int main(int argc, char** argv)
     animated << makeMarquee(&scene, QRect(0, 0, size.width(), 40),
                             QStringLiteral("热烈欢迎各位来宾莅临年度盛典 · 祝大家新春快乐，万事如意，阖家幸福！"),
                             rdShiftLeft, kYellow);
-    animated << makeMarquee(&scene, QRect(size.width() / 2 - 300, size.height() - 170, 600, 50),
+    // Clear of the picture menu at the bottom left and of the prize picture.
+    const int pageWidth = std::min(600, size.width() - 2 * 270);
+    const int boardWidth = std::clamp(size.width() / 2 - 130 - 260, 80, 200);
+    animated << makeMarquee(&scene, QRect((size.width() - pageWidth) / 2, size.height() - 170, pageWidth, 50),
                             QStringLiteral("{奖项名称}：{奖品名称}，共 {中奖名额} 名，已抽 {已抽名额} 名，还剩 {剩余名额} 名"),
                             rdSubPageLeft, kWhite);
-    animated << makeLights(&scene, QRect(size.width() / 2 - 330, 280, 200, 220), lsCircular, tmAroundMid);
+    animated << makeLights(&scene, QRect(size.width() / 2 - 130 - boardWidth, 280, boardWidth, 220), lsCircular,
+                           tmAroundMid);
     TAColorLights* textLights =
-        makeLights(&scene, QRect(size.width() / 2 + 130, 280, 200, 220), lsStaticText, tmLeftDiagonal);
+        makeLights(&scene, QRect(size.width() / 2 + 130, 280, boardWidth, 220), lsStaticText, tmLeftDiagonal);
     textLights->setCols(2);
     textLights->setRows(2);
     textLights->setCaption(QStringLiteral("恭喜发财"));

@@ -121,10 +121,17 @@ QPainterPath LampPath(TLightShape shape, const QRectF& cell, const QString& char
         if (character.isEmpty() || h <= 0) {
             break;
         }
+        // The character is as tall as the cell; one that would then be
+        // wider than its cell is made smaller instead of spilling over its
+        // neighbours and being cut at the board's edge.
         QFont em = font;
         em.setPixelSize(std::max(1, int(std::lround(h))));
+        qreal advance = QFontMetricsF(em).horizontalAdvance(character);
+        if (advance > w && advance > 0) {
+            em.setPixelSize(std::max(1, int(std::floor(h * w / advance))));
+            advance = QFontMetricsF(em).horizontalAdvance(character);
+        }
         const QFontMetricsF metrics(em);
-        const qreal advance = metrics.horizontalAdvance(character);
         path.addText(QPointF(x + (w - advance) / 2, y + metrics.ascent()), em, character);
         break;
     }
