@@ -134,7 +134,8 @@ TAColorLights* makeLights(QWidget* scene, const QRect& area, TLightShape shape, 
     lights->setGeometry(area);
     lights->lightStyle().setLightShape(shape);
     lights->setTransformMode(mode);
-    lights->setTransInterval(200);
+    // Not a divisor of a second: successive screenshots catch new colours.
+    lights->setTransInterval(170);
     return lights;
 }
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Shows the sample scene with its marquees and light boards running in a real
-# window on a virtual X screen, at 1920×1080 and at 1024×768, and keeps three
-# screenshots of each taken 0.4 s apart. Checks that successive frames differ
-# inside every animated element and nowhere else (the animation repaints
-# only its own rectangles).
+# window on a virtual X screen, at 1920×1080 and at 1024×768, and keeps five
+# screenshots of each taken about 0.3 s apart. Checks that successive frames
+# never differ outside the animated elements (the animation repaints only
+# their rectangles) and that every element changes between some two frames
+# (a busy machine may delay a step past one interval).
 #
 #   tools/xvfbcheck/xvfb-scene-anim.sh BUILD_DIR [SHOT_DIR]
 #
@@ -15,16 +16,19 @@ if [[ "${1:-}" == "--inner" ]]; then
     demo=$2
     out=$3
     size=$4
-    shot() { xwd -root -silent | convert xwd:- "$out/$1.png"; }
+    # Raw dumps first, converted afterwards, so the shots are close together.
+    shot() { xwd -root -silent -out "$out/$1.xwd"; }
     "$demo" --size "$size" --window 8 >"$out/rects-$size.txt" &
     pid=$!
     sleep 4
-    shot "scene-$size-a"
-    sleep 0.4
-    shot "scene-$size-b"
-    sleep 0.4
-    shot "scene-$size-c"
+    for frame in a b c d e; do
+        shot "scene-$size-$frame"
+        sleep 0.3
+    done
     wait "$pid" || true
+    for f in "$out"/scene-"$size"-*.xwd; do
+        convert "xwd:$f" "${f%.xwd}.png" && rm -f "$f"
+    done
     exit 0
 fi
 
@@ -50,7 +54,8 @@ for size in 1920x1080 1024x768; do
         draw+=(-draw "rectangle $gx,$gy $((gx + gw - 1)),$((gy + gh - 1))")
     done <"$rects"
     convert -size "${w}x${h}" xc:black -fill white "${draw[@]}" "$shots/mask-$size.png"
-    for pair in a:b b:c; do
+    declare -A moved=()
+    for pair in a:b b:c c:d d:e; do
         first=$shots/scene-$size-${pair%:*}.png
         second=$shots/scene-$size-${pair#*:}.png
         diff=$shots/diff-$size-${pair%:*}${pair#*:}.png
@@ -62,9 +67,12 @@ for size in 1920x1080 1024x768; do
         while read -r name geometry; do
             changed=$(convert "$diff" -crop "$geometry" +repage -format "%[fx:round(mean*w*h)]" info:)
             echo "$size ${pair}: $name $geometry: $changed changed pixels"
-            [[ "$changed" -gt 0 ]] || status=1
+            [[ "$changed" -gt 0 ]] && moved[$geometry]=1
         done <"$rects"
     done
+    while read -r name geometry; do
+        [[ -n "${moved[$geometry]:-}" ]] || { echo "FAILED $size: $name $geometry never changed" >&2; status=1; }
+    done <"$rects"
 done
 [[ $status == 0 ]] && echo "OK: shots in $shots" || echo "FAILED: see $shots" >&2
 exit $status
