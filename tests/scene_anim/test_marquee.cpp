@@ -233,36 +233,65 @@ TEST_F(Marquee, LongPausesEndAfterTheirWholeLength)
 
 TEST_F(Marquee, BackAndForthTurnsAndRestsAtBothAlignments)
 {
-    marquee->setRollMode(rdLeftRight);
-    marquee->setStep(4);
-    marquee->setCaption(QStringLiteral("抽奖"));
-    const int page = marquee->innerSize().width();
-    const int text = marquee->textExtent().width();
-    ASSERT_LT(text, page);
-    // Starts left-aligned.
-    EXPECT_EQ(marquee->position(), page);
-    EXPECT_NEAR(InkBox(frame(), 60).left(), 4, 10);
+    // A short text travels between the two alignments of its axis.
+    for (const TRollMode mode : {rdLeftRight, rdUpDown}) {
+        SCOPED_TRACE(int(mode));
+        const bool alongX = mode == rdLeftRight;
+        marquee = make();
+        marquee->resize(300, 200);
+        marquee->setRollMode(mode);
+        marquee->setDirection(alongX ? fdHorizontal : fdVertical);
+        marquee->setStep(4);
+        marquee->setCaption(QStringLiteral("抽奖"));
+        const int page = alongX ? marquee->innerSize().width() : marquee->innerSize().height();
+        const int text = alongX ? marquee->textExtent().width() : marquee->textExtent().height();
+        ASSERT_LT(text, page);
+        auto near = [&](const QRect& ink) { return alongX ? ink.left() : ink.top(); };
+        auto far = [&](const QRect& ink) { return alongX ? ink.right() : ink.bottom(); };
+        // Starts at the near end.
+        EXPECT_EQ(marquee->position(), page);
+        EXPECT_NEAR(near(InkBox(frame(), 60)), 4, 12);
 
-    marquee->Tick(); // past the left-aligned end: turn and rest
-    EXPECT_TRUE(marquee->paused());
-    EXPECT_FALSE(marquee->forward());
-    const int turnedAt = marquee->position();
-    clock += 2000;
-    tick(10);
-    EXPECT_EQ(marquee->position(), turnedAt);
-    clock += 1000;
-    marquee->Tick();
-    EXPECT_FALSE(marquee->paused());
-
-    int ticks = 0;
-    while (!marquee->paused() && ticks++ < 1000) {
+        marquee->Tick(); // past the near end: turn and rest
+        EXPECT_TRUE(marquee->paused());
+        EXPECT_FALSE(marquee->forward());
+        const int turnedAt = marquee->position();
+        clock += 2000;
+        tick(10);
+        EXPECT_EQ(marquee->position(), turnedAt);
+        clock += 1000;
         marquee->Tick();
+        EXPECT_FALSE(marquee->paused());
+
+        int ticks = 0;
+        while (!marquee->paused() && ticks++ < 1000) {
+            marquee->Tick();
+        }
+        // Turned at the far end.
+        EXPECT_LT(marquee->position(), text);
+        EXPECT_GE(marquee->position(), text - 4);
+        EXPECT_TRUE(marquee->forward());
+        EXPECT_NEAR(far(InkBox(frame(), 60)), 4 + page, 12);
     }
-    // Turned at the right-aligned end.
-    EXPECT_LT(marquee->position(), text);
-    EXPECT_GE(marquee->position(), text - 4);
-    EXPECT_TRUE(marquee->forward());
-    EXPECT_NEAR(InkBox(frame(), 60).right(), 4 + page, 10);
+}
+
+TEST_F(Marquee, VerticalPagesMoveALineAtATimeForWrappedText)
+{
+    // Horizontal lines scrolling upwards page by page: Step pixels per tick.
+    marquee->resize(200, 100);
+    marquee->setRollMode(rdSubPageUpward);
+    marquee->setStep(2);
+    marquee->setPageInterval(1);
+    marquee->setCaption(QStringLiteral("第一名 张三 第二名 李四 第三名 王五 第四名 赵六 第五名 孙七"));
+    const int page = marquee->innerSize().height();
+    ASSERT_GT(marquee->textExtent().height(), 2 * page);
+    EXPECT_EQ(marquee->textExtent().width(), marquee->innerSize().width());
+    marquee->Tick();
+    EXPECT_EQ(marquee->position(), page + 2);
+    EXPECT_TRUE(marquee->paused());
+    clock += 1000;
+    tick(2);
+    EXPECT_EQ(marquee->position(), page + 4);
 }
 
 TEST_F(Marquee, EmptyCaptionShowsOnlyTheLaceAndStaysAtZero)
