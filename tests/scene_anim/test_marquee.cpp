@@ -365,6 +365,7 @@ TEST_F(Marquee, LaceDashesRunClockwise)
         };
     };
     const auto before = gapStarts();
+    const int builds = marquee->laceBuildCount();
     marquee->Tick(); // phase + 1/2 pen width: one pixel
     EXPECT_DOUBLE_EQ(marquee->lacePhase(), 0.5);
     const auto after = gapStarts();
@@ -373,6 +374,8 @@ TEST_F(Marquee, LaceDashesRunClockwise)
     EXPECT_EQ((before[1] - after[1] + 12) % 12, 1);
     EXPECT_EQ((before[2] - after[2] + 12) % 12, 1);
     EXPECT_EQ((after[3] - before[3] + 12) % 12, 1);
+    // Moving dashes reuse the lace's images.
+    EXPECT_EQ(marquee->laceBuildCount(), builds);
 
     // The phase starts again after the perimeter.
     tick(2 * 2 * (300 + 60) - 1);

@@ -130,11 +130,6 @@ void TAMarqueeText::updateTimer()
     }
 }
 
-int TAMarqueeText::stripLength() const
-{
-    return horizontal() ? m_textWidth + 2 * m_innerWidth : m_textHeight + 2 * m_innerHeight;
-}
-
 void TAMarqueeText::Prepare()
 {
     if (!ready()) {

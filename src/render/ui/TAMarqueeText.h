@@ -90,8 +90,8 @@ public:
     QSize textExtent() const { return {m_textWidth, m_textHeight}; }
     QSize innerSize() const { return {m_innerWidth, m_innerHeight}; }
     int stripRenderCount() const { return m_stripRenders; }
-    // The strip length along the scroll axis: blank, text, blank.
-    int stripLength() const;
+    // How often the lace's line and dash images were made.
+    int laceBuildCount() const { return m_lacePainter.buildCount(); }
 
 protected:
     void Paint(QPainter& graphics) override;

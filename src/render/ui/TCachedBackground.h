@@ -16,7 +16,6 @@ class TCachedBackground
 public:
     // Draws the element's background (nothing when it has none).
     void Paint(QPainter& graphics, const TAGraphicControl& element);
-    void clear() { m_image = QImage(); }
 
 private:
     struct TKey

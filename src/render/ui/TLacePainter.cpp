@@ -76,14 +76,6 @@ int positiveModulo(long long value, int period)
 
 } // namespace
 
-void TLacePainter::clear()
-{
-    m_built = false;
-    for (TSide& side : m_sides) {
-        side = TSide();
-    }
-}
-
 void TLacePainter::build(const TMarqueeLace& lace, const QRect& frame)
 {
     ++m_buildCount;

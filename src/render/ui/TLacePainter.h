@@ -24,7 +24,6 @@ public:
     void Paint(QPainter& graphics, const TMarqueeLace& lace, const QRect& frame, qreal phase);
     // How often the side images were rebuilt (tests).
     int buildCount() const { return m_buildCount; }
-    void clear();
 
 private:
     struct TSide

@@ -47,7 +47,6 @@ public:
     // Sprites rendered since the start (tests, benchmarks).
     int renderCount() const { return m_renders; }
     int size() const { return int(m_sprites.size()); }
-    void clear() { m_sprites.clear(); }
 
     // Renders one lamp of the look.
     static TLampSprite Render(const TLook& look, const TColorItem& item, const QString& character);
