@@ -307,6 +307,21 @@ TEST_F(Marquee, EmptyCaptionShowsOnlyTheLaceAndStaysAtZero)
     EXPECT_FALSE(InkBox(image, 60, QRect(0, 0, 300, 2)).isNull());
 }
 
+TEST_F(Marquee, ElementsSmallerThanTheirBorderRunWithoutText)
+{
+    for (const TRollMode mode : {rdShiftLeft, rdShiftUpward, rdSubPageLeft, rdSubPageUpward, rdLeftRight, rdUpDown}) {
+        for (const QSize size : {QSize(0, 0), QSize(6, 6), QSize(300, 8)}) {
+            marquee->resize(size);
+            marquee->setRollMode(mode);
+            marquee->setCaption(QStringLiteral("小 %1").arg(int(mode)));
+            tick(50);
+            clock += 5000;
+            tick(50);
+            EXPECT_TRUE(FullyTransparent(frame())) << "mode " << int(mode) << " size " << size.width() << "x" << size.height();
+        }
+    }
+}
+
 TEST_F(Marquee, CaptionChangeRendersTheStripOnce)
 {
     marquee->setCaption(QStringLiteral("第一行"));
