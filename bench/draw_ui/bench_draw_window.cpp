@@ -15,6 +15,8 @@
 #include "draw/ui/TSceneForm.h"
 #include "draw/ui/TSceneObject.h"
 #include "render/TAFont.h"
+#include "render/ui/TAColorLights.h"
+#include "render/ui/TAMarqueeText.h"
 #include "render/ui/list/TATextImageList.h"
 
 #include <QApplication>
@@ -122,6 +124,13 @@ struct TWindow
         repaint();
     }
 
+    // One element's rectangle, as its own update repaints it.
+    void repaint(const QWidget* element)
+    {
+        const QRect area(element->mapTo(&host, QPoint(0, 0)), element->size());
+        host.render(&backing, area.topLeft(), QRegion(area));
+    }
+
     void repaint()
     {
         const QRect area = form().TextImageList()->geometry();
@@ -182,6 +191,71 @@ void BM_PhotoTick(benchmark::State& state)
     timer.report(state);
 }
 BENCHMARK(BM_PhotoTick)->Unit(benchmark::kMillisecond);
+
+// The rolling tick of 100 texts while three marquees (10 ms ticks) and two
+// light boards (100 ms steps) run on the same screen: per 19 ms tick the
+// marquees tick twice and a board steps every fifth tick, each repainting
+// its own rectangle.
+void BM_TextTickWithAnimations(benchmark::State& state)
+{
+    TWindow window(false);
+    QWidget* panel = window.scene->panel();
+    QList<TAMarqueeText*> marquees;
+    const QRect marqueeAreas[] = {{0, 0, 1920, 80}, {0, 1000, 1920, 80}, {660, 180, 600, 60}};
+    for (const QRect& area : marqueeAreas) {
+        auto* marquee = new TAMarqueeText(panel);
+        marquee->setGeometry(area);
+        TFont font = marquee->textFont();
+        font.setName(QStringLiteral("黑体"));
+        font.setHeight(-(area.height() * 7 / 10));
+        font.setColor(0x00FFFF);
+        marquee->setTextFont(font);
+        TMarqueeLace lace;
+        lace.setWidth(3);
+        lace.setEndColor(0x0000FF);
+        marquee->setMarqueeLace(lace);
+        marquee->setStep(2);
+        marquee->setCaption(QStringLiteral("热烈欢迎各位来宾莅临年度盛典，祝大家新春快乐，万事如意！"));
+        marquee->show();
+        marquee->Tick();
+        marquees << marquee;
+    }
+    QList<TAColorLights*> boards;
+    const QRect boardAreas[] = {{20, 300, 240, 600}, {1660, 300, 240, 600}};
+    for (const QRect& area : boardAreas) {
+        auto* lights = new TAColorLights(panel);
+        lights->setGeometry(area);
+        lights->setCols(6);
+        lights->setRows(15);
+        lights->lightStyle().setLightShape(boards.isEmpty() ? lsCircular : lsFiveStar);
+        lights->setTransformMode(tmAroundMid);
+        lights->setTransInterval(100);
+        lights->show();
+        lights->Step();
+        boards << lights;
+    }
+    const QList<TDrawListItem> pool = textPool(300);
+    window.tick(pool, 100);
+    const TShareTimer timer;
+    int n = 0;
+    for (auto _ : state) {
+        window.tick(pool, 100);
+        for (int twice = 0; twice < 2; ++twice) {
+            for (TAMarqueeText* marquee : marquees) {
+                marquee->Tick();
+                window.repaint(marquee);
+            }
+        }
+        if (n++ % 5 == 0) {
+            for (TAColorLights* lights : boards) {
+                lights->Step();
+                window.repaint(lights);
+            }
+        }
+    }
+    timer.report(state);
+}
+BENCHMARK(BM_TextTickWithAnimations)->Unit(benchmark::kMillisecond);
 
 // The full-quality paint of the stopped round.
 void BM_StopPaint(benchmark::State& state)

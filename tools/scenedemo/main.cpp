@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Renders a sample draw screen into a PNG:
-//   corvala-scenedemo [OUT.png] [--app FOLDER] [--size WxH]
+//   corvala-scenedemo [OUT.png] [--app FOLDER] [--size WxH] [--window SECONDS]
 // FOLDER is a program folder with Media/ and Skins/ (default: the build's).
+// With --window the scene is shown as a real window for that many seconds
+// with its marquees and light boards running (for screenshots on a real or
+// virtual X screen); it prints the animated elements' rectangles first.
 
 #include "core/TAppPaths.h"
 #include "core/settings/TSystemSettings.h"
 #include "draw/TCurrentPrize.h"
 #include "render/TAFont.h"
+#include "render/ui/TAColorLights.h"
 #include "render/ui/TACouplets.h"
+#include "render/ui/TAMarqueeText.h"
 #include "render/ui/TALabel.h"
 #include "render/ui/TBLabel.h"
 #include "render/ui/TMenubar.h"
@@ -26,7 +31,9 @@
 #include <QEnterEvent>
 #include <QPainter>
 #include <QTextStream>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -93,6 +100,45 @@ TACouplets* makeCouplet(QWidget* scene, const QString& text, int left)
     return couplet;
 }
 
+TAMarqueeText* makeMarquee(QWidget* scene, const QRect& area, const QString& text, TRollMode mode, TColor color)
+{
+    auto* marquee = new TAMarqueeText(scene);
+    marquee->setGeometry(area);
+    marquee->setTextFont(makeFont(QStringLiteral("黑体"), 22, color));
+    TAEffect effect;
+    effect.shadow().setEnabled(true);
+    effect.shadow().setAlpha(70);
+    effect.shadow().setOffsetX(2);
+    effect.shadow().setOffsetY(2);
+    marquee->setEffect(effect);
+    marquee->setRollMode(mode);
+    marquee->setStep(mode == rdShiftLeft ? 2 : 1);
+    marquee->setPageInterval(1);
+    marquee->setFillColor(kDarkRed);
+    marquee->setStratAlpha(60);
+    marquee->setEndAlpha(20);
+    marquee->setGradualStyle(gsVerCenter);
+    TMarqueeLace lace;
+    lace.setLaceStyle(lsStyle5);
+    lace.setWidth(3);
+    lace.setBeginColor(kGold);
+    lace.setEndColor(kYellow);
+    marquee->setMarqueeLace(lace);
+    marquee->setCaption(text);
+    return marquee;
+}
+
+TAColorLights* makeLights(QWidget* scene, const QRect& area, TLightShape shape, TTransformMode mode)
+{
+    auto* lights = new TAColorLights(scene);
+    lights->setGeometry(area);
+    lights->lightStyle().setLightShape(shape);
+    lights->setTransformMode(mode);
+    // Not a divisor of a second: successive screenshots catch new colours.
+    lights->setTransInterval(170);
+    return lights;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -106,10 +152,13 @@ int main(int argc, char** argv)
     QString out = QStringLiteral("scenedemo.png");
     QString appFolder = QStringLiteral(CORVALA_DEMO_RUN_DIR);
     QSize size(1280, 720);
+    int windowSeconds = 0;
     const QStringList args = app.arguments().mid(1);
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args[i] == u"--app" && i + 1 < args.size()) {
             appFolder = args[++i];
+        } else if (args[i] == u"--window" && i + 1 < args.size()) {
+            windowSeconds = std::max(1, args[++i].toInt());
         } else if (args[i] == u"--size" && i + 1 < args.size()) {
             const QStringList wh = args[++i].split(u'x');
             if (wh.size() == 2 && wh[0].toInt() > 0 && wh[1].toInt() > 0) {
@@ -196,6 +245,31 @@ int main(int argc, char** argv)
     button->setText(QStringLiteral("开始抽奖"));
 #endif
 
+    // The animated elements: a lace-framed marquee across the top, a
+    // page-by-page one above the button, and two light boards beside the
+    // prize picture.
+    QList<TAGraphicControl*> animated;
+    animated << makeMarquee(&scene, QRect(0, 0, size.width(), 40),
+                            QStringLiteral("热烈欢迎各位来宾莅临年度盛典 · 祝大家新春快乐，万事如意，阖家幸福！"),
+                            rdShiftLeft, kYellow);
+    // Clear of the picture menu at the bottom left and of the prize picture.
+    const int pageWidth = std::min(600, size.width() - 2 * 270);
+    const int boardWidth = std::clamp(size.width() / 2 - 130 - 260, 80, 200);
+    animated << makeMarquee(&scene, QRect((size.width() - pageWidth) / 2, size.height() - 170, pageWidth, 50),
+                            QStringLiteral("{奖项名称}：{奖品名称}，共 {中奖名额} 名，已抽 {已抽名额} 名，还剩 {剩余名额} 名"),
+                            rdSubPageLeft, kWhite);
+    animated << makeLights(&scene, QRect(size.width() / 2 - 130 - boardWidth, 280, boardWidth, 220), lsCircular,
+                           tmAroundMid);
+    TAColorLights* textLights =
+        makeLights(&scene, QRect(size.width() / 2 + 130, 280, boardWidth, 220), lsStaticText, tmLeftDiagonal);
+    textLights->setCols(2);
+    textLights->setRows(2);
+    textLights->setCaption(QStringLiteral("恭喜发财"));
+    textLights->lightStyle().setFontName(QStringLiteral("黑体"));
+    textLights->lightStyle().setStyle(fsBold);
+    textLights->lightStyle().setBrightness(60);
+    animated << textLights;
+
     auto* menu = new TPNGMenu(&scene);
     const char16_t* captions[] = {u"打开当前抽奖任务", u"重新开始抽奖任务", u"补抽中奖名额...", u"增加临时奖项...",
                                   u"显示中奖名单",     u"-",               u"系统选项设置",    u"抽奖名单管理",
@@ -213,6 +287,35 @@ int main(int argc, char** argv)
     if (TMenubar* hovered = menu->Item(1)) {
         QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), hovered->mapToGlobal(QPointF(5, 5)));
         QApplication::sendEvent(hovered, &enter);
+    }
+    QApplication::processEvents();
+
+    if (windowSeconds > 0) {
+        scene.setWindowTitle(QStringLiteral("corvala 场景演示"));
+        scene.move(0, 0);
+        QTextStream out(stdout);
+        for (const TAGraphicControl* element : animated) {
+            const QRect area = element->geometry();
+            out << element->metaObject()->className() << u' ' << area.width() << u'x' << area.height() << u'+'
+                << area.x() << u'+' << area.y() << u'\n';
+        }
+        out.flush();
+        QTimer::singleShot(windowSeconds * 1000, &app, &QCoreApplication::quit);
+        return app.exec();
+    }
+
+    // A still picture: the marquees after a second of running.
+    for (int i = 0; i < 100; ++i) {
+        for (TAGraphicControl* element : animated) {
+            if (auto* marquee = qobject_cast<TAMarqueeText*>(element)) {
+                marquee->Tick();
+            }
+        }
+    }
+    for (TAGraphicControl* element : animated) {
+        if (auto* lights = qobject_cast<TAColorLights*>(element)) {
+            lights->Step();
+        }
     }
     QApplication::processEvents();
 
