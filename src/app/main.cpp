@@ -3,6 +3,7 @@
 #include "audio/TPlayerSettingsLink.h"
 #include "core/TfrmPublic.h"
 #include "core/ui/TSharedDialogs.h"
+#include "lists/ui/TfrmListDataEdit.h"
 #include "mainwin/ui/TfrmMain.h"
 #include "mainwin/ui/TfrmMarqueeWinner.h"
 #include "render/TAFont.h"
@@ -69,6 +70,8 @@ int main(int argc, char** argv)
     TfrmMain mainWindow(dataModule, player);
     TfrmMarqueeWinner winnerWindow(dataModule, &mainWindow, player);
     mainWindow.AttachWinnerWindow(&winnerWindow);
+    TfrmListDataEdit listEditor(dataModule, &mainWindow);
+    mainWindow.SetDialogHandler(TfrmMain::TMainDialog::UserListEdit, [&listEditor]() { listEditor.exec(); });
 
     // Hidden before the login question and the message loop.
     splash.close();
