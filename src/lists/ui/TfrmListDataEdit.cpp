@@ -229,11 +229,11 @@ TfrmListDataEdit::TfrmListDataEdit(TfrmPublic& data, QWidget* parent)
                             | QAbstractItemView::AnyKeyPressed);
     m_grid->setSortingEnabled(false);
     m_grid->horizontalHeader()->setSectionsClickable(true);
-    m_grid->setColumnWidth(TCandidateTableModel::colNumber, 200);
-    m_grid->setColumnWidth(TCandidateTableModel::colMemo, 220);
-    m_grid->setColumnWidth(TCandidateTableModel::colPicture, 60);
-    m_grid->setColumnWidth(TCandidateTableModel::colImageFile, 260);
-    m_grid->setColumnWidth(TCandidateTableModel::colZoneNo, 60);
+    m_grid->setColumnWidth(TCandidateTableModel::colNumber, 160);
+    m_grid->setColumnWidth(TCandidateTableModel::colMemo, 160);
+    m_grid->setColumnWidth(TCandidateTableModel::colPicture, 48);
+    m_grid->setColumnWidth(TCandidateTableModel::colImageFile, 170);
+    m_grid->setColumnWidth(TCandidateTableModel::colZoneNo, 50);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
@@ -316,11 +316,9 @@ TfrmListDataEdit::TfrmListDataEdit(TfrmPublic& data, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 0, 4, 4);
     auto* menuBar = new QMenuBar(this);
-    for (QMenu* menu : findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (!menu->title().isEmpty()) {
-            menuBar->addMenu(menu);
-        }
-    }
+    menuBar->addMenu(findChild<QMenu*>(QStringLiteral("mnuData")));
+    menuBar->addMenu(findChild<QMenu*>(QStringLiteral("mnuGroups")));
+    menuBar->addMenu(m_pictureMenu);
     layout->setMenuBar(menuBar);
 
     auto* listBar = new QToolBar(this);
