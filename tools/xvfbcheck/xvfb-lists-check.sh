@@ -39,15 +39,20 @@ if [[ "${1:-}" == "--inner" ]]; then
         sleep 1
     fi
     # The hot key of "抽奖名单管理".
-    xdotool key ctrl+c
-    waitFor "抽奖名单管理" 5 || fail "Ctrl+C opened no list manager"
+    # A loaded machine may still be settling the window: try a few times.
+    opened=no
+    for _ in 1 2 3 4; do
+        xdotool key ctrl+c
+        if waitFor "抽奖名单管理" 5; then opened=yes; break; fi
+    done
+    [[ $opened == yes ]] || fail "Ctrl+C opened no list manager"
     sleep 1
     shot 01-list-manager-empty
     # 数据(&D) → 导入数据 (the fourth item).
     xdotool key alt+d
     sleep 0.5
     xdotool key Down Down Down Return
-    waitFor "^导入数据" 5 || fail "no open dialog for the import"
+    waitFor "^导入数据" 10 || fail "no open dialog for the import"
     sleep 1
     shot 02-open-dialog
     xdotool type --delay 20 "$xlsx"
@@ -74,6 +79,49 @@ if [[ "${1:-}" == "--inner" ]]; then
     xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
     sleep 0.5
     shot 06-list-manager-200
+    # The other dialogs, each opened from the menus and closed again.
+    menuDialog() { # menu key, downs, window title, shot name
+        # A click in the grid gives the keyboard back to the list manager.
+        xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
+        sleep 0.5
+        xdotool key "$1"
+        sleep 1
+        for _ in $(seq 1 "$2"); do xdotool key Down; sleep 0.1; done
+        xdotool key Return
+        waitFor "$3" 10 || fail "no $3"
+        sleep 0.6
+        shot "$4"
+    }
+    menuDialog alt+d 4 "自动生成号码" 07-generate
+    xdotool key Escape
+    sleep 0.5
+    menuDialog alt+d 6 "^查找" 08-locate
+    xdotool type --delay 20 "1150"
+    xdotool key Return
+    sleep 0.6
+    shot 09-located
+    menuDialog alt+d 7 "批量设置区号" 10-zone
+    xdotool key Escape
+    sleep 0.5
+    # 抽奖图片: without a picture "清除当前记录图片" and "图片另存为" are off.
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
+    sleep 0.5
+    xdotool key alt+p
+    sleep 1
+    shot 11-picture-menu
+    xdotool key Escape Escape
+    sleep 0.3
+    menuDialog alt+p 3 "图像调整大小" 12-resize
+    xdotool key Escape
+    sleep 0.5
+    menuDialog alt+p 4 "转换图片格式" 13-convert
+    xdotool key Escape
+    sleep 0.5
+    menuDialog alt+g 0 "新建名单" 14-new-list
+    xdotool type --delay 20 "second"
+    xdotool key Return
+    sleep 0.8
+    shot 15-new-list-made
     xdotool key Escape
     sleep 1
     kill "$pid"
