@@ -10,6 +10,8 @@
 #include "lists/ui/TfrmGenerateNumber.h"
 #include "lists/ui/TfrmListDataEdit.h"
 #include "lists/ui/TfrmLocateDialog.h"
+#include "lists/ui/TfrmPictureAdjustSize.h"
+#include "lists/ui/TfrmPictureFormatConver.h"
 #include "lists/ui/TfrmUpdateZoneNo.h"
 #include "lists/ui/TfrmXLSImportSetup.h"
 
@@ -17,6 +19,8 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QFile>
+#include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -273,6 +277,112 @@ TEST_F(ListManager, GenerateNumbersThroughTheDialog)
     ASSERT_TRUE(gen.done());
     EXPECT_EQ(m_form->candidateModel()->storedCount(), 18);
     EXPECT_FALSE(numbers().contains(QStringLiteral("A014")));
+}
+
+QSize pictureSize(const QString& file)
+{
+    return QImageReader(file).size();
+}
+
+// Three picture files become three candidates named after the files; the
+// last is current, and a big one brings the resize question. Resizing all
+// fits them into 480 x 360; converting renames the files and the records.
+TEST_F(ListManager, PictureFilesResizeAndConvert)
+{
+    const struct
+    {
+        const char* name;
+        QSize size;
+    } pictures[] = {{"张三.png", {200, 100}}, {"a.jpg.jpg", {500, 1000}}, {"wide.png", {1000, 500}}};
+    QStringList files;
+    for (const auto& p : pictures) {
+        QImage image(p.size, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        const QString file = m_dir.filePath(QString::fromUtf8(p.name));
+        ASSERT_TRUE(image.save(file));
+        files << file;
+    }
+    TModalScript add({TModalScript::press(QMessageBox::No)});
+    m_form->AddPictureFiles(files);
+    ASSERT_TRUE(add.done());
+    EXPECT_EQ(s(add.messages.value(0)), "当前加入的图片尺寸较大，建议缩小图片大小，是否立即对图片进行调整？");
+    // The first occurrence of the extension text goes: "a.jpg.jpg" gives "a.jpg".
+    EXPECT_EQ(numbers(), (QStringList{QStringLiteral("张三"), QStringLiteral("a.jpg"), QStringLiteral("wide")}));
+    EXPECT_EQ(m_form->currentRow(), 2);
+    EXPECT_EQ(s(m_form->previewStatus()->text()), "(图片宽度：1000  高度：500)");
+
+    TModalScript resize({[](QWidget* w) {
+                             auto* dialog = qobject_cast<TfrmPictureAdjustSize*>(w);
+                             ASSERT_NE(dialog, nullptr);
+                             EXPECT_TRUE(dialog->allPictures());
+                             dialog->accept();
+                         },
+                         TModalScript::press(QMessageBox::Ok)});
+    m_form->ResizePictures();
+    ASSERT_TRUE(resize.done());
+    EXPECT_EQ(s(resize.messages.value(0)), "图片调整成功！");
+    EXPECT_EQ(pictureSize(files.at(2)), QSize(480, 240));
+    EXPECT_EQ(pictureSize(files.at(1)), QSize(180, 360));
+
+    TModalScript convert({[](QWidget* w) {
+                              auto* dialog = qobject_cast<TfrmPictureFormatConver*>(w);
+                              ASSERT_NE(dialog, nullptr);
+                              dialog->setExtension(QStringLiteral(".png"));
+                              dialog->accept();
+                          },
+                          TModalScript::press(QMessageBox::Ok)});
+    m_form->ConvertPictures();
+    ASSERT_TRUE(convert.done());
+    EXPECT_EQ(s(convert.messages.value(0)), "图片格式转换成功！");
+    const QString converted = m_dir.filePath(QStringLiteral("a.jpg.png"));
+    EXPECT_EQ(m_form->candidateModel()->candidateAt(1).ImageFile, converted);
+    EXPECT_TRUE(QFile::exists(converted));
+    EXPECT_FALSE(QFile::exists(files.at(1)));
+    EXPECT_EQ(m_form->candidateModel()->candidateAt(2).ImageFile, files.at(2));
+
+    // Clearing keeps the file on disk.
+    m_form->selectRow(0);
+    TModalScript clear({TModalScript::press(QMessageBox::Yes)});
+    m_form->ClearPicture();
+    EXPECT_TRUE(m_form->candidateModel()->candidateAt(0).ImageFile.isEmpty());
+    EXPECT_TRUE(QFile::exists(files.at(0)));
+}
+
+TEST_F(ListManager, MergeMemosAndDeleteLists)
+{
+    TCandidateStore store(*m_data->database());
+    TCandidate a;
+    a.Number = QStringLiteral("001");
+    a.Memo = QStringLiteral("张三");
+    a.Group_ID = 1;
+    ASSERT_TRUE(store.addCandidate(&a));
+    TCandidate b;
+    b.Number = QStringLiteral("002");
+    b.Group_ID = 1;
+    ASSERT_TRUE(store.addCandidate(&b));
+    m_form->candidateModel()->reload();
+    TModalScript merge({TModalScript::press(QMessageBox::Yes)});
+    m_form->MergeMemos();
+    EXPECT_EQ(s(merge.messages.value(0)), "执行此操作会将 \"备注\" 内容合并到第一列中，是否继续？");
+    EXPECT_EQ(numbers(), (QStringList{QStringLiteral("001 张三"), QStringLiteral("002")}));
+    EXPECT_TRUE(m_form->candidateModel()->candidateAt(0).Memo.isEmpty());
+
+    // The only list stays.
+    TModalScript only({TModalScript::press(QMessageBox::Ok)});
+    m_form->DeleteList();
+    EXPECT_EQ(s(only.messages.value(0)), "至少要存在一个抽奖名单！");
+
+    // An empty second list goes after the question.
+    int second = 0;
+    ASSERT_TRUE(store.addGroup(QStringLiteral("空名单"), &second));
+    m_form->hide();
+    m_form->show();
+    m_form->selectList(1);
+    ASSERT_EQ(m_form->currentGroupId(), second);
+    TModalScript del({TModalScript::press(QMessageBox::Yes)});
+    m_form->DeleteList();
+    EXPECT_EQ(s(del.messages.value(0)), "确认删除名单\"空名单\"？");
+    EXPECT_EQ(m_form->listGrid()->rowCount(), 1);
 }
 
 // A big list opens by count and pages: rows at its end are there without

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lists/ui/TfrmPictureAdjustSize.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -24,6 +25,13 @@ TfrmPictureAdjustSize::TfrmPictureAdjustSize(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("图像调整大小"));
     setObjectName(QStringLiteral("TfrmPictureAdjustSize"));
+    // Two separate choices: which pictures, and how to size them.
+    auto* scopeGroup = new QButtonGroup(this);
+    scopeGroup->addButton(m_all);
+    scopeGroup->addButton(m_single);
+    auto* modeGroup = new QButtonGroup(this);
+    modeGroup->addButton(m_pixels);
+    modeGroup->addButton(m_percentMode);
     m_all->setChecked(true);
     m_pixels->setChecked(true);
     m_width->setRange(1, 32767);
