@@ -594,6 +594,17 @@ void TfrmListDataEdit::beginProgress(qint64 total)
     m_progress->show();
     m_cancelButton->show();
     m_grid->setUpdatesEnabled(false);
+    // The window stays live for the Cancel button, so no other command may
+    // start meanwhile.
+    m_lockedActions.clear();
+    for (QAction* a : findChildren<QAction*>()) {
+        if (a->isEnabled()) {
+            a->setEnabled(false);
+            m_lockedActions.append(a);
+        }
+    }
+    m_lists->setEnabled(false);
+    m_pictureButton->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_pump.start();
 }
@@ -614,6 +625,12 @@ bool TfrmListDataEdit::stepProgress(qint64 i)
 void TfrmListDataEdit::endProgress()
 {
     QApplication::restoreOverrideCursor();
+    for (QAction* a : std::as_const(m_lockedActions)) {
+        a->setEnabled(true);
+    }
+    m_lockedActions.clear();
+    m_lists->setEnabled(true);
+    m_pictureButton->setEnabled(true);
     m_grid->setUpdatesEnabled(true);
     m_progress->hide();
     m_cancelButton->hide();

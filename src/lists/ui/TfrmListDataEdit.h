@@ -114,6 +114,7 @@ private:
     QPushButton* m_cancelButton;
     QList<QAction*> m_pictureActions;
     QList<QAction*> m_dataActions;
+    QList<QAction*> m_lockedActions;
     TfrmXLSImportSetup* m_importSetup;
     TfrmGenerateNumber* m_generate;
     TfrmUpdateZoneNo* m_zone;
