@@ -93,10 +93,19 @@ bool generate(const TLotteryDatabase& db, int groupId, const TNumberRun& run, qi
     if (!DbSupport::connection(db, &conn, error)) {
         return false;
     }
-    constexpr int kBatch = 20000;
-    QSqlQuery insert(conn);
-    if (!insert.prepare(QStringLiteral("INSERT INTO users (Number, Group_ID) VALUES (?, ?)"))) {
-        DbSupport::setSqlError(error, insert.lastError());
+    // Many rows per statement: the per-statement cost, not SQLite, is what a
+    // million numbers would wait for. A refused statement is retried row by
+    // row, so the numbers before the refused one still stay.
+    constexpr int kRowsPerStatement = 250;
+    constexpr int kRowsPerTransaction = 50000;
+    QString many = QStringLiteral("INSERT INTO users (Number, Group_ID) VALUES (?, ?)");
+    for (int i = 1; i < kRowsPerStatement; ++i) {
+        many += QStringLiteral(", (?, ?)");
+    }
+    QSqlQuery bulk(conn);
+    QSqlQuery single(conn);
+    if (!bulk.prepare(many) || !single.prepare(QStringLiteral("INSERT INTO users (Number, Group_ID) VALUES (?, ?)"))) {
+        DbSupport::setSqlError(error, bulk.lastError().isValid() ? bulk.lastError() : single.lastError());
         return false;
     }
     bool inTransaction = false;
@@ -114,29 +123,54 @@ bool generate(const TLotteryDatabase& db, int groupId, const TNumberRun& run, qi
         }
         return true;
     };
-    insert.bindValue(1, groupId);
-    for (qint64 n = run.start; n <= run.end; ++n) {
-        if (!run.isExcluded(n)) {
-            if (!inTransaction) {
-                if (!conn.transaction()) {
-                    DbSupport::setSqlError(error, conn.lastError());
-                    return false;
-                }
-                inTransaction = true;
+    QStringList numbers;
+    numbers.reserve(kRowsPerStatement);
+    // Writes the collected numbers; false when one was refused (error set).
+    const auto flush = [&]() {
+        if (numbers.isEmpty()) {
+            return true;
+        }
+        if (!inTransaction) {
+            if (!conn.transaction()) {
+                DbSupport::setSqlError(error, conn.lastError());
+                return false;
             }
-            const QString number = run.format(n);
-            insert.bindValue(0, number);
-            if (!insert.exec()) {
-                DbSupport::setSqlError(error, insert.lastError());
+            inTransaction = true;
+        }
+        if (numbers.size() == kRowsPerStatement) {
+            for (int i = 0; i < kRowsPerStatement; ++i) {
+                bulk.bindValue(2 * i, numbers.at(i));
+                bulk.bindValue(2 * i + 1, groupId);
+            }
+            if (bulk.exec()) {
+                *added += numbers.size();
+                pending += int(numbers.size());
+                numbers.clear();
+                return pending < kRowsPerTransaction || commit();
+            }
+        }
+        single.bindValue(1, groupId);
+        for (const QString& number : std::as_const(numbers)) {
+            single.bindValue(0, number);
+            if (!single.exec()) {
+                DbSupport::setSqlError(error, single.lastError());
                 if (error && error->code == TDbError::DuplicateNumber) {
                     error->message = QStringLiteral("抽奖名单已存在记录\"%1\"，不能重复！").arg(number);
                 }
-                // The numbers before it stay.
+                numbers.clear();
                 commit();
                 return false;
             }
             ++*added;
-            if (++pending >= kBatch && !commit()) {
+            ++pending;
+        }
+        numbers.clear();
+        return pending < kRowsPerTransaction || commit();
+    };
+    for (qint64 n = run.start; n <= run.end; ++n) {
+        if (!run.isExcluded(n)) {
+            numbers.append(run.format(n));
+            if (numbers.size() == kRowsPerStatement && !flush()) {
                 return false;
             }
         }
@@ -144,7 +178,7 @@ bool generate(const TLotteryDatabase& db, int groupId, const TNumberRun& run, qi
             break;
         }
     }
-    return commit();
+    return flush() && commit();
 }
 
 } // namespace NumberGenerator

@@ -4,8 +4,108 @@
 #include <QFile>
 
 #include <freexl.h>
+#include <gsf/gsf-infile-msole.h>
+#include <gsf/gsf-infile.h>
+#include <gsf/gsf-input-stdio.h>
+#include <gsf/gsf-utils.h>
+
+#include <mutex>
 
 namespace {
+
+quint16 u16(const QByteArray& b, qsizetype at)
+{
+    return quint16(quint8(b.at(at)) | (quint8(b.at(at + 1)) << 8));
+}
+
+// FreeXL trusts the container and the lengths inside records; a crafted
+// file makes it read far past its buffers. The container is checked with
+// libgsf first, and the records that carry text must hold what they claim.
+bool checkWorkbook(const QString& path, QString* error)
+{
+    static std::once_flag gsfReady;
+    std::call_once(gsfReady, [] { gsf_init(); });
+    const QString damaged = QStringLiteral("文件已损坏或不是Excel 97-2003工作簿(.xls)");
+    const QByteArray name = QFile::encodeName(path);
+    GError* gerror = nullptr;
+    GsfInput* input = gsf_input_stdio_new(name.constData(), &gerror);
+    if (!input) {
+        g_clear_error(&gerror);
+        *error = QStringLiteral("文件不存在或无法打开");
+        return false;
+    }
+    GsfInfile* ole = gsf_infile_msole_new(input, &gerror);
+    g_object_unref(input);
+    g_clear_error(&gerror);
+    if (!ole) {
+        *error = damaged;
+        return false;
+    }
+    GsfInput* stream = gsf_infile_child_by_name(ole, "Workbook");
+    if (!stream) {
+        stream = gsf_infile_child_by_name(ole, "Book");
+    }
+    if (!stream) {
+        // An encrypted workbook of a later Excel is a container without one.
+        GsfInput* encrypted = gsf_infile_child_by_name(ole, "EncryptedPackage");
+        *error = encrypted ? QStringLiteral("文件受密码保护（已加密），请在Excel中取消密码后再导入")
+                           : QStringLiteral("文件中没有Excel 97-2003工作簿（.xls）");
+        if (encrypted) {
+            g_object_unref(encrypted);
+        }
+        g_object_unref(ole);
+        return false;
+    }
+    const gsf_off_t size = gsf_input_size(stream);
+    QByteArray bytes;
+    bool ok = size > 0 && size < 512LL * 1024 * 1024;
+    if (ok) {
+        bytes.resize(qsizetype(size));
+        ok = gsf_input_read(stream, size_t(size), reinterpret_cast<guint8*>(bytes.data())) != nullptr;
+    }
+    g_object_unref(stream);
+    g_object_unref(ole);
+    if (!ok) {
+        *error = damaged;
+        return false;
+    }
+    bool biff8 = false;
+    qsizetype pos = 0;
+    while (pos + 4 <= bytes.size()) {
+        const quint16 type = u16(bytes, pos);
+        const quint16 length = u16(bytes, pos + 2);
+        const qsizetype body = pos + 4;
+        if (body + length > bytes.size()) {
+            // A truncated last record is padding in many writers' streams.
+            break;
+        }
+        const auto fits = [&](qsizetype need) { return need <= length; };
+        if (type == 0x0809 && length >= 2) {
+            biff8 = u16(bytes, body) == 0x0600;
+        } else if (type == 0x0085 && length >= 8) {
+            // BOUNDSHEET: the sheet name.
+            const int cch = quint8(bytes.at(body + 6));
+            const bool wide = biff8 && (quint8(bytes.at(body + 7)) & 1);
+            if (!fits((biff8 ? 8 : 7) + cch * (wide ? 2 : 1))) {
+                *error = damaged;
+                return false;
+            }
+        } else if ((type == 0x0204 || type == 0x00D6) && length >= 8) {
+            // LABEL and RSTRING: a cell's text.
+            const int cch = u16(bytes, body + 6);
+            const bool wide = biff8 && length >= 9 && (quint8(bytes.at(body + 8)) & 1);
+            if (!fits((biff8 ? 9 : 8) + cch * (wide ? 2 : 1))) {
+                *error = damaged;
+                return false;
+            }
+        } else if ((type == 0x0204 || type == 0x00D6 || type == 0x0085) && length < 8) {
+            *error = damaged;
+            return false;
+        }
+        pos = body + length;
+    }
+    return true;
+}
 
 QString freexlReason(int rc)
 {
@@ -34,6 +134,9 @@ TXlsImportSource::~TXlsImportSource()
 
 bool TXlsImportSource::open(const QString& path, QString* error)
 {
+    if (!checkWorkbook(path, error)) {
+        return false;
+    }
     const QByteArray name = QFile::encodeName(path);
     int rc = freexl_open(name.constData(), &m_handle);
     if (rc != FREEXL_OK) {

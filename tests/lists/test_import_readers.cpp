@@ -249,6 +249,16 @@ TEST_F(ImportReaders, DamagedFilesAreClearErrors)
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << s(error);
     }
 
+    // A container whose directory was mangled made FreeXL read far past its
+    // buffers; it is refused before FreeXL sees it.
+    {
+        QString error;
+        const QString crafted = QStringLiteral(CORVALA_LISTS_TESTDATA "/crafted-directory.xls");
+        ASSERT_TRUE(QFile::exists(crafted));
+        EXPECT_FALSE(TImportSource::open(crafted, &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("损坏"))) << s(error);
+    }
+
     // A flipped run of bytes inside the zip is caught by its checksums.
     QString error;
     auto source = TImportSource::open(path(QStringLiteral("flipped.xlsx")), &error);
