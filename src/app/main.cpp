@@ -4,11 +4,15 @@
 #include "audio/ui/TfrmBassPlayer.h"
 #include "core/TfrmPublic.h"
 #include "core/ui/TSharedDialogs.h"
+#include "lists/ui/TfrmListDataEdit.h"
 #include "mainwin/ui/TfrmMain.h"
 #include "mainwin/ui/TfrmMarqueeWinner.h"
 #include "render/TAFont.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QPainter>
 #include <QSplashScreen>
 
@@ -32,6 +36,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("corvala"));
     QApplication::setApplicationDisplayName(QStringLiteral("朔弦全能抽奖软件"));
+    // Qt's own dialogs (file dialogs, standard buttons) speak Chinese too.
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&qtTranslator);
+    }
 
     // Stored settings name Windows faces ("宋体", "黑体"); map them to the
     // installed CJK faces before anything draws text.
@@ -72,6 +82,8 @@ int main(int argc, char** argv)
     mainWindow.AttachWinnerWindow(&winnerWindow);
     TfrmBassPlayer playerWindow(player, dataModule.paths().MusicPath);
     playerWindow.AttachToMainWindow(mainWindow);
+    TfrmListDataEdit listEditor(dataModule, &mainWindow);
+    mainWindow.SetDialogHandler(TfrmMain::TMainDialog::UserListEdit, [&listEditor]() { listEditor.exec(); });
 
     // Hidden before the login question and the message loop.
     splash.close();

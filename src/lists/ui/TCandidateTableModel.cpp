@@ -1,0 +1,431 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lists/ui/TCandidateTableModel.h"
+
+#include "core/db/DbSupport.h"
+#include "core/db/TLotteryDatabase.h"
+
+#include <QColor>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+// Keeps a few thousand rows around the place the user looks at.
+constexpr int kMaxPages = 48;
+
+TCandidate readCandidate(const QSqlQuery& q)
+{
+    TCandidate c;
+    c.ID = q.value(0).toLongLong();
+    c.Number = q.value(1).toString();
+    c.Memo = q.value(2).toString();
+    c.ImageFile = q.value(3).toString();
+    c.Group_ID = q.value(4).toInt();
+    if (!q.value(5).isNull()) {
+        c.ZoneNo = q.value(5).toInt();
+    }
+    return c;
+}
+
+const char* const kColumns = "SELECT ID, Number, Memo, ImageFile, Group_ID, ZoneNo FROM users ";
+
+// The last text a prefix can be followed by, for an index range in place of LIKE.
+QString prefixEnd(const QString& key)
+{
+    return key + QString::fromUcs4(U"\U0010FFFF");
+}
+
+} // namespace
+
+TCandidateTableModel::TCandidateTableModel(const TLotteryDatabase& db, QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_db(db)
+{
+}
+
+void TCandidateTableModel::setGroup(int groupId)
+{
+    m_groupId = groupId;
+    m_pending = false;
+    reload();
+}
+
+void TCandidateTableModel::invalidate()
+{
+    m_pages.clear();
+}
+
+void TCandidateTableModel::reload()
+{
+    beginResetModel();
+    invalidate();
+    m_count = 0;
+    QSqlQuery q(m_db.connection());
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM users WHERE Group_ID = ?"));
+    q.addBindValue(m_groupId);
+    if (q.exec() && q.next()) {
+        m_count = q.value(0).toInt();
+    }
+    endResetModel();
+    Q_EMIT changed();
+}
+
+QString TCandidateTableModel::orderBy(bool reverse) const
+{
+    const bool desc = (m_order == Qt::DescendingOrder) != reverse;
+    if (m_byNumber) {
+        return desc ? QStringLiteral("ORDER BY Number DESC, ID DESC") : QStringLiteral("ORDER BY Number, ID");
+    }
+    return desc ? QStringLiteral("ORDER BY ID DESC") : QStringLiteral("ORDER BY ID");
+}
+
+const QList<TCandidate>* TCandidateTableModel::page(int index) const
+{
+    const auto it = m_pages.constFind(index);
+    if (it != m_pages.constEnd()) {
+        return &it.value();
+    }
+    if (m_pages.size() >= kMaxPages) {
+        m_pages.clear();
+    }
+    QSqlQuery q(m_db.connection());
+    q.setForwardOnly(true);
+    const auto prev = m_pages.constFind(index - 1);
+    const bool keyset = !m_byNumber && prev != m_pages.constEnd() && !prev->isEmpty();
+    if (keyset) {
+        // Walking down the list: continue after the page above, no OFFSET.
+        const bool desc = m_order == Qt::DescendingOrder;
+        q.prepare(QString::fromLatin1(kColumns)
+                  + (desc ? QStringLiteral("WHERE Group_ID = ? AND ID < ? ") : QStringLiteral("WHERE Group_ID = ? AND ID > ? "))
+                  + orderBy() + QStringLiteral(" LIMIT ?"));
+        q.addBindValue(m_groupId);
+        q.addBindValue(prev->last().ID);
+        q.addBindValue(kPageSize);
+    } else {
+        q.prepare(QString::fromLatin1(kColumns) + QStringLiteral("WHERE Group_ID = ? ") + orderBy()
+                  + QStringLiteral(" LIMIT ? OFFSET ?"));
+        q.addBindValue(m_groupId);
+        q.addBindValue(kPageSize);
+        q.addBindValue(qint64(index) * kPageSize);
+    }
+    QList<TCandidate> rows;
+    if (q.exec()) {
+        rows.reserve(kPageSize);
+        while (q.next()) {
+            rows.append(readCandidate(q));
+        }
+    }
+    return &m_pages.insert(index, rows).value();
+}
+
+TCandidate TCandidateTableModel::candidateAt(int row) const
+{
+    if (isPendingRow(row)) {
+        return m_pendingRow;
+    }
+    if (row < 0 || row >= m_count) {
+        return {};
+    }
+    const QList<TCandidate>* p = page(row / kPageSize);
+    const int i = row % kPageSize;
+    return i < p->size() ? p->at(i) : TCandidate();
+}
+
+int TCandidateTableModel::rowOfId(qint64 id) const
+{
+    QSqlQuery q(m_db.connection());
+    if (!m_byNumber) {
+        q.prepare(m_order == Qt::AscendingOrder
+                      ? QStringLiteral("SELECT COUNT(*) FROM users WHERE Group_ID = ? AND ID < ?")
+                      : QStringLiteral("SELECT COUNT(*) FROM users WHERE Group_ID = ? AND ID > ?"));
+        q.addBindValue(m_groupId);
+        q.addBindValue(id);
+    } else {
+        const QString cmp = m_order == Qt::AscendingOrder ? QStringLiteral("<") : QStringLiteral(">");
+        q.prepare(QStringLiteral("SELECT COUNT(*) FROM users u, users c WHERE c.ID = ? AND u.Group_ID = ? AND "
+                                 "(u.Number %1 c.Number OR (u.Number = c.Number AND u.ID %1 c.ID))")
+                      .arg(cmp));
+        q.addBindValue(id);
+        q.addBindValue(m_groupId);
+    }
+    if (!q.exec() || !q.next()) {
+        return -1;
+    }
+    return q.value(0).toInt();
+}
+
+qint64 TCandidateTableModel::idAtInsertionRow(int n) const
+{
+    QSqlQuery q(m_db.connection());
+    q.prepare(QStringLiteral("SELECT ID FROM users WHERE Group_ID = ? ORDER BY ID LIMIT 1 OFFSET ?"));
+    q.addBindValue(m_groupId);
+    q.addBindValue(n);
+    return q.exec() && q.next() ? q.value(0).toLongLong() : 0;
+}
+
+int TCandidateTableModel::locate(const QString& key) const
+{
+    if (key.isEmpty()) {
+        return m_count > 0 ? 0 : -1;
+    }
+    QSqlQuery q(m_db.connection());
+    // The number index (without letter case) serves the prefix as a range.
+    q.prepare(QStringLiteral("SELECT ID FROM users WHERE Group_ID = ? AND Number >= ? AND Number < ? "
+                             "ORDER BY ID LIMIT 1"));
+    q.addBindValue(m_groupId);
+    q.addBindValue(key);
+    q.addBindValue(prefixEnd(key));
+    qint64 id = 0;
+    if (q.exec() && q.next()) {
+        id = q.value(0).toLongLong();
+    } else {
+        QString escaped = key;
+        escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
+        q.prepare(QStringLiteral("SELECT ID FROM users WHERE Group_ID = ? AND Memo LIKE ? ESCAPE '\\' "
+                                 "ORDER BY ID LIMIT 1"));
+        q.addBindValue(m_groupId);
+        q.addBindValue(QString(escaped + u'%'));
+        if (q.exec() && q.next()) {
+            id = q.value(0).toLongLong();
+        }
+    }
+    return id > 0 ? rowOfId(id) : -1;
+}
+
+bool TCandidateTableModel::forEachCandidate(const std::function<bool(const TCandidate&, int)>& visit) const
+{
+    qint64 last = 0;
+    int index = 0;
+    for (;;) {
+        QList<TCandidate> rows;
+        {
+            QSqlQuery q(m_db.connection());
+            q.setForwardOnly(true);
+            q.prepare(QString::fromLatin1(kColumns)
+                      + QStringLiteral("WHERE Group_ID = ? AND ID > ? ORDER BY ID LIMIT ?"));
+            q.addBindValue(m_groupId);
+            q.addBindValue(last);
+            q.addBindValue(kPageSize);
+            if (!q.exec()) {
+                return false;
+            }
+            while (q.next()) {
+                rows.append(readCandidate(q));
+            }
+        }
+        if (rows.isEmpty()) {
+            return true;
+        }
+        for (const TCandidate& c : rows) {
+            if (!visit(c, index++)) {
+                return false;
+            }
+        }
+        last = rows.last().ID;
+    }
+}
+
+void TCandidateTableModel::appendPendingRow()
+{
+    if (m_pending) {
+        return;
+    }
+    beginInsertRows({}, m_count, m_count);
+    m_pending = true;
+    m_pendingRow = TCandidate();
+    m_pendingRow.Group_ID = m_groupId;
+    endInsertRows();
+}
+
+void TCandidateTableModel::cancelPendingRow()
+{
+    if (!m_pending) {
+        return;
+    }
+    beginRemoveRows({}, m_count, m_count);
+    m_pending = false;
+    endRemoveRows();
+}
+
+bool TCandidateTableModel::setField(int row, int column, const QVariant& value, QString* error)
+{
+    TCandidate c = candidateAt(row);
+    switch (column) {
+    case colNumber:
+        c.Number = value.toString().trimmed();
+        break;
+    case colMemo:
+        c.Memo = value.toString();
+        break;
+    case colImageFile:
+        c.ImageFile = value.toString();
+        break;
+    case colZoneNo: {
+        const QString text = value.toString().trimmed();
+        if (text.isEmpty()) {
+            c.ZoneNo.reset();
+        } else {
+            bool ok = false;
+            const int zone = text.toInt(&ok);
+            if (!ok) {
+                *error = QStringLiteral("“%1”不是有效的区号，区号应为整数！").arg(text);
+                return false;
+            }
+            c.ZoneNo = zone;
+        }
+        break;
+    }
+    default:
+        return false;
+    }
+
+    TCandidateStore store(m_db);
+    TDbError dbError;
+    if (isPendingRow(row)) {
+        if (c.Number.isEmpty()) {
+            // Kept until the number is typed in.
+            m_pendingRow = c;
+            if (column == colNumber) {
+                *error = QStringLiteral("抽奖号码或姓名不能为空！");
+                return false;
+            }
+            Q_EMIT dataChanged(index(row, 0), index(row, colCount - 1));
+            return true;
+        }
+        if (!store.addCandidate(&c, &dbError)) {
+            *error = dbError.message;
+            if (dbError.code == TDbError::DuplicateNumber) {
+                // The refused row is dropped, as the original grid cancels it.
+                cancelPendingRow();
+            }
+            return false;
+        }
+        m_pending = false;
+        beginResetModel();
+        ++m_count;
+        invalidate();
+        endResetModel();
+        Q_EMIT changed();
+        return true;
+    }
+    if (c.ID == 0) {
+        return false;
+    }
+    if (!store.updateCandidate(c, &dbError)) {
+        *error = dbError.message;
+        return false;
+    }
+    invalidate();
+    Q_EMIT dataChanged(index(row, 0), index(row, colCount - 1));
+    Q_EMIT changed();
+    return true;
+}
+
+int TCandidateTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_count + (m_pending ? 1 : 0);
+}
+
+int TCandidateTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : colCount;
+}
+
+QVariant TCandidateTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid()) {
+        return {};
+    }
+    if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::BackgroundRole
+        && role != Qt::ForegroundRole) {
+        return {};
+    }
+    const TCandidate c = candidateAt(index.row());
+    if (role == Qt::BackgroundRole || role == Qt::ForegroundRole) {
+        // Numbers made unique during an import stand out.
+        if (c.Number.contains(QStringLiteral("(重复"))) {
+            return role == Qt::BackgroundRole ? QColor(0xFF, 0xFF, 0xE1) : QColor(Qt::black);
+        }
+        return {};
+    }
+    switch (index.column()) {
+    case colNumber:
+        return c.Number;
+    case colMemo:
+        return c.Memo;
+    case colImageFile:
+        return c.ImageFile;
+    case colZoneNo:
+        return c.ZoneNo ? QVariant(*c.ZoneNo) : QVariant(QString());
+    default:
+        return {};
+    }
+}
+
+QVariant TCandidateTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole) {
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    if (orientation == Qt::Vertical) {
+        return isPendingRow(section) ? QStringLiteral("*") : QString::number(section + 1);
+    }
+    switch (section) {
+    case colNumber:
+        return QStringLiteral("抽奖号码(姓名)");
+    case colMemo:
+        return QStringLiteral("备注");
+    case colPicture:
+        return QStringLiteral("图片");
+    case colImageFile:
+        return QStringLiteral("图片文件");
+    case colZoneNo:
+        return QStringLiteral("区号");
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags TCandidateTableModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid()) {
+        return Qt::NoItemFlags;
+    }
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() != colPicture) {
+        f |= Qt::ItemIsEditable;
+    }
+    return f;
+}
+
+bool TCandidateTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole) {
+        return false;
+    }
+    if (value == data(index, Qt::EditRole) && !isPendingRow(index.row())) {
+        return true;
+    }
+    QString error;
+    if (!setField(index.row(), index.column(), value, &error)) {
+        if (!error.isEmpty()) {
+            Q_EMIT refused(error);
+        }
+        return false;
+    }
+    return true;
+}
+
+void TCandidateTableModel::sort(int column, Qt::SortOrder order)
+{
+    // Only the orders an index serves: a million rows sort in no time.
+    const bool byNumber = column == colNumber;
+    if (column != colNumber && column >= 0) {
+        return;
+    }
+    beginResetModel();
+    m_byNumber = byNumber;
+    m_order = column < 0 ? Qt::AscendingOrder : order;
+    invalidate();
+    endResetModel();
+}

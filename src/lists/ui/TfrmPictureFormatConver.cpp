@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lists/ui/TfrmPictureFormatConver.h"
+
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const kExtensions[] = {".bmp", ".jpg", ".png", ".gif", ".tif"};
+
+} // namespace
+
+TfrmPictureFormatConver::TfrmPictureFormatConver(QWidget* parent)
+    : QDialog(parent)
+    , m_formats(new QButtonGroup(this))
+{
+    setWindowTitle(QStringLiteral("转换图片格式"));
+    setObjectName(QStringLiteral("TfrmPictureFormatConver"));
+    auto* group = new QGroupBox(QStringLiteral("将图片格式转换为："), this);
+    auto* groupLayout = new QVBoxLayout(group);
+    const QString captions[] = {QStringLiteral("BMP格式"), QStringLiteral("JPG格式"), QStringLiteral("PNG格式"),
+                                QStringLiteral("GIF格式"), QStringLiteral("TIF格式")};
+    for (int i = 0; i < 5; ++i) {
+        auto* b = new QRadioButton(captions[i], group);
+        m_formats->addButton(b, i);
+        groupLayout->addWidget(b);
+    }
+    m_formats->button(0)->setChecked(true);
+    auto* hint = new QLabel(QStringLiteral("提示：将图片转换为“BMP格式”可以提高图片滚动速度"), this);
+    hint->setWordWrap(true);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(QStringLiteral("确定(&O)"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(QStringLiteral("取消(&C)"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addWidget(hint);
+    layout->addWidget(buttons);
+}
+
+QString TfrmPictureFormatConver::extension() const
+{
+    const int id = m_formats->checkedId();
+    return QString::fromLatin1(kExtensions[id >= 0 && id < 5 ? id : 0]);
+}
+
+void TfrmPictureFormatConver::setExtension(const QString& extension)
+{
+    for (int i = 0; i < 5; ++i) {
+        if (extension == QLatin1String(kExtensions[i])) {
+            m_formats->button(i)->setChecked(true);
+        }
+    }
+}

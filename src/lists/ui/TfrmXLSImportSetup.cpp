@@ -1,0 +1,264 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lists/ui/TfrmXLSImportSetup.h"
+
+#include "core/ui/TSharedDialogs.h"
+#include "lists/ImportRun.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QCheckBox>
+#include <QColor>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+// The chosen sheet as the preview grid's rows; checked columns are marked.
+class TImportSheetModel : public QAbstractTableModel
+{
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void setSheet(const TImportSheet* sheet)
+    {
+        beginResetModel();
+        m_sheet = sheet;
+        endResetModel();
+    }
+    void setChecked(QList<bool> checked)
+    {
+        m_checked = std::move(checked);
+        if (rowCount() > 0) {
+            Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+        }
+    }
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() || !m_sheet ? 0 : int(m_sheet->rowCount());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() || !m_sheet ? 0 : int(m_sheet->columnCount());
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!m_sheet || !index.isValid()) {
+            return {};
+        }
+        if (role == Qt::DisplayRole) {
+            return m_sheet->cell(index.row(), index.column());
+        }
+        const bool marked = m_sheet->columnCount() > 1 && m_checked.value(index.column());
+        if (marked && role == Qt::BackgroundRole) {
+            return QColor(0xFF, 0xFF, 0xE1);
+        }
+        if (marked && role == Qt::ForegroundRole) {
+            return QColor(Qt::black);
+        }
+        return {};
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role != Qt::DisplayRole || !m_sheet) {
+            return {};
+        }
+        if (orientation == Qt::Vertical) {
+            return QString::number(section + 1);
+        }
+        return m_sheet->columnNames.value(section);
+    }
+
+private:
+    const TImportSheet* m_sheet = nullptr;
+    QList<bool> m_checked;
+};
+
+TfrmXLSImportSetup::TfrmXLSImportSetup(QWidget* parent)
+    : QDialog(parent)
+    , m_file(new QLabel(this))
+    , m_sheets(new QComboBox(this))
+    , m_header(new QCheckBox(QStringLiteral("第一行包含列标题"), this))
+    , m_align(new QCheckBox(QStringLiteral("多列合并自动对齐排列"), this))
+    , m_separator(new QLineEdit(QStringLiteral(" "), this))
+    , m_columns(new QListWidget(this))
+    , m_preview(new QTableView(this))
+    , m_model(new TImportSheetModel(this))
+    , m_rowCount(new QLabel(QStringLiteral("行数："), this))
+{
+    setWindowTitle(QStringLiteral("导入抽奖数据"));
+    setObjectName(QStringLiteral("TfrmXLSImportSetup"));
+    m_sheets->setObjectName(QStringLiteral("cbxSheets"));
+    m_columns->setObjectName(QStringLiteral("lstColumns"));
+    m_preview->setObjectName(QStringLiteral("grdPreview"));
+    m_header->setChecked(true);
+    m_file->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_file->setWordWrap(true);
+    m_sheets->setMinimumWidth(200);
+    m_separator->setMaximumWidth(80);
+
+    auto* top = new QGridLayout;
+    top->addWidget(new QLabel(QStringLiteral("文件："), this), 0, 0);
+    top->addWidget(m_file, 0, 1, 1, 2);
+    top->addWidget(new QLabel(QStringLiteral("选择工作表："), this), 1, 0);
+    top->addWidget(m_sheets, 1, 1);
+    top->setColumnStretch(2, 1);
+
+    auto* options = new QGroupBox(QStringLiteral("导入选项"), this);
+    auto* optLayout = new QVBoxLayout(options);
+    optLayout->addWidget(m_header);
+    optLayout->addWidget(m_align);
+    auto* sepRow = new QHBoxLayout;
+    sepRow->addWidget(new QLabel(QStringLiteral("多列合并分隔符："), options));
+    sepRow->addWidget(m_separator);
+    sepRow->addStretch();
+    optLayout->addLayout(sepRow);
+    optLayout->addWidget(new QLabel(QStringLiteral("请选择需要在抽奖时显示的列："), options));
+    optLayout->addWidget(m_columns, 1);
+    auto* note = new QLabel(QStringLiteral("未选择的列将导入到“备注”栏中"), options);
+    note->setStyleSheet(QStringLiteral("color: #0000C0;"));
+    optLayout->addWidget(note);
+    options->setMinimumWidth(260);
+
+    m_preview->setModel(m_model);
+    m_preview->verticalHeader()->setMinimumWidth(40);
+    m_preview->verticalHeader()->setDefaultSectionSize(22);
+    m_preview->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(options);
+    middle->addWidget(m_preview, 1);
+
+    auto* buttons = new QDialogButtonBox(this);
+    auto* ok = buttons->addButton(QStringLiteral("确定(&O)"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("取消(&C)"), QDialogButtonBox::RejectRole);
+    ok->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(m_rowCount);
+    bottom->addStretch();
+    bottom->addWidget(buttons);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(middle, 1);
+    layout->addLayout(bottom);
+    resize(860, 520);
+
+    connect(m_sheets, &QComboBox::activated, this, [this](int index) { loadSheet(index, index == m_loaded); });
+    connect(m_header, &QCheckBox::clicked, this, [this]() { loadSheet(m_sheets->currentIndex(), true); });
+    connect(m_columns, &QListWidget::itemChanged, this, [this]() { m_model->setChecked(checkedColumns()); });
+}
+
+TfrmXLSImportSetup::~TfrmXLSImportSetup() = default;
+
+bool TfrmXLSImportSetup::setFile(const QString& path, QString* error)
+{
+    closeFile();
+    m_file->setText(QDir::toNativeSeparators(path));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_source = TImportSource::open(path, error);
+    if (!m_source) {
+        QApplication::restoreOverrideCursor();
+        return false;
+    }
+    m_header->setEnabled(m_source->isWorkbook());
+    const bool header = m_header->isChecked() || !m_source->isWorkbook();
+    m_sheets->addItems(m_source->sheetNames());
+    const int first = ImportRun::firstUsableSheet(*m_source, header, &m_sheet, error);
+    QApplication::restoreOverrideCursor();
+    if (first < 0) {
+        closeFile();
+        return false;
+    }
+    m_sheets->setCurrentIndex(first);
+    m_loaded = first;
+    showSheet(false);
+    return true;
+}
+
+void TfrmXLSImportSetup::closeFile()
+{
+    m_model->setSheet(nullptr);
+    m_source.reset();
+    m_sheet = {};
+    m_loaded = -1;
+    m_sheets->clear();
+    m_columns->clear();
+    m_rowCount->setText(QStringLiteral("行数："));
+}
+
+void TfrmXLSImportSetup::loadSheet(int index, bool sameSheet)
+{
+    if (!m_source || index < 0) {
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool header = m_header->isChecked() || !m_source->isWorkbook();
+    QString error;
+    TImportSheet sheet;
+    const bool ok = m_source->readSheet(index, header, &sheet, &error);
+    m_sheet = std::move(sheet);
+    m_loaded = index;
+    showSheet(sameSheet);
+    QApplication::restoreOverrideCursor();
+    if (!ok) {
+        TSharedDialogs::ShowMsg(error, QMessageBox::Warning, this);
+    }
+}
+
+void TfrmXLSImportSetup::showSheet(bool keepChecks)
+{
+    m_model->setSheet(&m_sheet);
+    m_rowCount->setText(QStringLiteral("总行数：%1").arg(m_sheet.rowCount()));
+
+    // Reloading the same sheet keeps the checks; another sheet starts with
+    // only its first column checked.
+    const QList<bool> previous = checkedColumns();
+    m_columns->blockSignals(true);
+    m_columns->clear();
+    for (qsizetype c = 0; c < m_sheet.columnCount(); ++c) {
+        auto* item = new QListWidgetItem(QStringLiteral("第%1列(%2)").arg(c + 1).arg(m_sheet.columnNames.at(c)),
+                                         m_columns);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        const bool on = keepChecks ? previous.value(c) : c == 0;
+        item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    }
+    m_columns->blockSignals(false);
+    m_model->setChecked(checkedColumns());
+
+    const int columns = int(m_sheet.columnCount());
+    for (int c = 0; c < columns; ++c) {
+        m_preview->setColumnWidth(c, columns == 1 ? 300 : 150);
+    }
+    m_preview->setFocus();
+}
+
+QList<bool> TfrmXLSImportSetup::checkedColumns() const
+{
+    QList<bool> out;
+    for (int i = 0; i < m_columns->count(); ++i) {
+        out.append(m_columns->item(i)->checkState() == Qt::Checked);
+    }
+    return out;
+}
+
+QString TfrmXLSImportSetup::separator() const
+{
+    return m_separator->text();
+}
+
+bool TfrmXLSImportSetup::align() const
+{
+    return m_align->isChecked();
+}

@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lists/ImportRun.h"
+#include "lists/TCandidateImporter.h"
+
+#include "DbTestFixture.h"
+
+#include <QStringList>
+
+namespace {
+
+using TAnswer = TCandidateImporter::TAnswer;
+
+class CandidateImport : public DbTest
+{
+protected:
+    QStringList numbers(int groupId = 1)
+    {
+        QList<TCandidate> list;
+        EXPECT_TRUE(m_candidates->candidates(groupId, &list));
+        QStringList out;
+        for (const TCandidate& c : list) {
+            out << c.Number + (c.Memo.isEmpty() ? QString() : u'/' + c.Memo);
+        }
+        return out;
+    }
+};
+
+struct TDuplicateCase
+{
+    const char* name;
+    QList<TAnswer> answers; // given in order to the questions asked
+    int questions;
+    QStringList expected;
+    const char* summary;
+};
+
+class DuplicateQuestion : public CandidateImport, public ::testing::WithParamInterface<TDuplicateCase>
+{
+};
+
+// The file "001,a / 002,b / 001,c / 003,d / 002,e / 004,f" into a list that
+// already holds 003.
+TEST_P(DuplicateQuestion, AnswersDecideWhatIsAppended)
+{
+    const TDuplicateCase& c = GetParam();
+    addCandidate(QStringLiteral("003"));
+    TCandidateImporter importer(*m_db, 1);
+    int asked = 0;
+    QStringList questions;
+    importer.setDuplicates(TCandidateImporter::TDuplicates::dpAsk, [&](const QString& number) {
+        questions << TCandidateImporter::duplicateQuestion(number);
+        return c.answers.value(asked++, TAnswer::anKeep);
+    });
+    const QStringList lines = {QStringLiteral("001,a"), QStringLiteral("002,b"), QStringLiteral("001,c"),
+                               QStringLiteral("003,d"), QStringLiteral("002,e"), QStringLiteral("004,f")};
+    ImportRun::importTextLines(lines, importer);
+    EXPECT_TRUE(importer.finish() || importer.cancelled());
+    EXPECT_EQ(asked, c.questions);
+    EXPECT_EQ(numbers().join(u' ').toStdString(), c.expected.join(u' ').toStdString());
+    EXPECT_EQ(importer.summary().toStdString(), std::string(c.summary));
+    if (!questions.isEmpty()) {
+        EXPECT_EQ(questions.first().toStdString(), "“001”记录重复，是否去掉所有重复记录？");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, DuplicateQuestion,
+    ::testing::Values(
+        TDuplicateCase{"NoToEveryQuestionKeepsAllWithRunningSuffixes",
+                       {TAnswer::anKeep, TAnswer::anKeep, TAnswer::anKeep},
+                       3,
+                       {QStringLiteral("003"), QStringLiteral("001/a"), QStringLiteral("002/b"),
+                        QStringLiteral("001(重复1)/c"), QStringLiteral("003(重复2)/d"),
+                        QStringLiteral("002(重复3)/e"), QStringLiteral("004/f")},
+                       "数据导入完成！本次导入6条记录(其中重复记录3条)。"},
+        TDuplicateCase{"YesOnceRemovesEveryLaterDuplicateWithoutAsking",
+                       {TAnswer::anKeep, TAnswer::anRemoveAll},
+                       2,
+                       {QStringLiteral("003"), QStringLiteral("001/a"), QStringLiteral("002/b"),
+                        QStringLiteral("001(重复1)/c"), QStringLiteral("004/f")},
+                       "数据导入完成！本次导入4条记录(其中重复记录1条)，去除2条重复记录。"},
+        TDuplicateCase{"CancelStopsAndKeepsWhatWasAppended",
+                       {TAnswer::anKeep, TAnswer::anCancel},
+                       2,
+                       {QStringLiteral("003"), QStringLiteral("001/a"), QStringLiteral("002/b"),
+                        QStringLiteral("001(重复1)/c")},
+                       "数据导入完成！本次导入3条记录(其中重复记录1条)。"},
+        TDuplicateCase{"CancelAtTheFirstQuestion",
+                       {TAnswer::anCancel},
+                       1,
+                       {QStringLiteral("003"), QStringLiteral("001/a"), QStringLiteral("002/b")},
+                       "数据导入完成！本次导入2条记录。"}),
+    [](const ::testing::TestParamInfo<TDuplicateCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CandidateImport, DuplicatesAcrossListsAndCaseAreDuplicates)
+{
+    int other = 0;
+    ASSERT_TRUE(m_candidates->addGroup(QStringLiteral("其他"), &other));
+    addCandidate(QStringLiteral("A01"), other);
+    TCandidateImporter importer(*m_db, 1);
+    importer.setDuplicates(TCandidateImporter::TDuplicates::dpSkip);
+    EXPECT_TRUE(importer.add(QStringLiteral("a01"), {}));
+    EXPECT_TRUE(importer.add(QStringLiteral(" B02 "), QStringLiteral(" x ")));
+    EXPECT_TRUE(importer.add(QStringLiteral("   "), QStringLiteral("no number")));
+    EXPECT_TRUE(importer.finish());
+    EXPECT_EQ(numbers().join(u' ').toStdString(), "B02/x");
+    EXPECT_EQ(importer.summary().toStdString(), "数据导入完成！本次导入1条记录，去除1条重复记录。");
+}
+
+// A suffixed number that an earlier import already created is refused by the
+// database: the import ends there, what came before stays and the summary
+// still counts it.
+TEST_F(CandidateImport, RefusedSuffixEndsTheImportKeepingEarlierRows)
+{
+    addCandidate(QStringLiteral("7"));
+    addCandidate(QStringLiteral("7(重复1)"));
+    TCandidateImporter importer(*m_db, 1);
+    importer.setDuplicates(TCandidateImporter::TDuplicates::dpKeep);
+    EXPECT_TRUE(importer.add(QStringLiteral("8"), {}));
+    EXPECT_FALSE(importer.add(QStringLiteral("7"), {}));
+    EXPECT_FALSE(importer.add(QStringLiteral("9"), {}));
+    EXPECT_FALSE(importer.finish());
+    EXPECT_EQ(importer.error().code, TDbError::DuplicateNumber);
+    EXPECT_EQ(importer.error().message.toStdString(), "抽奖名单已存在记录\"7(重复1)\"，不能重复！");
+    EXPECT_EQ(numbers().join(u' ').toStdString(), "7 7(重复1) 8");
+    EXPECT_EQ(importer.summary().toStdString(), "数据导入完成！本次导入1条记录。");
+}
+
+TEST_F(CandidateImport, ManyRowsSpanSeveralTransactionsAndNothingIsSaidForNothing)
+{
+    EXPECT_TRUE(TCandidateImporter::summaryText(0, 0, 0).isEmpty());
+    {
+        TCandidateImporter importer(*m_db, 1);
+        for (int i = 0; i < TCandidateImporter::kBatch * 2 + 10; ++i) {
+            ASSERT_TRUE(importer.add(QString::number(i), {}));
+        }
+        // Not finished: the destructor writes what is pending.
+    }
+    int count = 0;
+    ASSERT_TRUE(m_candidates->candidateCount(1, &count));
+    EXPECT_EQ(count, TCandidateImporter::kBatch * 2 + 10);
+}
+
+} // namespace

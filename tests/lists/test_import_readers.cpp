@@ -1,0 +1,295 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lists/ImportRun.h"
+#include "lists/TImportRowReader.h"
+#include "lists/TImportSource.h"
+#include "lists/TXlsxImportSource.h"
+
+#include "TestConfig.h"
+#include "core/export/TExportTable.h"
+#include "core/export/XlsExport.h"
+#include "core/export/XlsxExport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <xlsxwriter.h>
+
+namespace {
+
+std::string s(const QString& t)
+{
+    return t.toStdString();
+}
+
+std::string joined(const QStringList& l)
+{
+    return l.join(u'|').toStdString();
+}
+
+class ImportReaders : public ::testing::Test
+{
+protected:
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    void writeBytes(const QString& name, const QByteArray& bytes)
+    {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    QByteArray readBytes(const QString& name)
+    {
+        QFile f(path(name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
+
+    // Two sheets: the first empty, the second a header and three rows with a
+    // number, a decimal, Chinese text and an empty middle cell.
+    void writeXlsx(const QString& name, bool inlineStrings)
+    {
+        lxw_workbook_options options{};
+        options.constant_memory = inlineStrings ? LXW_TRUE : LXW_FALSE;
+        const QByteArray file = QFile::encodeName(path(name));
+        lxw_workbook* wb = workbook_new_opt(file.constData(), &options);
+        ASSERT_NE(wb, nullptr);
+        workbook_add_worksheet(wb, "Empty");
+        lxw_worksheet* ws = workbook_add_worksheet(wb, "名单");
+        worksheet_write_string(ws, 0, 0, "号码", nullptr);
+        worksheet_write_string(ws, 0, 1, "姓名", nullptr);
+        worksheet_write_string(ws, 0, 2, "部门", nullptr);
+        worksheet_write_number(ws, 1, 0, 1, nullptr);
+        worksheet_write_string(ws, 1, 1, "张三", nullptr);
+        worksheet_write_string(ws, 1, 2, "销售部", nullptr);
+        worksheet_write_number(ws, 2, 0, 2.5, nullptr);
+        worksheet_write_string(ws, 2, 2, "研发", nullptr);
+        worksheet_write_number(ws, 3, 0, 13800138000.0, nullptr);
+        worksheet_write_string(ws, 3, 1, "Li Si", nullptr);
+        ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+void expectListSheet(TImportSource& source)
+{
+    ASSERT_EQ(source.sheetNames(), (QStringList{QStringLiteral("Empty"), QStringLiteral("名单")}));
+    TImportSheet sheet;
+    QString error;
+    // The empty first sheet is passed over.
+    ASSERT_EQ(ImportRun::firstUsableSheet(source, true, &sheet, &error), 1) << s(error);
+    EXPECT_EQ(joined(sheet.columnNames), "号码|姓名|部门");
+    ASSERT_EQ(sheet.rowCount(), 3);
+    EXPECT_EQ(joined(sheet.rows.at(0)), "1|张三|销售部");
+    EXPECT_EQ(s(sheet.cell(1, 0)), "2.5");
+    EXPECT_EQ(s(sheet.cell(1, 1)), "");
+    EXPECT_EQ(s(sheet.cell(1, 2)), "研发");
+    EXPECT_EQ(s(sheet.cell(2, 0)), "13800138000");
+
+    // Without titles the first row is data and the columns get generic names.
+    ASSERT_TRUE(source.readSheet(1, false, &sheet, &error)) << s(error);
+    EXPECT_EQ(joined(sheet.columnNames), "F1|F2|F3");
+    EXPECT_EQ(sheet.rowCount(), 4);
+    EXPECT_EQ(s(sheet.cell(0, 0)), "号码");
+}
+
+TEST_F(ImportReaders, XlsxSharedAndInlineStrings)
+{
+    for (const bool inlineStrings : {false, true}) {
+        SCOPED_TRACE(inlineStrings ? "inline strings" : "shared strings");
+        const QString name = inlineStrings ? QStringLiteral("inline.xlsx") : QStringLiteral("shared.xlsx");
+        writeXlsx(name, inlineStrings);
+        QString error;
+        auto source = TImportSource::open(path(name), &error);
+        ASSERT_TRUE(source) << s(error);
+        EXPECT_TRUE(source->isWorkbook());
+        expectListSheet(*source);
+    }
+}
+
+TEST_F(ImportReaders, XlsAndXlsxFromOurOwnExports)
+{
+    TExportTable table;
+    table.titles = {QStringLiteral("号码/姓名"), QStringLiteral("备注")};
+    table.rows = {{QStringLiteral("001"), QStringLiteral("张三")},
+                  {42, QVariant()},
+                  {QStringLiteral("A-3"), QStringLiteral("含,逗号")}};
+    QByteArray xls;
+    QString error;
+    ASSERT_TRUE(XlsExport::fileBytes(table, &xls, &error)) << s(error);
+    writeBytes(QStringLiteral("list.xls"), xls);
+    ASSERT_TRUE(XlsxExport::writeFile(table, path(QStringLiteral("list.xlsx")), &error)) << s(error);
+
+    for (const QString& name : {QStringLiteral("list.xls"), QStringLiteral("list.xlsx")}) {
+        SCOPED_TRACE(s(name));
+        auto source = TImportSource::open(path(name), &error);
+        ASSERT_TRUE(source) << s(error);
+        TImportSheet sheet;
+        ASSERT_EQ(ImportRun::firstUsableSheet(*source, true, &sheet, &error), 0) << s(error);
+        EXPECT_EQ(joined(sheet.columnNames), "号码/姓名|备注");
+        ASSERT_EQ(sheet.rowCount(), 3);
+        EXPECT_EQ(joined(sheet.rows.at(0)), "001|张三");
+        EXPECT_EQ(s(sheet.cell(1, 0)), "42");
+        EXPECT_EQ(s(sheet.cell(1, 1)), "");
+        EXPECT_EQ(s(sheet.cell(2, 1)), "含,逗号");
+    }
+}
+
+TEST_F(ImportReaders, RowReaderJoinsCheckedColumnsAndAlignsByGbkBytes)
+{
+    TImportSheet sheet;
+    sheet.columnNames = {QStringLiteral("F1"), QStringLiteral("F2"), QStringLiteral("F3")};
+    sheet.rows = {{QStringLiteral("1"), QStringLiteral("张三"), QStringLiteral("销售")},
+                  {QStringLiteral("22"), QStringLiteral("Li"), QString()},
+                  {QStringLiteral("333"), QString(), QStringLiteral("研发部门")}};
+    QString number;
+    QString memo;
+
+    const TImportRowReader plain(sheet, {true, false, true}, QStringLiteral("-"), false);
+    plain.read(0, &number, &memo);
+    EXPECT_EQ(s(number), "1-销售");
+    EXPECT_EQ(s(memo), "张三");
+    plain.read(1, &number, &memo);
+    EXPECT_EQ(s(number), "22-");
+    EXPECT_EQ(s(memo), "Li");
+
+    // Widths: column 1 three bytes, column 2 four ("张三"), column 3 eight.
+    const TImportRowReader aligned(sheet, {true, true, false}, QStringLiteral(" "), true);
+    aligned.read(1, &number, &memo);
+    EXPECT_EQ(s(number), "22  Li");
+    aligned.read(2, &number, &memo);
+    EXPECT_EQ(s(number), "333");
+    EXPECT_EQ(s(memo), "研发部门");
+    aligned.read(0, &number, &memo);
+    EXPECT_EQ(s(number), "1   张三");
+}
+
+TEST_F(ImportReaders, MdbFixturesListUserTablesWithRows)
+{
+    const QString folder = QStringLiteral(CORVALA_SHARED_TESTDATA "/mdb");
+    if (!QFileInfo::exists(folder)) {
+        GTEST_SKIP() << "shared fixtures missing: " << s(folder);
+    }
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("*.mdb")}, QDir::Files)) {
+        SCOPED_TRACE(s(name));
+        QString error;
+        auto source = TImportSource::open(QDir(folder).filePath(name), &error);
+        ASSERT_TRUE(source) << s(error);
+        EXPECT_FALSE(source->isWorkbook());
+        const QStringList tables = source->sheetNames();
+        ASSERT_FALSE(tables.isEmpty());
+        for (const QString& t : tables) {
+            EXPECT_FALSE(t.startsWith(QStringLiteral("MSys"))) << s(t);
+        }
+        TImportSheet sheet;
+        ASSERT_GE(ImportRun::firstUsableSheet(*source, true, &sheet, &error), 0) << s(error);
+        EXPECT_GT(sheet.columnCount(), 0);
+        EXPECT_GT(sheet.rowCount(), 0);
+        EXPECT_FALSE(sheet.cell(0, 0).isEmpty());
+    }
+    QString error;
+    auto nwind = TImportSource::open(QDir(folder).filePath(QStringLiteral("nwind.mdb")), &error);
+    ASSERT_TRUE(nwind) << s(error);
+    const int customers = int(nwind->sheetNames().indexOf(QStringLiteral("Customers")));
+    ASSERT_GE(customers, 0) << joined(nwind->sheetNames());
+    TImportSheet sheet;
+    ASSERT_TRUE(nwind->readSheet(customers, false, &sheet, &error)) << s(error);
+    EXPECT_EQ(s(sheet.columnNames.value(0)), "CustomerID");
+    EXPECT_EQ(s(sheet.cell(0, 0)), "ALFKI");
+}
+
+// Damaged, truncated and protected files are refused with a reason that
+// names the file; nothing crashes.
+TEST_F(ImportReaders, DamagedFilesAreClearErrors)
+{
+    writeXlsx(QStringLiteral("good.xlsx"), false);
+    const QByteArray good = readBytes(QStringLiteral("good.xlsx"));
+    writeBytes(QStringLiteral("truncated.xlsx"), good.left(good.size() / 2));
+    QByteArray flipped = good;
+    for (qsizetype i = good.size() / 3; i < good.size() / 3 + 64; ++i) {
+        flipped[i] = char(flipped[i] ^ 0x5A);
+    }
+    writeBytes(QStringLiteral("flipped.xlsx"), flipped);
+    QByteArray cfb("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    cfb.append(QByteArray(4096, '\0'));
+    writeBytes(QStringLiteral("encrypted.xlsx"), cfb);
+    writeBytes(QStringLiteral("garbage.xls"), QByteArray(3000, 'x'));
+    writeBytes(QStringLiteral("truncated.xls"), cfb.left(600));
+    writeBytes(QStringLiteral("garbage.mdb"), QByteArray(5000, '\x01'));
+    writeBytes(QStringLiteral("empty.xlsx"), QByteArray());
+
+    const struct
+    {
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"truncated.xlsx", "损坏"}, {"encrypted.xlsx", "密码"}, {"garbage.xls", "损坏"},
+        {"truncated.xls", "损坏"},  {"garbage.mdb", "损坏"},    {"empty.xlsx", "损坏"},
+        {"missing.xlsx", "不存在"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        QString error;
+        auto source = TImportSource::open(path(QString::fromUtf8(c.file)), &error);
+        if (source) {
+            // Damage inside a part shows when the sheet is read.
+            TImportSheet sheet;
+            bool anyFailed = false;
+            for (int i = 0; i < source->sheetNames().size(); ++i) {
+                anyFailed |= !source->readSheet(i, true, &sheet, &error);
+            }
+            EXPECT_TRUE(anyFailed);
+        } else {
+            EXPECT_TRUE(error.contains(QString::fromUtf8(c.file))) << s(error);
+        }
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << s(error);
+    }
+
+    // A container whose directory was mangled made FreeXL read far past its
+    // buffers; it is refused before FreeXL sees it.
+    {
+        QString error;
+        const QString crafted = QStringLiteral(CORVALA_LISTS_TESTDATA "/crafted-directory.xls");
+        ASSERT_TRUE(QFile::exists(crafted));
+        EXPECT_FALSE(TImportSource::open(crafted, &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("损坏"))) << s(error);
+    }
+
+    // A flipped run of bytes inside the zip is caught by its checksums.
+    QString error;
+    auto source = TImportSource::open(path(QStringLiteral("flipped.xlsx")), &error);
+    bool failed = !source;
+    if (source) {
+        TImportSheet sheet;
+        for (int i = 0; i < source->sheetNames().size(); ++i) {
+            failed |= !source->readSheet(i, true, &sheet, &error);
+        }
+    }
+    EXPECT_TRUE(failed);
+}
+
+TEST_F(ImportReaders, XlsxCellSpreadIsBounded)
+{
+    // Cells at the far right of many rows must not make the reader allocate
+    // sixteen thousand empty cells per row without end.
+    const QByteArray file = QFile::encodeName(path(QStringLiteral("wide.xlsx")));
+    lxw_workbook* wb = workbook_new(file.constData());
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "S");
+    worksheet_write_string(ws, 0, 0, "x", nullptr);
+    for (lxw_row_t r = 1; r <= 1000; ++r) {
+        worksheet_write_number(ws, r, 16383, r, nullptr);
+    }
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    QString error;
+    auto source = TImportSource::open(QFile::decodeName(file), &error);
+    ASSERT_TRUE(source) << s(error);
+    TImportSheet sheet;
+    EXPECT_FALSE(source->readSheet(0, true, &sheet, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("过大"))) << s(error);
+}
+
+} // namespace

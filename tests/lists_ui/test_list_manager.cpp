@@ -1,0 +1,411 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/TfrmPublic.h"
+#include "core/TextCodec.h"
+#include "core/db/TCandidateStore.h"
+#include "core/db/TLotteryDatabase.h"
+#include "core/export/TExportTable.h"
+#include "core/export/XlsxExport.h"
+#include "lists/TCandidateImporter.h"
+#include "lists/ui/TCandidateTableModel.h"
+#include "lists/ui/TfrmGenerateNumber.h"
+#include "lists/ui/TfrmListDataEdit.h"
+#include "lists/ui/TfrmLocateDialog.h"
+#include "lists/ui/TfrmPictureAdjustSize.h"
+#include "lists/ui/TfrmPictureFormatConver.h"
+#include "lists/ui/TfrmUpdateZoneNo.h"
+#include "lists/ui/TfrmXLSImportSetup.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+
+namespace {
+
+std::string s(const QString& t)
+{
+    return t.toStdString();
+}
+
+// Answers the modal windows the next command opens, in order: each step gets
+// the window and acts on it. Message texts are recorded.
+class TModalScript : public QObject
+{
+public:
+    using TStep = std::function<void(QWidget*)>;
+
+    explicit TModalScript(std::deque<TStep> steps)
+        : m_steps(std::move(steps))
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this]() { poll(); });
+        m_timer.start(10);
+    }
+
+    QStringList messages;
+    bool done() const { return m_steps.empty(); }
+
+    static TStep press(QMessageBox::StandardButton button)
+    {
+        return [button](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            box->button(button)->click();
+        };
+    }
+
+private:
+    void poll()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || m_steps.empty() || modal == m_last) {
+            return;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            messages << box->text();
+        }
+        m_last = modal;
+        TStep step = std::move(m_steps.front());
+        m_steps.pop_front();
+        step(modal);
+        QTimer::singleShot(0, this, [this]() { m_last = nullptr; });
+    }
+
+    std::deque<TStep> m_steps;
+    QTimer m_timer;
+    QWidget* m_last = nullptr;
+};
+
+class ListManager : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_data = std::make_unique<TfrmPublic>(m_dir.path());
+        m_data->Startup();
+        ASSERT_TRUE(m_data->databaseOpen());
+        m_form = std::make_unique<TfrmListDataEdit>(*m_data);
+        m_form->show();
+        QApplication::processEvents();
+    }
+
+    void TearDown() override
+    {
+        m_form.reset();
+        m_data.reset();
+    }
+
+    QString writeText(const QString& name, const QString& text)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(TextCodec::toGbk(text));
+        return path;
+    }
+
+    QStringList numbers() const
+    {
+        QStringList out;
+        TCandidateTableModel* m = m_form->candidateModel();
+        for (int r = 0; r < m->storedCount(); ++r) {
+            out << m->candidateAt(r).Number;
+        }
+        return out;
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<TfrmPublic> m_data;
+    std::unique_ptr<TfrmListDataEdit> m_form;
+};
+
+TEST_F(ListManager, CreateListImportTextAndCountRecords)
+{
+    EXPECT_EQ(m_form->windowTitle(), QStringLiteral("抽奖名单管理"));
+    EXPECT_EQ(m_form->listGrid()->rowCount(), 1);
+    EXPECT_EQ(s(m_form->counter()->text()), "共0条记录");
+
+    TModalScript newList({[](QWidget* w) {
+        w->findChild<QLineEdit*>(QStringLiteral("edText"))->setText(QStringLiteral("二组"));
+        qobject_cast<QDialog*>(w)->accept();
+    }});
+    m_form->NewList();
+    ASSERT_TRUE(newList.done());
+    ASSERT_EQ(m_form->listGrid()->rowCount(), 2);
+    EXPECT_EQ(s(m_form->listGrid()->item(m_form->listGrid()->currentRow(), 0)->text()), "二组");
+    const int group = m_form->currentGroupId();
+    EXPECT_GT(group, 1);
+
+    // The second "002" asks; No keeps it with a suffix; the summary follows.
+    const QString file = writeText(QStringLiteral("list.txt"), QStringLiteral("001,张三,销售\r\n002,李四\r\n\r\n002,王五\r\n"));
+    TModalScript import({TModalScript::press(QMessageBox::No), TModalScript::press(QMessageBox::Ok)});
+    m_form->ImportFile(file);
+    ASSERT_TRUE(import.done());
+    ASSERT_EQ(import.messages.size(), 2);
+    EXPECT_EQ(s(import.messages.at(0)), "“002”记录重复，是否去掉所有重复记录？");
+    EXPECT_EQ(s(import.messages.at(1)), "数据导入完成！本次导入3条记录(其中重复记录1条)。");
+    EXPECT_EQ(numbers(), (QStringList{QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("002(重复1)")}));
+    EXPECT_EQ(m_form->candidateModel()->candidateAt(0).Memo, QStringLiteral("张三 销售"));
+    EXPECT_EQ(s(m_form->counter()->text()), "当前第3条/共3条记录");
+    // The suffixed row is marked.
+    EXPECT_EQ(m_form->candidateModel()->index(2, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(0xFF, 0xFF, 0xE1));
+    EXPECT_FALSE(m_form->candidateModel()->index(0, 0).data(Qt::BackgroundRole).isValid());
+
+    // A list with candidates cannot be deleted until it is cleared.
+    TModalScript refuse({TModalScript::press(QMessageBox::Ok)});
+    m_form->DeleteList();
+    ASSERT_EQ(refuse.messages.size(), 1);
+    EXPECT_EQ(s(refuse.messages.first()), "当前名单“二组”已存在数据，请先清空该名单内的数据后再删除！");
+}
+
+TEST_F(ListManager, CancelledImportKeepsWhatCameBefore)
+{
+    const QString file = writeText(QStringLiteral("dup.txt"), QStringLiteral("A\nB\nA\nC\n"));
+    TModalScript import({TModalScript::press(QMessageBox::Cancel), TModalScript::press(QMessageBox::Ok)});
+    m_form->ImportFile(file);
+    ASSERT_TRUE(import.done());
+    EXPECT_EQ(numbers(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+    EXPECT_EQ(s(import.messages.value(1)), "数据导入完成！本次导入2条记录。");
+}
+
+TEST_F(ListManager, XlsxThroughTheSetupDialogSearchAndDelete)
+{
+    TExportTable table;
+    table.titles = {QStringLiteral("工号"), QStringLiteral("姓名"), QStringLiteral("部门")};
+    for (int i = 1; i <= 200; ++i) {
+        table.rows.append({QStringLiteral("E%1").arg(i, 3, 10, QChar(u'0')), QStringLiteral("员工%1").arg(i),
+                           i % 2 ? QStringLiteral("销售部") : QStringLiteral("研发部")});
+    }
+    const QString file = m_dir.filePath(QStringLiteral("staff.xlsx"));
+    QString error;
+    ASSERT_TRUE(XlsxExport::writeFile(table, file, &error)) << s(error);
+
+    QStringList columns;
+    QString rows;
+    TModalScript import({[&](QWidget* w) {
+                             auto* setup = qobject_cast<TfrmXLSImportSetup*>(w);
+                             ASSERT_NE(setup, nullptr);
+                             EXPECT_EQ(setup->windowTitle(), QStringLiteral("导入抽奖数据"));
+                             for (int i = 0; i < setup->columnList()->count(); ++i) {
+                                 columns << setup->columnList()->item(i)->text();
+                             }
+                             rows = setup->rowCountLabel()->text();
+                             // Number and name make the number; the department the remark.
+                             setup->columnList()->item(1)->setCheckState(Qt::Checked);
+                             setup->accept();
+                         },
+                         TModalScript::press(QMessageBox::Ok)});
+    m_form->ImportFile(file);
+    ASSERT_TRUE(import.done());
+    EXPECT_EQ(columns, (QStringList{QStringLiteral("第1列(工号)"), QStringLiteral("第2列(姓名)"),
+                                    QStringLiteral("第3列(部门)")}));
+    EXPECT_EQ(s(rows), "总行数：200");
+    EXPECT_EQ(s(import.messages.value(0)), "数据导入完成！本次导入200条记录。");
+    ASSERT_EQ(m_form->candidateModel()->storedCount(), 200);
+    EXPECT_EQ(s(m_form->candidateModel()->candidateAt(0).Number), "E001 员工1");
+    EXPECT_EQ(s(m_form->candidateModel()->candidateAt(0).Memo), "销售部");
+
+    // Search by number prefix (any case), then by remark.
+    m_form->locateDialog()->edit()->setText(QStringLiteral("e150"));
+    TModalScript find({[](QWidget* w) { qobject_cast<QDialog*>(w)->accept(); }});
+    m_form->FindRecord();
+    EXPECT_EQ(m_form->currentRow(), 149);
+    EXPECT_EQ(s(m_form->counter()->text()), "当前第150条/共200条记录");
+    m_form->locateDialog()->edit()->setText(QStringLiteral("研发"));
+    TModalScript find2({[](QWidget* w) { qobject_cast<QDialog*>(w)->accept(); }});
+    m_form->FindRecord();
+    EXPECT_EQ(m_form->currentRow(), 1);
+    m_form->locateDialog()->edit()->setText(QStringLiteral("无此人"));
+    TModalScript find3({[](QWidget* w) { qobject_cast<QDialog*>(w)->accept(); }, TModalScript::press(QMessageBox::Ok)});
+    m_form->FindRecord();
+    EXPECT_EQ(s(find3.messages.value(0)), "对不起，找不到符合条件记录!");
+
+    // Delete the current (second) record after the question.
+    TModalScript del({TModalScript::press(QMessageBox::Yes)});
+    m_form->DeleteRecord();
+    EXPECT_EQ(s(del.messages.value(0)), "确认删除记录\"E002 员工2\"？");
+    EXPECT_EQ(m_form->candidateModel()->storedCount(), 199);
+    EXPECT_EQ(s(m_form->candidateModel()->candidateAt(1).Number), "E003 员工3");
+
+    // Zone rows 3 to 3 change exactly the third row.
+    TModalScript zone({[](QWidget* w) {
+        auto* dialog = qobject_cast<TfrmUpdateZoneNo*>(w);
+        ASSERT_NE(dialog, nullptr);
+        dialog->startRow()->setValue(3);
+        dialog->endRow()->setValue(3);
+        dialog->zone()->setValue(7);
+        dialog->accept();
+    }});
+    m_form->SetZoneNumbers();
+    TCandidateTableModel* m = m_form->candidateModel();
+    EXPECT_FALSE(m->candidateAt(1).ZoneNo.has_value());
+    EXPECT_EQ(m->candidateAt(2).ZoneNo.value_or(-1), 7);
+    EXPECT_FALSE(m->candidateAt(3).ZoneNo.has_value());
+}
+
+TEST_F(ListManager, GenerateNumbersThroughTheDialog)
+{
+    TModalScript gen({[](QWidget* w) {
+        auto* dialog = qobject_cast<TfrmGenerateNumber*>(w);
+        ASSERT_NE(dialog, nullptr);
+        dialog->startEdit()->setValue(1);
+        dialog->endEdit()->setValue(20);
+        dialog->digitsEdit()->setValue(3);
+        dialog->prefixEdit()->setText(QStringLiteral("A"));
+        dialog->excludedEdit()->setText(QStringLiteral("4"));
+        EXPECT_EQ(s(dialog->preview()->text()), "A001 - A020");
+        dialog->accept();
+    }});
+    m_form->GenerateNumbers();
+    ASSERT_TRUE(gen.done());
+    EXPECT_EQ(m_form->candidateModel()->storedCount(), 18);
+    EXPECT_FALSE(numbers().contains(QStringLiteral("A014")));
+}
+
+QSize pictureSize(const QString& file)
+{
+    return QImageReader(file).size();
+}
+
+// Three picture files become three candidates named after the files; the
+// last is current, and a big one brings the resize question. Resizing all
+// fits them into 480 x 360; converting renames the files and the records.
+TEST_F(ListManager, PictureFilesResizeAndConvert)
+{
+    const struct
+    {
+        const char* name;
+        QSize size;
+    } pictures[] = {{"张三.png", {200, 100}}, {"a.jpg.jpg", {500, 1000}}, {"wide.png", {1000, 500}}};
+    QStringList files;
+    for (const auto& p : pictures) {
+        QImage image(p.size, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        const QString file = m_dir.filePath(QString::fromUtf8(p.name));
+        ASSERT_TRUE(image.save(file));
+        files << file;
+    }
+    TModalScript add({TModalScript::press(QMessageBox::No)});
+    m_form->AddPictureFiles(files);
+    ASSERT_TRUE(add.done());
+    EXPECT_EQ(s(add.messages.value(0)), "当前加入的图片尺寸较大，建议缩小图片大小，是否立即对图片进行调整？");
+    // The first occurrence of the extension text goes: "a.jpg.jpg" gives "a.jpg".
+    EXPECT_EQ(numbers(), (QStringList{QStringLiteral("张三"), QStringLiteral("a.jpg"), QStringLiteral("wide")}));
+    EXPECT_EQ(m_form->currentRow(), 2);
+    EXPECT_EQ(s(m_form->previewStatus()->text()), "(图片宽度：1000  高度：500)");
+
+    TModalScript resize({[](QWidget* w) {
+                             auto* dialog = qobject_cast<TfrmPictureAdjustSize*>(w);
+                             ASSERT_NE(dialog, nullptr);
+                             EXPECT_TRUE(dialog->allPictures());
+                             dialog->accept();
+                         },
+                         TModalScript::press(QMessageBox::Ok)});
+    m_form->ResizePictures();
+    ASSERT_TRUE(resize.done());
+    EXPECT_EQ(s(resize.messages.value(0)), "图片调整成功！");
+    EXPECT_EQ(pictureSize(files.at(2)), QSize(480, 240));
+    EXPECT_EQ(pictureSize(files.at(1)), QSize(180, 360));
+
+    TModalScript convert({[](QWidget* w) {
+                              auto* dialog = qobject_cast<TfrmPictureFormatConver*>(w);
+                              ASSERT_NE(dialog, nullptr);
+                              dialog->setExtension(QStringLiteral(".png"));
+                              dialog->accept();
+                          },
+                          TModalScript::press(QMessageBox::Ok)});
+    m_form->ConvertPictures();
+    ASSERT_TRUE(convert.done());
+    EXPECT_EQ(s(convert.messages.value(0)), "图片格式转换成功！");
+    const QString converted = m_dir.filePath(QStringLiteral("a.jpg.png"));
+    EXPECT_EQ(m_form->candidateModel()->candidateAt(1).ImageFile, converted);
+    EXPECT_TRUE(QFile::exists(converted));
+    EXPECT_FALSE(QFile::exists(files.at(1)));
+    EXPECT_EQ(m_form->candidateModel()->candidateAt(2).ImageFile, files.at(2));
+
+    // Clearing keeps the file on disk.
+    m_form->selectRow(0);
+    TModalScript clear({TModalScript::press(QMessageBox::Yes)});
+    m_form->ClearPicture();
+    EXPECT_TRUE(m_form->candidateModel()->candidateAt(0).ImageFile.isEmpty());
+    EXPECT_TRUE(QFile::exists(files.at(0)));
+}
+
+TEST_F(ListManager, MergeMemosAndDeleteLists)
+{
+    TCandidateStore store(*m_data->database());
+    TCandidate a;
+    a.Number = QStringLiteral("001");
+    a.Memo = QStringLiteral("张三");
+    a.Group_ID = 1;
+    ASSERT_TRUE(store.addCandidate(&a));
+    TCandidate b;
+    b.Number = QStringLiteral("002");
+    b.Group_ID = 1;
+    ASSERT_TRUE(store.addCandidate(&b));
+    m_form->candidateModel()->reload();
+    TModalScript merge({TModalScript::press(QMessageBox::Yes)});
+    m_form->MergeMemos();
+    EXPECT_EQ(s(merge.messages.value(0)), "执行此操作会将 \"备注\" 内容合并到第一列中，是否继续？");
+    EXPECT_EQ(numbers(), (QStringList{QStringLiteral("001 张三"), QStringLiteral("002")}));
+    EXPECT_TRUE(m_form->candidateModel()->candidateAt(0).Memo.isEmpty());
+
+    // The only list stays.
+    TModalScript only({TModalScript::press(QMessageBox::Ok)});
+    m_form->DeleteList();
+    EXPECT_EQ(s(only.messages.value(0)), "至少要存在一个抽奖名单！");
+
+    // An empty second list goes after the question.
+    int second = 0;
+    ASSERT_TRUE(store.addGroup(QStringLiteral("空名单"), &second));
+    m_form->hide();
+    m_form->show();
+    m_form->selectList(1);
+    ASSERT_EQ(m_form->currentGroupId(), second);
+    TModalScript del({TModalScript::press(QMessageBox::Yes)});
+    m_form->DeleteList();
+    EXPECT_EQ(s(del.messages.value(0)), "确认删除名单\"空名单\"？");
+    EXPECT_EQ(m_form->listGrid()->rowCount(), 1);
+}
+
+// A big list opens by count and pages: rows at its end are there without
+// reading the rows before them, and search finds by index.
+TEST_F(ListManager, LargeListPagesAndSearches)
+{
+    {
+        TCandidateImporter importer(*m_data->database(), 1);
+        for (int i = 0; i < 100000; ++i) {
+            ASSERT_TRUE(importer.add(QStringLiteral("N%1").arg(i, 6, 10, QChar(u'0')), {}));
+        }
+        ASSERT_TRUE(importer.finish());
+    }
+    TCandidateTableModel model(*m_data->database());
+    model.setGroup(1);
+    EXPECT_EQ(model.rowCount(), 100000);
+    EXPECT_EQ(s(model.index(99999, 0).data().toString()), "N099999");
+    EXPECT_EQ(s(model.index(50000, 0).data().toString()), "N050000");
+    EXPECT_EQ(s(model.index(50256, 0).data().toString()), "N050256");
+    EXPECT_EQ(model.locate(QStringLiteral("n07")), 70000);
+    model.sort(TCandidateTableModel::colNumber, Qt::DescendingOrder);
+    EXPECT_EQ(s(model.index(0, 0).data().toString()), "N099999");
+    EXPECT_EQ(model.locate(QStringLiteral("N099990")), 9);
+}
+
+} // namespace
