@@ -5,10 +5,10 @@
 #include "core/export/TextExport.h"
 #include "core/export/XlsExport.h"
 #include "core/export/XlsxExport.h"
+#include "storage/TAtomicFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <cerrno>
@@ -31,14 +31,9 @@ QString writeFailed(const QString& fileName, const QString& reason)
 
 bool saveBytes(const QString& fileName, const QByteArray& bytes, QString* error)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setError(error, writeFailed(fileName, file.errorString()));
-        return false;
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        setError(error, writeFailed(fileName, file.errorString()));
-        file.cancelWriting();
+    QString reason;
+    if (!TAtomicFile::writeFile(fileName, bytes, &reason)) {
+        setError(error, writeFailed(fileName, reason));
         return false;
     }
     return true;

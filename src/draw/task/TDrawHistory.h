@@ -20,6 +20,9 @@ public:
     static void AppendRound(QStringList& lines, const QString& prize, int batchNo, const QStringList& numbers,
                             bool added, const QDateTime& when);
 
+    // The block's header line, by which a round is found again.
+    static QString HeaderLine(const QString& prize, int batchNo, int count, const QDateTime& when);
+
     // Reads the file into lines; a missing file gives no lines.
     static bool Load(const QString& fileName, QStringList* lines, QString* error);
     static bool Save(const QStringList& lines, const QString& fileName, QString* error);
