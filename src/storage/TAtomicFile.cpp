@@ -217,6 +217,32 @@ bool TAtomicFile::writeFile(const QString& fileName, QByteArrayView data, QStrin
     return false;
 }
 
+bool TAtomicFile::syncWrittenFile(const QString& fileName, QString* reason)
+{
+    const QByteArray path = QFile::encodeName(fileName);
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    int err = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        if (guarded(Op::Sync, path, [&] { return ::fsync(fd); }) != 0) {
+            err = errno;
+        }
+        ::close(fd);
+    }
+    if (err && reason) {
+        *reason = reasonText(err);
+    }
+    return err == 0;
+}
+
+bool TAtomicFile::syncFolderOf(const QString& fileName, QString* reason)
+{
+    const int err = syncFolder(folderOf(QFile::encodeName(QFileInfo(fileName).absoluteFilePath())));
+    if (err && reason) {
+        *reason = reasonText(err);
+    }
+    return err == 0;
+}
+
 void TAtomicFile::RemoveStaleTemporaries(const QStringList& fileNames)
 {
     for (const QString& fileName : fileNames) {

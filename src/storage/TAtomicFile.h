@@ -38,6 +38,11 @@ public:
     // holding the program folder's lock.
     static void RemoveStaleTemporaries(const QStringList& fileNames);
 
+    // For a file another library wrote (closed): syncs it and, after it was
+    // renamed into place, its folder. False with the reason on failure.
+    static bool syncWrittenFile(const QString& fileName, QString* reason);
+    static bool syncFolderOf(const QString& fileName, QString* reason);
+
     // The operator's words for an errno ("磁盘空间不足", ...).
     static QString reasonText(int errnoValue);
 

@@ -52,7 +52,14 @@ bool writeThroughTemporaryFile(const QString& fileName, Writer writer, QString* 
     }
     temporary.close();
     const QString temporaryName = temporary.fileName();
+    QString reason;
     if (!writer(temporaryName, error)) {
+        return false;
+    }
+    // The library closed the file; it must be on the disk before it
+    // replaces anything.
+    if (!TAtomicFile::syncWrittenFile(temporaryName, &reason)) {
+        setError(error, writeFailed(fileName, reason));
         return false;
     }
     // A temporary file is private to its owner; the export should not be.
@@ -66,6 +73,10 @@ bool writeThroughTemporaryFile(const QString& fileName, Writer writer, QString* 
         return false;
     }
     temporary.setAutoRemove(false);
+    if (!TAtomicFile::syncFolderOf(fileName, &reason)) {
+        setError(error, writeFailed(fileName, reason));
+        return false;
+    }
     return true;
 }
 
