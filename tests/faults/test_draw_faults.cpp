@@ -7,6 +7,8 @@
 #include "TestConfig.h"
 
 #include "core/TfrmPublic.h"
+#include "core/TextCodec.h"
+#include "core/db/TWinnerTextExport.h"
 #include "draw/task/TDrawEnvironment.h"
 #include "draw/task/TDrawHistory.h"
 #include "draw/task/TDrawJournal.h"
@@ -151,11 +153,29 @@ TPrize manyPlaces(const QString& title, int eachDraw)
     return p;
 }
 
+// The exits under a full disk say that their saves failed, and every
+// recovery names its prizes: expected here, hundreds of times.
+void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtInfoMsg || (type == QtWarningMsg && text.startsWith(QStringLiteral("Saving the")))) {
+        return;
+    }
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
 class DrawFaultsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { setPlan(TFaultPlan::mNone); }
-    void TearDown() override { setPlan(TFaultPlan::mNone); }
+    void SetUp() override
+    {
+        setPlan(TFaultPlan::mNone);
+        qInstallMessageHandler(&quietMessages);
+    }
+    void TearDown() override
+    {
+        setPlan(TFaultPlan::mNone);
+        qInstallMessageHandler(nullptr);
+    }
 
     // A program folder with two prizes of many places and 400 candidates.
     static void makeFolder(const QString& folder, bool eachWinningOnce = true)
@@ -314,7 +334,10 @@ TEST_F(DrawFaultsTest, AProcessKilledAtRandomMomentsLeavesAConsistentFolder)
     // Rounds go on until the kill: candidates may win again here.
     makeFolder(folder, false);
     constexpr int kTrials = 150;
-    for (int trial = 0; trial < kTrials; ++trial) {
+    int trials = 0;
+    for (int trial = 0; trial < kTrials; ++trial, ++trials) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -322,6 +345,8 @@ TEST_F(DrawFaultsTest, AProcessKilledAtRandomMomentsLeavesAConsistentFolder)
             if (!p.started) {
                 ::_exit(3);
             }
+            // Started (and recovered): from here on the kill falls into rounds.
+            (void)!::write(ready[1], "r", 1);
             for (int round = 0;; ++round) {
                 p.playRound(round % 7 == 3 ? 1 : 0);
                 if (round % 11 == 5) {
@@ -330,17 +355,31 @@ TEST_F(DrawFaultsTest, AProcessKilledAtRandomMomentsLeavesAConsistentFolder)
                 }
             }
         }
-        ::usleep(useconds_t(QRandomGenerator::global()->bounded(2000, 60000)));
+        ::close(ready[1]);
+        // Every fifth kill may also fall into the start and its recovery.
+        bool started = true;
+        if (trial % 5 != 4) {
+            char byte = 0;
+            started = ::read(ready[0], &byte, 1) == 1;
+        }
+        ::close(ready[0]);
+        ::usleep(useconds_t(QRandomGenerator::global()->bounded(0, 25000)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_FALSE(WIFEXITED(status)) << "the child could not start: " << WEXITSTATUS(status);
+        ASSERT_TRUE(started && !WIFEXITED(status)) << "the child could not start: " << WEXITSTATUS(status);
         expectConsistent(folder, QStringLiteral("random kill %1").arg(trial));
         if (HasFailure()) {
             break;
         }
     }
-    std::printf("[ faults   ] %d runs killed at random moments\n", kTrials);
+    setPlan(TFaultPlan::mNone);
+    TProgram last(folder);
+    ASSERT_TRUE(last.started);
+    const int rounds = queryInt(*last.data.database(),
+                                QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT PrizeID, BatchNo FROM winners)"));
+    std::printf("[ faults   ] %d runs killed at random moments, %d rounds stored in all\n", trials, rounds);
+    EXPECT_GT(rounds, kTrials / 3) << "the kills should fall inside rounds, not only into the start";
 }
 
 // The first of two prizes is drawn while prizes.cfg cannot be written, then
@@ -429,4 +468,31 @@ TEST_F(DrawFaultsTest, TwoDrawCommandsStartedTogetherNeverInterleave)
         expectConsistent(folder, QStringLiteral("two commands, pair %1").arg(pair));
     }
     std::printf("[ faults   ] %d pairs of draw commands, %d refused by the folder lock\n", kPairs, refused);
+}
+
+// Winners named with characters outside GBK reach History.txt and the text
+// export as they are, not as "?".
+TEST_F(DrawFaultsTest, NamesOutsideGbkReachHistoryAndExport)
+{
+    const QString folder = m_root.filePath(QStringLiteral("names"));
+    makeFolder(folder);
+    TProgram p(folder);
+    ASSERT_TRUE(p.started);
+    p.playRound(0);
+    QFile history(p.data.paths().HistoryFile);
+    ASSERT_TRUE(history.open(QIODevice::ReadOnly));
+    const QByteArray historyBytes = history.readAll();
+    EXPECT_EQ(TextCodec::fromGbk(historyBytes).count(QStringLiteral("李䶮")), 3);
+    EXPECT_FALSE(historyBytes.contains('?'));
+
+    QString error;
+    QString written;
+    ASSERT_TRUE(TWinnerTextExport::ExportLastWinners(TWinnerStore(*p.data.database()), m_root.filePath(QStringLiteral("out")),
+                                                     0, QDateTime::currentDateTime(), &error, &written))
+        << error.toStdString();
+    QFile exported(written);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    const QByteArray exportBytes = exported.readAll();
+    EXPECT_EQ(TextCodec::fromGbk(exportBytes).count(QStringLiteral("李䶮")), 3);
+    EXPECT_FALSE(exportBytes.contains('?'));
 }

@@ -6,8 +6,9 @@
 #include <QStringList>
 
 // History.txt: the draw results, one block per round, kept to the last 2000
-// lines. The file is GBK text with CRLF line ends, like the original
-// program's, and is replaced atomically on every save.
+// lines. The file is GB18030 text (the GBK bytes for every text GBK holds)
+// with CRLF line ends, like the original program's, and is replaced
+// atomically on every save.
 class TDrawHistory
 {
 public:
