@@ -148,7 +148,8 @@ bool TAtomicFile::write(QByteArrayView data)
     const char* p = data.data();
     qsizetype left = data.size();
     while (left > 0) {
-        const ssize_t n = guarded(Op::Write, m_temporary, [&] { return int(::write(m_fd, p, size_t(qMin<qsizetype>(left, 1 << 30)))); });
+        const size_t chunk = size_t(qMin<qsizetype>(left, 1 << 30));
+        const ssize_t n = guarded(Op::Write, m_temporary, [&] { return int(::write(m_fd, p, chunk)); });
         if (n < 0) {
             if (errno == EINTR) {
                 continue;

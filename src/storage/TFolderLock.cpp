@@ -12,6 +12,15 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+namespace {
+
+QString readOnlyMessage(const QString& folder)
+{
+    return QStringLiteral("程序文件夹“%1”是只读的，抽奖结果无法保存。请把程序复制到可以写入的位置后再运行。").arg(folder);
+}
+
+} // namespace
+
 TFolderLock::TFolderLock(const QString& dataFolder)
     : m_fileName(fileNameIn(dataFolder))
 {
@@ -52,8 +61,7 @@ TFolderLock::TResult TFolderLock::tryLock(QString* error)
         const int err = errno;
         if (!folderWritable || err == EROFS) {
             if (error) {
-                *error = QStringLiteral("程序文件夹“%1”是只读的，抽奖结果无法保存。请把程序复制到可以写入的位置后再运行。")
-                             .arg(folder);
+                *error = readOnlyMessage(folder);
             }
             return TResult::ReadOnly;
         }
@@ -85,8 +93,7 @@ TFolderLock::TResult TFolderLock::tryLock(QString* error)
     if (!folderWritable) {
         unlock();
         if (error) {
-            *error = QStringLiteral("程序文件夹“%1”是只读的，抽奖结果无法保存。请把程序复制到可以写入的位置后再运行。")
-                         .arg(folder);
+            *error = readOnlyMessage(folder);
         }
         return TResult::ReadOnly;
     }

@@ -2,11 +2,11 @@
 #include "TMemIniFile.h"
 
 #include "core/TextCodec.h"
+#include "storage/TAtomicFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include "storage/TAtomicFile.h"
 
 #include <cmath>
 #include <limits>

@@ -2,9 +2,9 @@
 #include "draw/task/TDrawHistory.h"
 
 #include "core/TextCodec.h"
+#include "storage/TAtomicFile.h"
 
 #include <QFile>
-#include "storage/TAtomicFile.h"
 
 void TDrawHistory::AppendRound(QStringList& lines, const QString& prize, int batchNo, const QStringList& numbers,
                                bool added, const QDateTime& when)
