@@ -13,6 +13,7 @@
 #include "draw/task/TDrawHistory.h"
 #include "draw/task/TDrawJournal.h"
 #include "storage/FileFault.h"
+#include "storage/PackFile.h"
 #include "storage/TAtomicFile.h"
 
 #include <QProcess>
@@ -440,6 +441,12 @@ TEST_F(DrawFaultsTest, ASecondCopyOnTheFolderIsRefusedAndWritesNothing)
                QStringLiteral("系统"), QStringLiteral("MainTitle"), QStringLiteral("x")});
     ASSERT_TRUE(cli.waitForFinished(60000));
     EXPECT_EQ(cli.exitCode(), 1);
+    const QString pack = m_root.filePath(QStringLiteral("settings.xpz"));
+    ASSERT_TRUE(PackFiles(folder, {QStringLiteral("config.ini")}, pack));
+    cli.start(QStringLiteral(CORVALA_CLI_PATH), {QStringLiteral("pack"), QStringLiteral("extract"), pack, folder});
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    EXPECT_EQ(cli.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(cli.readAllStandardError()).contains(QStringLiteral("已经在使用")));
     first.reset();
     expectConsistent(folder, QStringLiteral("program and second copy"));
 }
