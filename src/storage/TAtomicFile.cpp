@@ -116,7 +116,7 @@ bool TAtomicFile::open()
     struct stat existing = {};
     const bool exists = ::stat(m_target.constData(), &existing) == 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QByteArray name = m_target + '.';
+        QByteArray name = m_target + ".~";
         for (int i = 0; i < 6; ++i) {
             name += kSuffixChars[QRandomGenerator::global()->bounded(int(sizeof kSuffixChars - 1))];
         }
@@ -248,11 +248,17 @@ void TAtomicFile::RemoveStaleTemporaries(const QStringList& fileNames)
 {
     for (const QString& fileName : fileNames) {
         const QFileInfo info(fileName);
-        const QRegularExpression pattern(u'^' + QRegularExpression::escape(info.fileName())
-                                         + QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+        // Ours carry "~" before the six random characters. Earlier builds
+        // wrote through QSaveFile ("prizes.cfg.Ab3xYz"); such a name is taken
+        // only when it mixes digits and capitals as random ones do, so that
+        // "prizes.cfg.backup" is never touched.
+        const QString base = QRegularExpression::escape(info.fileName());
+        const QRegularExpression ours(u'^' + base + QStringLiteral("\\.~[A-Za-z0-9]{6}$"));
+        const QRegularExpression earlier(u'^' + base
+                                         + QStringLiteral("\\.(?=[A-Za-z0-9]*[0-9])(?=[A-Za-z0-9]*[A-Z])[A-Za-z0-9]{6}$"));
         const QDir dir = info.absoluteDir();
         for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-            if (pattern.match(name).hasMatch()) {
+            if (ours.match(name).hasMatch() || earlier.match(name).hasMatch()) {
                 const QByteArray path = QFile::encodeName(dir.filePath(name));
                 if (FileFault::check(Op::Remove, path) == 0) {
                     ::unlink(path.constData());

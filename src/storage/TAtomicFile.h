@@ -6,7 +6,7 @@
 #include <QStringList>
 
 // Replaces a file as a whole or not at all. The content goes into a
-// temporary file beside the target ("name.XXXXXX"); commit() checks that
+// temporary file beside the target ("name.~XXXXXX"); commit() checks that
 // every byte was written and synced, renames the temporary file over the
 // target and syncs the folder, so a full disk, an I/O error or a power cut
 // leaves either the old file or the new one, never a short one. Any failure
@@ -34,7 +34,7 @@ public:
     static bool writeFile(const QString& fileName, QByteArrayView data, QString* error);
 
     // Removes the temporary files that a killed process left beside the
-    // given files ("prizes.cfg.Ab12Cd" beside "prizes.cfg"). Only safe while
+    // given files ("prizes.cfg.~Ab12Cd" beside "prizes.cfg"). Only safe while
     // holding the program folder's lock.
     static void RemoveStaleTemporaries(const QStringList& fileNames);
 

@@ -236,7 +236,7 @@ protected:
         EXPECT_FALSE(QFile::exists(TDrawJournal::fileNameIn(p.data.paths().DataPath))) << trial.toStdString();
         for (const QString& dir : {p.data.paths().AppPath, p.data.paths().DataPath}) {
             for (const QString& name : QDir(dir).entryList(QDir::Files | QDir::Hidden)) {
-                EXPECT_FALSE(QRegularExpression(QStringLiteral("\\.[A-Za-z0-9]{6}$")).match(name).hasMatch())
+                EXPECT_FALSE(QRegularExpression(QStringLiteral("\\.~[A-Za-z0-9]{6}$")).match(name).hasMatch())
                     << trial.toStdString() << ": left " << name.toStdString();
             }
         }

@@ -101,16 +101,17 @@ TEST_F(FileSafetyTest, AReplacedFileKeepsItsPermissions)
 
 TEST_F(FileSafetyTest, TemporariesOfAKilledWriterAreRemovedAndNothingElse)
 {
-    for (const char* n : {"prizes.cfg", "prizes.cfg.Ab12Cd", "History.txt.x9Y8z7", "prizes.cfg.bad", "prizes.cfg.bad1",
-                          "prizes.cfg.toolong1", "other.txt.Ab12Cd"}) {
+    for (const char* n : {"prizes.cfg", "prizes.cfg.~Ab12Cd", "History.txt.~x9y8z7", "prizes.cfg.Ab12Cd",
+                          "prizes.cfg.bad", "prizes.cfg.bad1", "prizes.cfg.backup", "prizes.cfg.toolong1",
+                          "other.txt.~Ab12Cd"}) {
         writeAll(path(QString::fromLatin1(n)), "x");
     }
     TAtomicFile::RemoveStaleTemporaries({path(QStringLiteral("prizes.cfg")), path(QStringLiteral("History.txt"))});
     QStringList left = entries();
     left.sort();
-    EXPECT_EQ(left, QStringList({QStringLiteral("other.txt.Ab12Cd"), QStringLiteral("prizes.cfg"),
-                                 QStringLiteral("prizes.cfg.bad"), QStringLiteral("prizes.cfg.bad1"),
-                                 QStringLiteral("prizes.cfg.toolong1")}));
+    EXPECT_EQ(left, QStringList({QStringLiteral("other.txt.~Ab12Cd"), QStringLiteral("prizes.cfg"),
+                                 QStringLiteral("prizes.cfg.backup"), QStringLiteral("prizes.cfg.bad"),
+                                 QStringLiteral("prizes.cfg.bad1"), QStringLiteral("prizes.cfg.toolong1")}));
 }
 
 TEST_F(FileSafetyTest, TheFolderLockIsExclusiveAndOutlivesNoHolder)
