@@ -71,7 +71,7 @@ int main(int argc, char** argv)
     if (!dataModule.Startup()) {
         splash.hide();
         TSharedDialogs::ShowMsg(dataModule.startupErrors().join(u'\n'));
-        if (!dataModule.databaseOpen()) {
+        if (!dataModule.ownsFolder() || !dataModule.databaseOpen()) {
             return 1;
         }
     }

@@ -293,7 +293,8 @@ bool TAudioFileWriter::Write(
         return fail(error, QStringLiteral("unknown sound format: %1").arg(path));
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    // commit() alone would rename a file whose buffered bytes did not fit.
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
         return fail(error, file.errorString());
     }
     return true;

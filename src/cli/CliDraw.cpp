@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // corvala-cli draw: runs the real draw task headlessly against a program
 // folder, storing winners, counts and history exactly as the program does.
+#include "CliSupport.h"
 #include "TCliRegistry.h"
 
 #include "core/TAppPaths.h"
@@ -16,6 +17,7 @@
 #include "draw/task/TSystemClock.h"
 #include "mainwin/hotkeys/TShortCutList.h"
 #include "storage/FileLock.h"
+#include "storage/TFolderLock.h"
 #include "storage/TIniFileEx.h"
 
 #include <QCoreApplication>
@@ -134,6 +136,12 @@ int runDraw(const QStringList& args, QTextStream& out, QTextStream& err)
     const TAppPaths paths = TAppPaths::forFolder(options.appDir);
     if (!QFileInfo::exists(paths.DatabaseFile)) {
         err << "corvala-cli draw: no database at " << paths.DatabaseFile << '\n';
+        return 1;
+    }
+    // The folder's one-writer lock first: it is what keeps two draws (or a
+    // draw and the program) from both passing the checks below.
+    std::unique_ptr<TFolderLock> folderLock;
+    if (!CliLockProgramFolder(paths.AppPath, QStringLiteral("draw"), &folderLock, err)) {
         return 1;
     }
     // A running corvala holds SQLite's locks on the database (and on its

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "CliSupport.h"
 #include "TCliRegistry.h"
 
+#include "core/TextCodec.h"
+#include "storage/TFolderLock.h"
 #include "storage/TIniFileEx.h"
 
 #include <QFileInfo>
@@ -55,6 +58,30 @@ int runIni(const QStringList& args, QTextStream& out, QTextStream& err)
         return 0;
     }
     if (command == u"set" && args.size() == 5) {
+        const QString& section = args.at(2);
+        const QString& key = args.at(3);
+        // A name the file's syntax cannot hold would be read back as another
+        // section or key; refuse it rather than write something else.
+        const bool badSection = section.trimmed() != section || section.isEmpty() || section.contains(u']')
+                                || section.contains(u'\r') || section.contains(u'\n');
+        const bool badKey = key.trimmed() != key || key.isEmpty() || key.contains(u'=') || key.contains(u'\r')
+                            || key.contains(u'\n') || key.startsWith(u';') || key.startsWith(u'[');
+        if (badSection || badKey) {
+            err << "corvala-cli: the " << (badSection ? "section name" : "key") << " '" << (badSection ? section : key)
+                << "' cannot be stored in an INI file\n";
+            return 1;
+        }
+        for (const QString& text : {section, key, args.at(4)}) {
+            if (!TextCodec::canEncode(text)) {
+                err << "corvala-cli: the text '" << text << "' holds characters the file cannot store\n";
+                return 1;
+            }
+        }
+        // A file of a program folder is changed only while holding its lock.
+        std::unique_ptr<TFolderLock> lock;
+        if (!CliLockProgramFolder(QFileInfo(args.at(1)).absolutePath(), QStringLiteral("ini"), &lock, err)) {
+            return 1;
+        }
         if (!openIni(args.at(1), false, &ini, err)) {
             return 1;
         }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "CliSupport.h"
 #include "TCliRegistry.h"
 
 #include "storage/PackFile.h"
+#include "storage/TFolderLock.h"
 
 namespace {
 
@@ -33,6 +35,11 @@ int runPack(const QStringList& args, QTextStream& out, QTextStream& err)
         return 0;
     }
     if (command == u"extract" && args.size() == 3) {
+        // Unpacking into a program folder replaces its settings and prizes.
+        std::unique_ptr<TFolderLock> lock;
+        if (!CliLockProgramFolder(args.at(2), QStringLiteral("pack"), &lock, err)) {
+            return 1;
+        }
         if (!UnpackFiles(args.at(1), args.at(2), &error)) {
             err << "corvala-cli: " << error << '\n';
             return 1;

@@ -3,9 +3,12 @@
 
 #include "core/settings/SettingsFiles.h"
 #include "core/settings/TSystemSettings.h"
+#include "storage/TAtomicFile.h"
+#include "storage/TFolderLock.h"
 #include "storage/TIniFileEx.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 TAppPaths CliProgramPaths(const QStringList& args)
 {
@@ -25,4 +28,21 @@ bool CliLoadSettings(const TAppPaths& paths, const QString& command, TSystemSett
     }
     LoadSettings(settings, system, config);
     return ok;
+}
+
+bool CliLockProgramFolder(const QString& appFolder, const QString& command, std::unique_ptr<TFolderLock>* lock,
+                          QTextStream& err)
+{
+    const TAppPaths paths = TAppPaths::forFolder(appFolder);
+    if (!QFileInfo(paths.DataPath).isDir()) {
+        return true;
+    }
+    *lock = std::make_unique<TFolderLock>(paths.DataPath);
+    QString error;
+    if ((*lock)->tryLock(&error) == TFolderLock::TResult::Taken) {
+        TAtomicFile::RemoveStaleTemporaries(paths.replacedFiles());
+        return true;
+    }
+    err << "corvala-cli " << command << ": " << error << '\n';
+    return false;
 }

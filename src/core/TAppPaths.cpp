@@ -45,3 +45,8 @@ bool TAppPaths::ensureFolders(QString* error) const
     }
     return true;
 }
+
+QStringList TAppPaths::replacedFiles() const
+{
+    return {SystemFile, ConfigFile, PrizeFile, HistoryFile, DataPath + QStringLiteral("DrawJournal.txt")};
+}

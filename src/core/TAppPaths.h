@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The program's folder layout. Every folder is absolute and ends with "/";
 // the layout is fixed at start and never changes during a run.
@@ -26,6 +27,10 @@ struct TAppPaths
     QString PrizeFile;  // "prizes.cfg"
 
     static TAppPaths forFolder(const QString& appFolder);
+
+    // The files the program replaces as a whole (through a temporary file
+    // beside each), the draw's recovery note included.
+    QStringList replacedFiles() const;
 
     // Creates any missing folder of the layout; a fresh copy of the program
     // may come without its empty folders.

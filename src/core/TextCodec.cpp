@@ -8,11 +8,15 @@ namespace TextCodec {
 
 QByteArray toGbk(QStringView text)
 {
-    QStringEncoder encoder("GBK", QStringConverter::Flag::Stateless);
-    if (!encoder.isValid()) {
-        encoder = QStringEncoder("GB18030", QStringConverter::Flag::Stateless);
-    }
+    QStringEncoder encoder("GB18030", QStringConverter::Flag::Stateless);
     return encoder.encode(text);
+}
+
+bool canEncode(QStringView text)
+{
+    QStringEncoder encoder("GB18030", QStringConverter::Flag::Stateless);
+    (void)QByteArray(encoder.encode(text));
+    return !encoder.hasError();
 }
 
 QString fromGbk(QByteArrayView bytes)

@@ -12,6 +12,8 @@
 #include "draw/task/TSodiumRandom.h"
 #include "draw/task/TSystemClock.h"
 #include "mainwin/hotkeys/TShortCutList.h"
+#include "storage/TAtomicFile.h"
+#include "storage/TFolderLock.h"
 #include "storage/TIniFileEx.h"
 
 #include <QDateTime>
@@ -46,6 +48,14 @@ bool TfrmPublic::Startup()
     if (!m_paths.ensureFolders(&error)) {
         m_startupErrors << error;
     }
+    // One copy per program folder: a second one would write its stale prize
+    // counts and settings over the first one's.
+    m_folderLock = std::make_unique<TFolderLock>(m_paths.DataPath);
+    if (m_folderLock->tryLock(&error) != TFolderLock::TResult::Taken) {
+        m_startupErrors << error;
+        return false;
+    }
+    TAtomicFile::RemoveStaleTemporaries(m_paths.replacedFiles());
 
     if (!TDrawHistory::Load(m_paths.HistoryFile, &HistoryLines, &error)) {
         m_startupErrors << error;
@@ -99,6 +109,11 @@ bool TfrmPublic::OpenSettingsFiles()
     return ok;
 }
 
+bool TfrmPublic::ownsFolder() const
+{
+    return m_folderLock && m_folderLock->isLocked();
+}
+
 bool TfrmPublic::databaseOpen() const
 {
     return m_database && m_database->isOpen();
@@ -121,6 +136,9 @@ void TfrmPublic::Shutdown()
         return;
     }
     m_shutDown = true;
+    if (!ownsFolder()) {
+        return;
+    }
     // A prize file that failed to load is left alone (its prizes were never
     // read); that refusal was reported at start and is not news at exit.
     if (m_prizeIni && !m_prizeIni->hasError()) {

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class TFolderLock;
 class TIniFileEx;
 class TShortCutList;
 class TLotteryDatabase;
@@ -37,6 +38,10 @@ public:
     // database step do not run.
     bool Startup();
     const QStringList& startupErrors() const { return m_startupErrors; }
+    // False when Startup found the program folder held by another copy (or
+    // read-only): this copy then reads nothing and writes nothing, at exit
+    // neither, and must end.
+    bool ownsFolder() const;
 
     const TAppPaths& paths() const { return m_paths; }
 
@@ -104,6 +109,7 @@ private:
     void recoverInterruptedRound();
 
     TAppPaths m_paths;
+    std::unique_ptr<TFolderLock> m_folderLock;
     std::unique_ptr<TIniFileEx> m_systemIni;
     std::unique_ptr<TIniFileEx> m_configIni;
     std::unique_ptr<TIniFileEx> m_prizeIni;

@@ -67,7 +67,8 @@ bool SaveImageByExtension(const QImage& picture, const QString& fileName, QStrin
         }
         return false;
     }
-    if (!file.commit()) {
+    // commit() would rename a file whose last buffered bytes did not fit.
+    if (!file.flush() || !file.commit()) {
         if (error) {
             *error = file.errorString();
         }

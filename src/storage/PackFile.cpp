@@ -3,16 +3,19 @@
 
 #include "core/TextCodec.h"
 #include "storage/FileLock.h"
+#include "storage/FileFault.h"
+#include "storage/TAtomicFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QSet>
 #include <QtEndian>
 
-#include <filesystem>
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <limits>
 
 #include <unistd.h>
@@ -73,7 +76,7 @@ bool parseNumber(QStringView text, qint32* value)
     return true;
 }
 
-bool copyRange(QFile& from, qint64 start, qint64 size, QFileDevice& to)
+bool copyRange(QFile& from, qint64 start, qint64 size, const std::function<bool(const QByteArray&)>& write)
 {
     if (!from.seek(start)) {
         return false;
@@ -82,7 +85,7 @@ bool copyRange(QFile& from, qint64 start, qint64 size, QFileDevice& to)
     qint64 left = size;
     while (left > 0) {
         buffer = from.read(std::min(left, kCopyChunk));
-        if (buffer.isEmpty() || to.write(buffer) != buffer.size()) {
+        if (buffer.isEmpty() || !write(buffer)) {
             return false;
         }
         left -= buffer.size();
@@ -154,6 +157,29 @@ void discardStaged(const QList<TStagedFile>& staged, const QStringList& createdF
     }
 }
 
+// True when the path, with every link in its existing part resolved, stays
+// at or below the root (itself resolved). A link in the target folder that
+// points elsewhere must not carry a file out of it.
+bool staysInside(const QString& canonicalRoot, const QString& path)
+{
+    QString existing = path;
+    QString rest;
+    while (!QFileInfo::exists(existing) && !QFileInfo(existing).isSymLink()) {
+        const QString parent = QFileInfo(existing).absolutePath();
+        if (parent == existing) {
+            return false;
+        }
+        rest = u'/' + QFileInfo(existing).fileName() + rest;
+        existing = parent;
+    }
+    const QString resolved = QFileInfo(existing).canonicalFilePath();
+    if (resolved.isEmpty()) {
+        return false; // a dangling link
+    }
+    const QString full = resolved + rest;
+    return full == canonicalRoot || full.startsWith(canonicalRoot + u'/');
+}
+
 // Writes one entry beside its target under a name nobody else uses.
 bool stageEntry(QFile& pack, qint64 start, qint64 size, const QString& target, QString* temporary,
                 QString* error)
@@ -171,7 +197,8 @@ bool stageEntry(QFile& pack, qint64 start, qint64 size, const QString& target, Q
         return fail(error, QStringLiteral("无法写入文件 %1：%2").arg(target, file.errorString()));
     }
     *temporary = file.fileName();
-    const bool copied = copyRange(pack, start, size, file) && file.flush() && ::fsync(file.handle()) == 0;
+    const auto write = [&file](const QByteArray& chunk) { return file.write(chunk) == chunk.size(); };
+    const bool copied = copyRange(pack, start, size, write) && file.flush() && ::fsync(file.handle()) == 0;
     file.close();
     if (!copied) {
         return fail(error, QStringLiteral("无法写入文件 %1：%2").arg(target, file.errorString()));
@@ -221,18 +248,25 @@ bool PackFiles(const QString& baseFolder, const QStringList& relativePaths, cons
         offset += size;
     }
 
-    QSaveFile out(targetFile);
-    if (!out.open(QIODevice::WriteOnly)) {
+    TAtomicFile out(targetFile);
+    if (!out.open()) {
         return fail(error, QStringLiteral("无法写入文件 %1：%2").arg(targetFile, out.errorString()));
     }
     uchar length[4];
     qToLittleEndian<quint32>(quint32(directory.size()), length);
-    out.write(reinterpret_cast<const char*>(length), 4);
-    out.write(directory);
+    if (!out.write(QByteArrayView(reinterpret_cast<const char*>(length), 4)) || !out.write(directory)) {
+        return fail(error, QStringLiteral("无法写入文件 %1：%2").arg(targetFile, out.errorString()));
+    }
+    // Every write is checked: a full disk must not leave a short pack.
+    const auto write = [&out](const QByteArray& chunk) { return out.write(chunk); };
     for (qsizetype i = 0; i < sources.size(); ++i) {
         QFile in(sources.at(i));
-        if (!in.open(QIODevice::ReadOnly) || !copyRange(in, 0, sizes.at(i), out) || !in.atEnd()) {
-            out.cancelWriting();
+        if (!in.open(QIODevice::ReadOnly) || !copyRange(in, 0, sizes.at(i), write) || !in.atEnd()) {
+            const QString reason = out.errorString();
+            out.cancel();
+            if (!reason.isEmpty()) {
+                return fail(error, QStringLiteral("无法写入文件 %1：%2").arg(targetFile, reason));
+            }
             return fail(error, QStringLiteral("无法读取文件 %1").arg(sources.at(i)));
         }
     }
@@ -271,6 +305,7 @@ bool UnpackFiles(const QString& packFile, const QString& targetFolder, QString* 
     // Plan every write before making any: the folders to create (one level
     // below an existing or planned folder) and the files to replace.
     const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
     QStringList newFolders;
     QSet<QString> plannedFolders;
     QSet<QString> plannedFiles;
@@ -279,6 +314,9 @@ bool UnpackFiles(const QString& packFile, const QString& targetFolder, QString* 
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const QString relative = toSlashes(entries.at(i).path);
         const QString target = root + u'/' + relative;
+        if (!staysInside(canonicalRoot, target)) {
+            return fail(error, QStringLiteral("无法写入文件 %1：路径经由链接指向文件夹以外").arg(target));
+        }
         const QString parent = QFileInfo(target).absolutePath();
         targets.append(target);
         const QFileInfo parentInfo(parent);
@@ -323,20 +361,62 @@ bool UnpackFiles(const QString& packFile, const QString& targetFolder, QString* 
         staged.append(file);
     }
 
+    // Each replaced file keeps a second name until all renames are done, so
+    // a failing rename can put every earlier target back: a failed unpack
+    // changes nothing.
+    struct TReplaced
+    {
+        QByteArray target;
+        QByteArray backup; // empty when the target did not exist
+    };
+    QList<TReplaced> replaced;
+    const auto rollBack = [&]() {
+        for (auto it = replaced.crbegin(); it != replaced.crend(); ++it) {
+            if (it->backup.isEmpty()) {
+                ::unlink(it->target.constData());
+            } else {
+                ::rename(it->backup.constData(), it->target.constData());
+            }
+        }
+    };
+    const auto removeBackups = [&]() {
+        for (const TReplaced& r : replaced) {
+            if (!r.backup.isEmpty()) {
+                ::unlink(r.backup.constData());
+            }
+        }
+    };
     for (qsizetype i = 0; i < staged.size(); ++i) {
         const TStagedFile& file = staged.at(i);
         const QFileInfo existing(file.target);
+        TReplaced entry{QFile::encodeName(file.target), QByteArray()};
         if (existing.exists()) {
             QFile::setPermissions(file.temporary, existing.permissions());
+            const QByteArray backup = QFile::encodeName(file.temporary) + ".old";
+            if (::link(entry.target.constData(), backup.constData()) != 0
+                && !QFile::copy(file.target, QFile::decodeName(backup))) {
+                rollBack();
+                discardStaged(staged.sliced(i), createdFolders);
+                removeBackups();
+                return fail(error, QStringLiteral("无法写入文件 %1：无法保留原文件").arg(file.target));
+            }
+            entry.backup = backup;
         }
-        std::error_code ec;
-        std::filesystem::rename(QFile::encodeName(file.temporary).toStdString(),
-                                QFile::encodeName(file.target).toStdString(), ec);
-        if (ec) {
-            discardStaged(staged.sliced(i), {});
+        const int injected = FileFault::check(FileFault::Op::Rename, entry.target);
+        const int rc = injected ? -1
+                                : ::rename(QFile::encodeName(file.temporary).constData(), entry.target.constData());
+        const int err = injected ? injected : errno;
+        if (rc != 0) {
+            if (!entry.backup.isEmpty()) {
+                ::unlink(entry.backup.constData());
+            }
+            rollBack();
+            discardStaged(staged.sliced(i), createdFolders);
             return fail(error, QStringLiteral("无法写入文件 %1：%2")
-                                   .arg(file.target, QString::fromStdString(ec.message())));
+                                   .arg(file.target, TAtomicFile::reasonText(err)));
         }
+        replaced.append(entry);
     }
+    removeBackups();
     return true;
 }

@@ -6,7 +6,8 @@
 // The settings and prize files: an in-memory INI file whose every line is
 // enciphered on disk with DES under the INI file key and written as upper-case
 // hexadecimal. A line with a character that is not a hexadecimal digit fails
-// the load with "Error: not a Hex String".
+// the load with "Error: not a Hex String"; a line that does not decipher to
+// "[section]" or "key=value" in valid text fails it as damaged.
 class TIniFileEx : public TMemIniFile
 {
 public:

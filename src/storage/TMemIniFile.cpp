@@ -2,11 +2,11 @@
 #include "TMemIniFile.h"
 
 #include "core/TextCodec.h"
+#include "storage/TAtomicFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <cmath>
 #include <limits>
@@ -426,9 +426,9 @@ bool TMemIniFile::keepDamagedFile(QString* error)
             }
             continue;
         }
-        QSaveFile copy(copyName);
-        if (!copy.open(QIODevice::WriteOnly) || copy.write(content) != content.size() || !copy.commit()) {
-            return fail(QStringLiteral("无法保留损坏的文件 %1：%2").arg(copyName, copy.errorString()));
+        QString reason;
+        if (!TAtomicFile::writeFile(copyName, content, &reason)) {
+            return fail(QStringLiteral("无法保留损坏的文件 %1：%2").arg(copyName, reason));
         }
         return true;
     }
@@ -443,15 +443,23 @@ bool TMemIniFile::UpdateFile(QString* error)
         }
         m_damagedFileKept = true;
     }
+    for (const QString& line : PlainLines()) {
+        if (!TextCodec::canEncode(line)) {
+            if (error) {
+                *error = QStringLiteral("无法保存文件 %1：“%2”中有无法保存的字符").arg(m_fileName, line);
+            }
+            return false;
+        }
+    }
     QByteArray data;
     for (const QByteArray& line : GetLines()) {
         data += line;
         data += "\r\n";
     }
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+    QString reason;
+    if (!TAtomicFile::writeFile(m_fileName, data, &reason)) {
         if (error) {
-            *error = QStringLiteral("无法保存文件 %1：%2").arg(m_fileName, file.errorString());
+            *error = QStringLiteral("无法保存文件 %1：%2").arg(m_fileName, reason);
         }
         return false;
     }

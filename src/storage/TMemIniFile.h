@@ -14,8 +14,8 @@
 // An INI file held in memory: sections in file order, each an ordered list of
 // lines ("key=value" or bare text). Section names and keys compare without
 // regard to case. Everything is read when the object is made; nothing goes to
-// disk except through UpdateFile. The file is text in the GBK code page with
-// CRLF line ends.
+// disk except through UpdateFile. The file is GB18030 text (GBK bytes for all
+// that GBK holds) with CRLF line ends.
 //
 // A file that exists but cannot be read or parsed leaves the object empty with
 // hasError() set. Such a file is never replaced silently: UpdateFile first keeps

@@ -144,7 +144,6 @@ TEST_F(IniFileTest, LoadingTrimsSkipsAndSplitsLikeTheOriginalReader)
         QStringLiteral(""),
         QStringLiteral("  key  =  v a l  "),
         QStringLiteral("Key=second one is hidden"),
-        QStringLiteral("bare text"),
         QStringLiteral("eq==x"),
         QStringLiteral("[Other]"),
         QStringLiteral("tab\t=\tvalue\t"),
@@ -156,7 +155,7 @@ TEST_F(IniFileTest, LoadingTrimsSkipsAndSplitsLikeTheOriginalReader)
         EXPECT_EQ(ini.ReadSections(), QStringList({QStringLiteral("Sec"), QStringLiteral("Other")}));
         EXPECT_EQ(ini.ReadSectionValues(QStringLiteral("sec")),
                   QStringList({QStringLiteral("key=v a l"), QStringLiteral("Key=second one is hidden"),
-                               QStringLiteral("bare text"), QStringLiteral("eq==x")}));
+                               QStringLiteral("eq==x")}));
         EXPECT_EQ(ini.ReadString(QStringLiteral("SEC"), QStringLiteral("KEY"), {}), u"v a l");
         EXPECT_EQ(ini.ReadString(QStringLiteral("Sec"), QStringLiteral("eq"), {}), u"=x");
         EXPECT_EQ(ini.ReadSection(QStringLiteral("Sec")),
@@ -164,6 +163,38 @@ TEST_F(IniFileTest, LoadingTrimsSkipsAndSplitsLikeTheOriginalReader)
         EXPECT_EQ(ini.ReadString(QStringLiteral("Other"), QStringLiteral("tab"), {}), u"value");
         EXPECT_FALSE(ini.ValueExists(QStringLiteral("Sec"), QStringLiteral("orphan")));
     }
+}
+
+// These files only ever hold "[section]" and "key=value" lines; anything else
+// deciphered from them is a changed block, and skipping it would drop or
+// shift a section.
+TEST_F(IniFileTest, ALineThatDeciphersToNoIniLineMarksTheFileDamaged)
+{
+    const QByteArray good = encipheredFile({QStringLiteral("[一等奖]"), QStringLiteral("Total=5"),
+                                            QStringLiteral("[二等奖]"), QStringLiteral("Total=10")});
+    TIniFileEx ini(QString{});
+    ASSERT_TRUE(ini.loadData(good));
+    for (const QByteArray& bad : QList<QByteArray>{encipheredFile({QStringLiteral("[S]"), QStringLiteral("bare text")}),
+                                  encipheredFile({QStringLiteral("[S]"), QStringLiteral("k=v\x01")}),
+                                  QByteArray(encipheredFile({QStringLiteral("[S]")}) + "0123456789ABCDEF0123\r\n")}) {
+        EXPECT_FALSE(ini.loadData(bad)) << bad.toStdString();
+        EXPECT_TRUE(ini.hasError());
+    }
+    // One changed digit in every position of the third line's first block
+    // (the header "[二等奖]"): never a quiet load without that section.
+    const QList<QByteArray> lines = good.split('\n');
+    int damaged = 0;
+    for (int pos = 0; pos < 16; ++pos) {
+        QList<QByteArray> changed = lines;
+        QByteArray& line = changed[2];
+        line[pos] = line.at(pos) == '0' ? '1' : '0';
+        if (!ini.loadData(changed.join('\n'))) {
+            ++damaged;
+            continue;
+        }
+        EXPECT_EQ(ini.ReadSections().size(), 2) << "a section vanished at digit " << pos;
+    }
+    EXPECT_EQ(damaged, 16);
 }
 
 TEST_F(IniFileTest, SpacesAroundValuesAreNotKeptAcrossASave)

@@ -77,6 +77,31 @@ TEST_F(StorageCliTest, IniDumpGetAndSet)
     EXPECT_EQ(TIniFileEx(name).ReadInteger(QStringLiteral("Sound"), QStringLiteral("Volume"), 0), 80);
 }
 
+// A text GBK cannot hold is stored as it is (GB18030): setting it twice
+// changes the one section, and names the file syntax cannot hold are refused.
+TEST_F(StorageCliTest, IniSetKeepsEveryCharacterOrRefuses)
+{
+    const QString name = path(QStringLiteral("config.ini"));
+    for (const QString& value : {QStringLiteral("李䶮 🎉"), QStringLiteral("李䶮的奖")}) {
+        const TRun run = runCli({QStringLiteral("ini"), QStringLiteral("set"), name, QStringLiteral("奖项䶮"),
+                                 QStringLiteral("Title"), value});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        TIniFileEx ini(name);
+        EXPECT_EQ(ini.ReadSections(), QStringList{QStringLiteral("奖项䶮")});
+        EXPECT_EQ(ini.ReadString(QStringLiteral("奖项䶮"), QStringLiteral("Title"), {}), value);
+    }
+    const QByteArray before = TIniFileEx(name).PlainLines().join(u'\n').toUtf8();
+    for (const QStringList& names : {QStringList{QStringLiteral("A]B"), QStringLiteral("k")},
+                                     QStringList{QStringLiteral("S"), QStringLiteral("k=v")},
+                                     QStringList{QStringLiteral("S"), QString()}}) {
+        const TRun run = runCli({QStringLiteral("ini"), QStringLiteral("set"), name, names.at(0), names.at(1),
+                                 QStringLiteral("x")});
+        EXPECT_EQ(run.exitCode, 1) << names.join(u' ').toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("cannot be stored"))) << run.err.toStdString();
+    }
+    EXPECT_EQ(TIniFileEx(name).PlainLines().join(u'\n').toUtf8(), before);
+}
+
 TEST_F(StorageCliTest, DamagedIniFileIsReportedAndLeftAlone)
 {
     const QString name = path(QStringLiteral("config.ini"));

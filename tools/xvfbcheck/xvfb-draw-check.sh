@@ -93,7 +93,7 @@ xvfb-run -a -s "-screen 0 1920x1080x24" "$0" --inner "$work/app" "$shots"
 
 history="$work/app/History.txt"
 [[ -f "$history" ]] || { echo "FAILED: no History.txt" >&2; exit 1; }
-text=$(iconv -f GBK -t UTF-8 "$history" | tr -d '\r')
+text=$(iconv -f GB18030 -t UTF-8 "$history" | tr -d '\r')
 rounds=$(grep -c "批次:" <<<"$text" || true)
 winners=$(grep -cE '^ [0-9]{6}$' <<<"$text" || true)
 echo "History.txt: $rounds rounds, $winners winners"

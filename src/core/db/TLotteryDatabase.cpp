@@ -198,6 +198,10 @@ bool TLotteryDatabase::openConnection(const QString& file, TOpenMode mode, QStri
         }
         return false;
     }
+    // Before anything below changes the file.
+    if (!checkOwnership(file, error)) {
+        return false;
+    }
     if (mode == TOpenMode::omReadOnly) {
         return true;
     }
@@ -209,6 +213,32 @@ bool TLotteryDatabase::openConnection(const QString& file, TOpenMode mode, QStri
         || !execStatement(db, QStringLiteral("PRAGMA foreign_keys=OFF"), &pragmaError)) {
         if (error) {
             *error = QStringLiteral("无法打开抽奖数据库“%1”：%2").arg(file, pragmaError);
+        }
+        return false;
+    }
+    return true;
+}
+
+bool TLotteryDatabase::checkOwnership(const QString& file, QString* error)
+{
+    QSqlDatabase db = connection();
+    int applicationId = 0;
+    int ourTables = 0;
+    int allTables = 0;
+    if (!readInt(db, QStringLiteral("PRAGMA application_id"), &applicationId, error)
+        || !readInt(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
+                                       "('users', 'Group', 'winners')"),
+                    &ourTables, error)
+        || !readInt(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                       "'sqlite\\_%' ESCAPE '\\'"),
+                    &allTables, error)) {
+        return false;
+    }
+    const bool ours = applicationId == kApplicationId || (applicationId == 0 && (ourTables == 3 || allTables == 0));
+    if (!ours) {
+        // Adding our tables to another program's file would change that file.
+        if (error) {
+            *error = QStringLiteral("“%1”是其他程序的数据库，不是抽奖数据库，未作任何更改。").arg(file);
         }
         return false;
     }
@@ -240,6 +270,14 @@ bool TLotteryDatabase::prepareSchema(QString* error)
     }
     int version = 0;
     if (!readInt(db, QStringLiteral("PRAGMA user_version"), &version, error)) {
+        return false;
+    }
+    int applicationId = 0;
+    if (!readInt(db, QStringLiteral("PRAGMA application_id"), &applicationId, error)) {
+        return false;
+    }
+    if (applicationId != kApplicationId
+        && !execStatement(db, QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId), error)) {
         return false;
     }
     // A newer program's file keeps its version; its extra columns do not

@@ -24,6 +24,10 @@ public:
     // columns PrizeName, BatchNo, Receive (winners) and ZoneNo (users).
     static constexpr int kSchemaVersion = 1;
     static constexpr int kDefaultGroupId = 1;
+    // PRAGMA application_id of our files ("CRVL"). A file without it is
+    // taken only when it already holds our three tables (a file from before
+    // the mark, which is then marked) or nothing at all.
+    static constexpr int kApplicationId = 0x4352564C;
 
     enum class TOpenMode
     {
@@ -57,6 +61,7 @@ public:
 private:
     bool openConnection(const QString& file, TOpenMode mode, QString* error);
     bool prepareSchema(QString* error);
+    bool checkOwnership(const QString& file, QString* error);
     bool UpgradeSchema(QSqlDatabase& db, QString* error);
 
     QString m_connectionName;

@@ -2,6 +2,7 @@
 #include "core/db/TWinnerTextExport.h"
 
 #include "storage/FileLock.h"
+#include "storage/TAtomicFile.h"
 
 #include "core/TextCodec.h"
 #include "core/db/TWinnerStore.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -116,17 +116,10 @@ bool TWinnerTextExport::ExportLastWinners(const TWinnerStore& winners, const QSt
         return true;
     }
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    QString reason;
+    if (!TAtomicFile::writeFile(path, TextCodec::toGbk(exportText(rows, now)), &reason)) {
         if (error) {
-            *error = QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(path), file.errorString());
-        }
-        return false;
-    }
-    file.write(TextCodec::toGbk(exportText(rows, now)));
-    if (!file.commit()) {
-        if (error) {
-            *error = QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(path), file.errorString());
+            *error = QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(path), reason);
         }
         return false;
     }

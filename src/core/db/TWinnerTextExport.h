@@ -14,10 +14,10 @@ public:
     static QString baseFileName();
 
     // Writes the winners that the mode selects (0 the latest batch, 1 the
-    // latest prize, 2 all) into the folder, in GBK with CRLF lines, replacing
-    // the file atomically. An empty folder setting exports nothing; a missing
-    // folder is created (one level); a locked file is skipped without an
-    // error. *writtenFile (optional) gets the path written, or stays empty.
+    // latest prize, 2 all) into the folder, in GB18030 (the GBK bytes for
+    // every text GBK holds) with CRLF lines, replacing the file atomically.
+    // An empty folder setting exports nothing; a missing folder is created
+    // (one level); a locked file is skipped without an error. *writtenFile (optional) gets the path written, or stays empty.
     static bool ExportLastWinners(const TWinnerStore& winners, const QString& exportPath, int exportMode,
                                   const QDateTime& now, QString* error, QString* writtenFile = nullptr);
 

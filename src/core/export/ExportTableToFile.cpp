@@ -5,10 +5,10 @@
 #include "core/export/TextExport.h"
 #include "core/export/XlsExport.h"
 #include "core/export/XlsxExport.h"
+#include "storage/TAtomicFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <cerrno>
@@ -31,14 +31,9 @@ QString writeFailed(const QString& fileName, const QString& reason)
 
 bool saveBytes(const QString& fileName, const QByteArray& bytes, QString* error)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setError(error, writeFailed(fileName, file.errorString()));
-        return false;
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        setError(error, writeFailed(fileName, file.errorString()));
-        file.cancelWriting();
+    QString reason;
+    if (!TAtomicFile::writeFile(fileName, bytes, &reason)) {
+        setError(error, writeFailed(fileName, reason));
         return false;
     }
     return true;
@@ -57,7 +52,14 @@ bool writeThroughTemporaryFile(const QString& fileName, Writer writer, QString* 
     }
     temporary.close();
     const QString temporaryName = temporary.fileName();
+    QString reason;
     if (!writer(temporaryName, error)) {
+        return false;
+    }
+    // The library closed the file; it must be on the disk before it
+    // replaces anything.
+    if (!TAtomicFile::syncWrittenFile(temporaryName, &reason)) {
+        setError(error, writeFailed(fileName, reason));
         return false;
     }
     // A temporary file is private to its owner; the export should not be.
@@ -71,6 +73,10 @@ bool writeThroughTemporaryFile(const QString& fileName, Writer writer, QString* 
         return false;
     }
     temporary.setAutoRemove(false);
+    if (!TAtomicFile::syncFolderOf(fileName, &reason)) {
+        setError(error, writeFailed(fileName, reason));
+        return false;
+    }
     return true;
 }
 

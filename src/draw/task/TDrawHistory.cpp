@@ -2,18 +2,16 @@
 #include "draw/task/TDrawHistory.h"
 
 #include "core/TextCodec.h"
+#include "storage/TAtomicFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 void TDrawHistory::AppendRound(QStringList& lines, const QString& prize, int batchNo, const QStringList& numbers,
                                bool added, const QDateTime& when)
 {
     const QString rule(81, u'-');
     lines << rule;
-    lines << QStringLiteral(" 奖项名称:%1  批次:%2  中奖人数:%3  中奖时间:")
-                     .arg(prize, QString::number(batchNo), QString::number(numbers.size()))
-                 + when.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    lines << HeaderLine(prize, batchNo, int(numbers.size()), when);
     lines << rule;
     const QString mark = added ? QStringLiteral("(补抽)") : QString();
     for (const QString& number : numbers) {
@@ -22,6 +20,13 @@ void TDrawHistory::AppendRound(QStringList& lines, const QString& prize, int bat
     if (lines.size() > kMaxLines) {
         lines.remove(0, lines.size() - kLinesAfterTrim);
     }
+}
+
+QString TDrawHistory::HeaderLine(const QString& prize, int batchNo, int count, const QDateTime& when)
+{
+    return QStringLiteral(" 奖项名称:%1  批次:%2  中奖人数:%3  中奖时间:")
+               .arg(prize, QString::number(batchNo), QString::number(count))
+           + when.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
 bool TDrawHistory::Load(const QString& fileName, QStringList* lines, QString* error)
@@ -56,10 +61,10 @@ bool TDrawHistory::Save(const QStringList& lines, const QString& fileName, QStri
         text += line + QStringLiteral("\r\n");
     }
     const QByteArray data = TextCodec::toGbk(text);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+    QString reason;
+    if (!TAtomicFile::writeFile(fileName, data, &reason)) {
         if (error) {
-            *error = QStringLiteral("无法保存抽奖记录 %1：%2").arg(fileName, file.errorString());
+            *error = QStringLiteral("无法保存抽奖记录 %1：%2").arg(fileName, reason);
         }
         return false;
     }

@@ -6,8 +6,9 @@
 #include <QStringList>
 
 // History.txt: the draw results, one block per round, kept to the last 2000
-// lines. The file is GBK text with CRLF line ends, like the original
-// program's, and is replaced atomically on every save.
+// lines. The file is GB18030 text (the GBK bytes for every text GBK holds)
+// with CRLF line ends, like the original program's, and is replaced
+// atomically on every save.
 class TDrawHistory
 {
 public:
@@ -19,6 +20,9 @@ public:
     // draw). Then trims the oldest lines when the list grew beyond kMaxLines.
     static void AppendRound(QStringList& lines, const QString& prize, int batchNo, const QStringList& numbers,
                             bool added, const QDateTime& when);
+
+    // The block's header line, by which a round is found again.
+    static QString HeaderLine(const QString& prize, int batchNo, int count, const QDateTime& when);
 
     // Reads the file into lines; a missing file gives no lines.
     static bool Load(const QString& fileName, QStringList* lines, QString* error);

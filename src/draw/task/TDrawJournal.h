@@ -3,6 +3,7 @@
 
 #include "core/prizes/TPrize.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -23,11 +24,27 @@ struct TDrawJournalEntry
     int AccumulAfter = 0;
 };
 
+// A stored round's block for History.txt, kept until the file holds it.
+struct TDrawJournalRound
+{
+    int PrizeIndex = 0;
+    QString Prize;
+    int BatchNo = 0;
+    bool Added = false;
+    QDateTime When;
+    QStringList Numbers;
+};
+
 // Write-ahead note for those changes. It is written before the database
-// change and removed once prizes.cfg holds the new counts. Finding it at the
-// next start means the program stopped in between: the winner rows then tell
-// which side of the database commit it stopped on, and the counts are set to
-// match them.
+// change and removed once prizes.cfg holds the new counts and History.txt the
+// round. Finding it at the next start means the program stopped in between
+// (or a file could not be written): the winner rows then tell which side of
+// the database commit each change stopped on, the counts are set to match
+// them and a stored round missing from History.txt is added to it.
+//
+// A change that could not be settled stays in the note: the next change adds
+// its own entries to it (replacing an older entry of the same prize, whose
+// count it carries on from), so no unsettled change is ever forgotten.
 class TDrawJournal
 {
 public:
@@ -36,19 +53,35 @@ public:
     static QString fileNameIn(const QString& dataFolder);
     QString fileName() const { return m_fileName; }
 
-    bool begin(const QList<TDrawJournalEntry>& entries, QString* error);
+    // Adds the entries (and the round, when given) to what the note holds.
+    bool begin(const QList<TDrawJournalEntry>& entries, QString* error, const TDrawJournalRound* round = nullptr);
+    // The database change after begin() did not happen: the note goes back to
+    // what it held before.
+    bool cancel(QString* error);
+    // Everything is settled: the note goes.
     bool end(QString* error);
 
-    // Repairs the counts after an interrupted change and removes the note.
-    // *repaired (optional) lists the prizes whose count was corrected. A
-    // prize whose rows match neither side, or that is no longer at its index,
-    // is left alone.
-    bool Recover(TPrizes& prizes, TIniFileEx& prizeFile, const TLotteryDatabase& db, QStringList* repaired,
-                 QString* error);
+    // Repairs the counts and History.txt after an interrupted change and
+    // removes the note. *repaired (optional) lists the prizes whose count was
+    // corrected. A prize whose rows match neither side, or that is no longer
+    // at its index, is left alone. historyLines (optional) are the lines in
+    // memory, kept in step with the file.
+    bool Recover(TPrizes& prizes, TIniFileEx& prizeFile, const TLotteryDatabase& db, QStringList* historyLines,
+                 const QString& historyFile, QStringList* repaired, QString* error);
 
     // Winner rows stored for a prize index, invalidated ones included.
     static bool CountPrizeRows(const TLotteryDatabase& db, int prizeIndex, int* count, QString* error);
 
 private:
+    struct TNote
+    {
+        QList<TDrawJournalEntry> entries;
+        QList<TDrawJournalRound> rounds;
+        bool isEmpty() const { return entries.isEmpty() && rounds.isEmpty(); }
+    };
+    bool read(TNote* note, QString* error) const;
+    bool write(const TNote& note, QString* error) const;
+
     QString m_fileName;
+    TNote m_before; // the note as begin() found it
 };

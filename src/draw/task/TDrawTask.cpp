@@ -79,7 +79,8 @@ TDrawTask::~TDrawTask() = default;
 bool TDrawTask::RecoverInterruptedRound(const TDrawEnvironment& env, QStringList* repaired, QString* error)
 {
     TDrawJournal journal(TDrawJournal::fileNameIn(env.paths.DataPath));
-    return journal.Recover(*env.prizes, *env.prizeFile, *env.database, repaired, error);
+    return journal.Recover(*env.prizes, *env.prizeFile, *env.database, env.historyLines, env.paths.HistoryFile,
+                           repaired, error);
 }
 
 QDateTime TDrawTask::now() const
@@ -554,7 +555,7 @@ void TDrawTask::RollTick()
 }
 
 bool TDrawTask::changeWinners(const QList<TCountChange>& changes, const std::function<bool(TDbError*)>& dbChange,
-                              QString* error, QString* warning)
+                              QString* error, QString* warning, const TDrawJournalRound* round)
 {
     QList<TDrawJournalEntry> entries;
     for (const TCountChange& c : changes) {
@@ -570,7 +571,7 @@ bool TDrawTask::changeWinners(const QList<TCountChange>& changes, const std::fun
         entries << e;
     }
     TDrawJournal journal(TDrawJournal::fileNameIn(m_env.paths.DataPath));
-    if (!journal.begin(entries, error)) {
+    if (!journal.begin(entries, error, round)) {
         return false;
     }
     TDbError dbError;
@@ -578,7 +579,8 @@ bool TDrawTask::changeWinners(const QList<TCountChange>& changes, const std::fun
         if (error) {
             *error = dbError.message;
         }
-        journal.end(nullptr);
+        // Older unsettled changes stay in the note.
+        journal.cancel(nullptr);
         return false;
     }
     QStringList problems;
@@ -590,9 +592,20 @@ bool TDrawTask::changeWinners(const QList<TCountChange>& changes, const std::fun
             countsWritten = false;
         }
     }
-    // Kept when a count is missing from the file: the next start repairs it.
+    bool historyWritten = true;
+    if (round) {
+        TDrawHistory::AppendRound(*m_env.historyLines, round->Prize, round->BatchNo, round->Numbers, round->Added,
+                                  round->When);
+        QString e;
+        if (!TDrawHistory::Save(*m_env.historyLines, m_env.paths.HistoryFile, &e)) {
+            problems << e;
+            historyWritten = false;
+        }
+    }
+    // Kept when a count or the history is missing from its file: the next
+    // start settles it.
     QString e;
-    if (countsWritten && !journal.end(&e)) {
+    if (countsWritten && historyWritten && !journal.end(&e)) {
         problems << e;
     }
     if (warning) {
@@ -636,19 +649,15 @@ bool TDrawTask::RecordWinners(QString* error)
     }
     const int count = int(numbers.size());
     QString warning;
+    const TDrawJournalRound round{m_prizeIndex, prize.Prize, batch.BatchNo, m_added, batch.DateTime, numbers};
     const bool stored = changeWinners(
         {{m_prizeIndex, count, false, prize.Accumul + count}},
-        [&](TDbError* e) { return store.insertWinners(batch, numbers, e); }, error, &warning);
+        [&](TDbError* e) { return store.insertWinners(batch, numbers, e); }, error, &warning, &round);
     if (!stored) {
         return false;
     }
     m_lastRound = {m_prizeIndex, prize.Prize, batch.BatchNo, m_added, numbers};
 
-    TDrawHistory::AppendRound(*m_env.historyLines, prize.Prize, batch.BatchNo, numbers, m_added, batch.DateTime);
-    QString historyError;
-    if (!TDrawHistory::Save(*m_env.historyLines, m_env.paths.HistoryFile, &historyError)) {
-        warning += (warning.isEmpty() ? QString() : QStringLiteral("\n")) + historyError;
-    }
     if (!warning.isEmpty()) {
         // The winners are stored; the operator should still know.
         m_view.showMessage(QStringLiteral("中奖数据已保存，但：\n") + warning);

@@ -5,6 +5,7 @@
 #include "draw/task/IDrawView.h"
 #include "draw/task/TCandidatePool.h"
 #include "draw/task/TDrawEnvironment.h"
+#include "draw/task/TDrawJournal.h"
 #include "draw/task/TDrawState.h"
 
 #include <QDateTime>
@@ -33,7 +34,8 @@ struct TDrawRound
 // Winners are durable before the screen moves on: a stop commits the round's
 // rows in one transaction, then writes the prize's drawn count, then the
 // history, then reports the round done. A write-ahead note (TDrawJournal)
-// covers a stop between the commit and the count.
+// covers a stop anywhere between the commit and the history, and a file that
+// could not be written.
 class TDrawTask
 {
 public:
@@ -152,12 +154,13 @@ private:
         bool ClearsRows = false; // the change removes all the prize's rows
         int AccumulAfter = 0;
     };
-    // Runs the database change, then writes the counts, with the journal
-    // around both. False (nothing changed) when the database change failed;
-    // a count that could not be written is reported in *warning and repaired
-    // at the next start.
+    // Runs the database change, then writes the counts and the round's
+    // history block (when given), with the journal around all of it. False
+    // (nothing changed) when the database change failed; a count or history
+    // block that could not be written is reported in *warning and settled at
+    // the next start.
     bool changeWinners(const QList<TCountChange>& changes, const std::function<bool(TDbError*)>& dbChange,
-                       QString* error, QString* warning);
+                       QString* error, QString* warning, const TDrawJournalRound* round = nullptr);
     bool insertSampleCandidates(QString* error);
 
     TDrawEnvironment m_env;

@@ -432,7 +432,8 @@ bool TReportEngine::writePdf(const QString& fileName, const TReportPrintOptions&
         file.cancelWriting();
         return false;
     }
-    if (!file.commit()) {
+    // commit() would rename a file whose last buffered bytes did not fit.
+    if (!file.flush() || !file.commit()) {
         setError(error, QStringLiteral("无法写入文件 %1：%2").arg(fileName, file.errorString()));
         return false;
     }

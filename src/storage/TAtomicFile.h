@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+
+// Replaces a file as a whole or not at all. The content goes into a
+// temporary file beside the target ("name.~XXXXXX"); commit() checks that
+// every byte was written and synced, renames the temporary file over the
+// target and syncs the folder, so a full disk, an I/O error or a power cut
+// leaves either the old file or the new one, never a short one. Any failure
+// keeps the old file and removes the temporary one.
+class TAtomicFile
+{
+public:
+    explicit TAtomicFile(const QString& fileName);
+    ~TAtomicFile(); // cancels an uncommitted write
+    TAtomicFile(const TAtomicFile&) = delete;
+    TAtomicFile& operator=(const TAtomicFile&) = delete;
+
+    bool open();
+    // All bytes or false; after a failure every later call fails too.
+    bool write(QByteArrayView data);
+    bool commit();
+    void cancel();
+
+    QString fileName() const { return m_fileName; }
+    // The reason of the first failure, in the operator's words.
+    QString errorString() const { return m_error; }
+
+    // open + write + commit. On failure *error (optional) holds
+    // "<what>：<reason>" with the given wording for what failed.
+    static bool writeFile(const QString& fileName, QByteArrayView data, QString* error);
+
+    // Removes the temporary files that a killed process left beside the
+    // given files ("prizes.cfg.~Ab12Cd" beside "prizes.cfg"). Only safe while
+    // holding the program folder's lock.
+    static void RemoveStaleTemporaries(const QStringList& fileNames);
+
+    // For a file another library wrote (closed): syncs it and, after it was
+    // renamed into place, its folder. False with the reason on failure.
+    static bool syncWrittenFile(const QString& fileName, QString* reason);
+    static bool syncFolderOf(const QString& fileName, QString* reason);
+
+    // The operator's words for an errno ("磁盘空间不足", ...).
+    static QString reasonText(int errnoValue);
+
+private:
+    bool fail(int errnoValue);
+
+    QString m_fileName;
+    QByteArray m_target;
+    QByteArray m_temporary;
+    int m_fd = -1;
+    bool m_failed = false;
+    QString m_error;
+};
