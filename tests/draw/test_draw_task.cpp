@@ -6,6 +6,7 @@
 #include "core/TextCodec.h"
 #include "draw/task/TDrawHistory.h"
 #include "draw/task/TDrawJournal.h"
+#include "draw/task/TSeededRandom.h"
 
 #include <QDir>
 #include <QFile>
@@ -414,6 +415,52 @@ TEST_F(DrawTaskTest, EachWinningOnceSpansPrizesAndInvalidatedWinners)
     EXPECT_EQ(winnerNumbers().size(), 16);
     EXPECT_EQ(toSet(winnerNumbers(QStringLiteral("WHERE BatchNo = 2"))).size(), 8);
     EXPECT_EQ(toSet(winnerNumbers()).size(), 8);
+}
+
+TEST_F(DrawTaskTest, NextRoundOfTheSamePrizeRollsThePoolAFreshReadGivesWithoutReadingIt)
+{
+    addCandidates(40);
+    for (const bool eachOnce : {true, false}) {
+        m_settings.EachWinningOnce = eachOnce;
+        exec(QStringLiteral("DELETE FROM winners"));
+        m_prizes = {prize(QStringLiteral("三等奖"), 30, 5)};
+        m_task.reset();
+        TDrawTask& t = task();
+        ASSERT_TRUE(t.OpenCurrentTask());
+        t.MainButtonClick();
+        t.RollTick();
+        t.RollTick();
+        const QStringList winners = itemTexts();
+        // Where the random source stands when the stop reshuffles.
+        TSeededRandom before = m_random;
+        // A row slipped in behind the task's back (the list manager closes the
+        // pool; nothing here does) shows that the pool is not read again.
+        exec(QStringLiteral("INSERT INTO users (Number, Group_ID) VALUES ('9999', 1)"));
+        m_clock.advance(1000);
+        t.MainButtonClick();
+        ASSERT_EQ(t.State(), dsContinue);
+        ASSERT_EQ(t.candidatePool().prizeIndex(), 0);
+
+        exec(QStringLiteral("DELETE FROM users WHERE Number = '9999'"));
+        TCandidatePool fresh;
+        TDrawFilter filter;
+        filter.EachWinningOnce = eachOnce;
+        TDbError error;
+        ASSERT_TRUE(fresh.open(*m_db, filter, 0, before, &error)) << error.message.toStdString();
+        EXPECT_EQ(t.candidatePool().order(), fresh.order()) << eachOnce;
+        EXPECT_EQ(t.candidatePool().count(), eachOnce ? 35 : 40);
+        EXPECT_EQ(t.candidatePool().position(), 0);
+
+        // The next round rolls from it and never repeats a winner under the rule.
+        continueRound();
+        playRound();
+        if (eachOnce) {
+            for (const QString& number : itemTexts()) {
+                EXPECT_FALSE(winners.contains(number)) << number.toStdString();
+            }
+        }
+        EXPECT_EQ(itemTexts().size(), 5);
+    }
 }
 
 TEST_F(DrawTaskTest, UndoRemovesTheLastBatchAndItsNumberIsUsedAgain)

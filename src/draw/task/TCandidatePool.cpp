@@ -7,6 +7,7 @@
 #include "draw/task/RandomShuffle.h"
 
 #include <QSqlError>
+#include <QSet>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -34,6 +35,7 @@ bool TCandidatePool::open(const TLotteryDatabase& db, const TDrawFilter& filter,
     if (!TCandidateStore(db).candidateIdsForDraw(filter, &order, error)) {
         return false;
     }
+    m_idOrder = order;
     RandomShuffle(order, random);
     m_db = &db;
     m_order = std::move(order);
@@ -46,10 +48,37 @@ void TCandidatePool::close()
 {
     m_db = nullptr;
     m_order.clear();
+    m_idOrder.clear();
     m_loaded.clear();
     m_position = 0;
     m_prizeIndex = -1;
     m_open = false;
+}
+
+void TCandidatePool::takeOutAndReshuffle(const QStringList& numbers, IRandomSource& random)
+{
+    if (!m_open) {
+        return;
+    }
+    if (!numbers.isEmpty()) {
+        // The winners were on screen, so their numbers were read.
+        const QSet<QString> won(numbers.cbegin(), numbers.cend());
+        QSet<qint64> ids;
+        for (auto it = m_loaded.cbegin(); it != m_loaded.cend(); ++it) {
+            if (won.contains(it->Number)) {
+                ids.insert(it.key());
+            }
+        }
+        if (!ids.isEmpty()) {
+            m_idOrder.removeIf([&ids](qint64 id) { return ids.contains(id); });
+            for (qint64 id : std::as_const(ids)) {
+                m_loaded.remove(id);
+            }
+        }
+    }
+    m_order = m_idOrder;
+    RandomShuffle(m_order, random);
+    m_position = 0;
 }
 
 bool TCandidatePool::fetch(const QList<qint64>& ids, TDbError* error) const

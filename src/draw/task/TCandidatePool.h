@@ -26,6 +26,12 @@ public:
     bool open(const TLotteryDatabase& db, const TDrawFilter& filter, int prizeIndex, IRandomSource& random,
               TDbError* error);
     void close();
+    // After a stored round: takes those numbers out (the each-winning-once
+    // rule) and shuffles what is left anew, from the same ID order a fresh
+    // open reads, so the pool is the one a fresh open would give while the
+    // list, the filter and the winners changed only by this round. The
+    // rolling position starts over.
+    void takeOutAndReshuffle(const QStringList& numbers, IRandomSource& random);
 
     bool isOpen() const { return m_open; }
     // The prize the pool was opened for; -1 when closed.
@@ -47,6 +53,7 @@ private:
 
     const TLotteryDatabase* m_db = nullptr;
     QList<qint64> m_order;
+    QList<qint64> m_idOrder; // the same ids in ID order, as read
     mutable QHash<qint64, TDrawCandidate> m_loaded; // numbers and pictures read so far
     qsizetype m_position = 0;
     int m_prizeIndex = -1;
