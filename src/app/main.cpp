@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QSplashScreen>
+#include <QtDebug>
 
 static QPixmap productPicture()
 {
@@ -35,6 +36,10 @@ int main(int argc, char** argv)
     // Stored settings name Windows faces ("宋体", "黑体"); map them to the
     // installed CJK faces before anything draws text.
     TAFont::InstallFaceSubstitutions();
+    // Standard buttons and dialogs in Chinese ("是"/"否", "确定"/"取消").
+    if (QString error; !TSharedDialogs::InstallQtTranslations(&error)) {
+        qWarning().noquote() << error;
+    }
 
     TfrmPublic dataModule(QCoreApplication::applicationDirPath());
 
