@@ -191,6 +191,7 @@ TEST_F(DrawWindowRoundTest, WinnersOfAStoppedRoundStayOnScreenThroughSceneLoads)
         QCoreApplication::processEvents();
         TATextImageList* list = form().TextImageList();
         EXPECT_NE(list->geometry(), form().normalListRect()) << size.width() << ": still widened";
+        EXPECT_TRUE(form().PrizeName()->isHidden()) << size.width() << ": covered by the widened list";
         EXPECT_EQ(listTexts(), winners);
         ASSERT_TRUE(list->overlayActive()) << size.width();
         EXPECT_EQ(list->overlayImage().size(), list->size() * list->devicePixelRatioF());

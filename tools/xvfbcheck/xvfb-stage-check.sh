@@ -34,12 +34,14 @@ if [[ "${1:-}" == "--inner" ]]; then
     cd "$app"
     HOME="$app/../home" ./corvala >"$out/$data-corvala.log" 2>&1 &
     pid=$!
-    waitFor "朔弦全能抽奖软件" 20 || fail "the main window never showed"
-    sleep 2
-    if xdotool search --name "^提示" >/dev/null 2>&1; then
+    waitFor "朔弦全能抽奖软件" 30 || fail "the main window never showed"
+    # A machine without a sound device is told so once, before the main
+    # window; that box takes Return.
+    sleep 3
+    if waitFor "^提示" 3; then
         shot 00-start-message
         xdotool key Return
-        sleep 1
+        sleep 2
     fi
     xdotool key ctrl+o
     if [[ "$data" == sample ]]; then

@@ -261,7 +261,9 @@ void TSceneForm::Layout()
     m_textImageList->setGeometry(listLeft, listTop, listRight - listLeft, listBottom - listTop);
     m_normalListRect = m_textImageList->geometry();
 
-    m_prizeName->move(left + 30, m_labelTitle->y() + m_labelTitle->height() + 15);
+    // Below the title, and never above the list's top: a list widened over
+    // the prize column covers the name, whatever the screen's size.
+    m_prizeName->move(left + 30, qMax(m_labelTitle->y() + m_labelTitle->height() + 15, listTop));
     limitPrizeNameWidth();
     m_lotteryTips->setGeometry(left + 30, listBottom + 5, 600, 29);
     m_operatTips->setGeometry(left + 30, m_lotteryTips->y() + m_lotteryTips->height(), 600, 29);
