@@ -241,7 +241,7 @@ struct TBassPlay::TPrivate
             && gst_element_set_state(pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE) {
             const gint64 start = g_get_monotonic_time();
             GstBus* bus = gst_element_get_bus(pipeline);
-            GstMessage* message = gst_bus_timed_pop_filtered(bus, 3 * GST_SECOND,
+            GstMessage* message = gst_bus_timed_pop_filtered(bus, GST_SECOND,
                                                              GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
             const gint64 elapsedUs = g_get_monotonic_time() - start;
             paced = message && GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS && elapsedUs >= 200000;
