@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <utility>
+
 namespace {
 
 // Ids per lookup statement, well below SQLite's limit of bound values.
@@ -49,6 +51,8 @@ void TCandidatePool::close()
     m_db = nullptr;
     m_order.clear();
     m_idOrder.clear();
+    m_shuffledTo = -1;
+    m_random = nullptr;
     m_loaded.clear();
     m_position = 0;
     m_prizeIndex = -1;
@@ -77,8 +81,23 @@ void TCandidatePool::takeOutAndReshuffle(const QStringList& numbers, IRandomSour
         }
     }
     m_order = m_idOrder;
-    RandomShuffle(m_order, random);
+    m_random = &random;
+    m_shuffledTo = 0;
     m_position = 0;
+}
+
+void TCandidatePool::shuffleThrough(qsizetype end) const
+{
+    if (m_shuffledTo < 0 || !m_random) {
+        return;
+    }
+    const qsizetype size = m_order.size();
+    end = qMin(end, size);
+    for (qsizetype p = m_shuffledTo; p < end; ++p) {
+        const qsizetype j = p + qsizetype(m_random->uniform(quint32(size - p)));
+        std::swap(m_order[p], m_order[j]);
+    }
+    m_shuffledTo = end >= size ? -1 : qMax(m_shuffledTo, end);
 }
 
 bool TCandidatePool::fetch(const QList<qint64>& ids, TDbError* error) const
@@ -116,6 +135,8 @@ bool TCandidatePool::peek(qsizetype from, qsizetype count, QList<TDrawCandidate>
     if (count <= 0 || !m_db) {
         return true;
     }
+    // A window that wraps round needs the whole order.
+    shuffleThrough(from + count <= size ? from + count : size);
     QList<qint64> ids;
     ids.reserve(count);
     for (qsizetype i = 0, p = from; i < count; ++i, ++p) {
