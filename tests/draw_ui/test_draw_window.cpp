@@ -103,6 +103,13 @@ TEST_F(DrawWindowTest, TitleStaysInsideTheFrameTitleBarAtEverySize)
         const QSize ink = TAFont().MeasureText(title, fitted.text, fitted.font, 0, 0);
         EXPECT_LE(-fitted.font.height(), box.height() - 2 * title->border()) << w;
         EXPECT_LE(ink.width(), box.width()) << w;
+        // The tip lines and the prize picture keep to their places too.
+        for (const TBLabel* tips : {form().LotteryTips(), form().OperatTips()}) {
+            EXPECT_LE(tips->x() + tips->width(), form().MainButton()->x()) << w;
+        }
+        const QRect picture = form().PrizeImage()->geometry();
+        EXPECT_LE(picture.x() + picture.width(), form().normalListRect().left()) << w;
+        EXPECT_LE(picture.y() + picture.height(), form().LotteryTips()->y()) << w;
         scene().CloseTask();
     }
 }

@@ -265,10 +265,15 @@ void TSceneForm::Layout()
     // the prize column covers the name, whatever the screen's size.
     m_prizeName->move(left + 30, qMax(m_labelTitle->y() + m_labelTitle->height() + 15, listTop));
     limitPrizeNameWidth();
-    m_lotteryTips->setGeometry(left + 30, listBottom + 5, 600, 29);
-    m_operatTips->setGeometry(left + 30, m_lotteryTips->y() + m_lotteryTips->height(), 600, 29);
-    m_prizeImage->setGeometry(left + 20, 300, 256, 256);
-    m_mainButton->setGeometry(left + width - 190, SceneGeometry::TFrame::kTop + m_frame.Height - 75, 151, 49);
+    // On a small screen the tip lines stop short of the main button and the
+    // prize picture stays in the prize column, above the tip lines.
+    const int buttonLeft = left + width - 190;
+    const int tipsWidth = qBound(1, buttonLeft - 10 - (left + 30), 600);
+    m_lotteryTips->setGeometry(left + 30, listBottom + 5, tipsWidth, 29);
+    m_operatTips->setGeometry(left + 30, m_lotteryTips->y() + m_lotteryTips->height(), tipsWidth, 29);
+    const int pictureSide = qBound(1, qMin(listLeft - (left + 20), listBottom - 300), 256);
+    m_prizeImage->setGeometry(left + 20, 300, pictureSide, pictureSide);
+    m_mainButton->setGeometry(buttonLeft, SceneGeometry::TFrame::kTop + m_frame.Height - 75, 151, 49);
 }
 
 void TSceneForm::ApplySkin()
