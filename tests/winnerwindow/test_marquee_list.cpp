@@ -341,6 +341,27 @@ TEST_F(WinnerWindowTest, TenThousandWinnersPaintOnlyTheStripsThatShow)
     EXPECT_TRUE(drawnOver(picture, far, green));
 }
 
+TEST_F(WinnerWindowTest, CellWidthIsTheWidestNameLaidOut)
+{
+    TMarqueeItem section;
+    section.Title = QStringLiteral("一等奖");
+    section.Names = {QStringLiteral("李"), QStringLiteral("WWWWWWW"), QStringLiteral("iiiiiiiiiiiiii"),
+                     QStringLiteral("13800001111"), QStringLiteral("欧阳娜娜娜"), QStringLiteral("(12)张*")};
+    section.PictureFiles = QStringList(section.Names.size(), QString());
+    TMarqueeList list;
+    list.setLook(TMarqueeLook::FromSettings(settings(), m_data->paths().CustomMediaPath));
+    list.Build({section}, 1600, 600);
+
+    TAFont renderer;
+    renderer.setEffect(list.look().ListEffect);
+    const QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
+    int widest = 0;
+    for (const QString& name : section.Names) {
+        widest = std::max(widest, renderer.MeasureText(&device, name, list.look().ListFont, 0, 0).width());
+    }
+    EXPECT_EQ(list.sections().first().CellWidth, widest);
+}
+
 TEST(MarqueePicture, BandsAcrossStripsAndPartialCopies)
 {
     TMarqueePicture picture;

@@ -4,6 +4,7 @@
 #include "render/ColorRules.h"
 
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QImageReader>
 #include <QLinearGradient>
@@ -136,8 +137,24 @@ void TMarqueeList::Measure(int width)
     for (TMarqueeItem& s : m_sections) {
         s.NameCount = int(s.Names.size());
         int cellWidth = 0;
+        // The full text layout of every name takes long for a list of tens
+        // of thousands: the font's advances pick the few names that can be
+        // the widest, and only those are laid out.
+        const QFontMetricsF metrics(TAFont::toQFont(nameFont), device);
+        QList<qreal> advances;
+        advances.reserve(s.Names.size());
+        qreal widest = 0;
+        bool plain = true;
         for (const QString& name : std::as_const(s.Names)) {
-            cellWidth = std::max(cellWidth, m_nameRenderer.MeasureText(device, name, nameFont, 0, 0).width());
+            plain = plain && !name.contains(u'\n');
+            advances.append(metrics.horizontalAdvance(name));
+            widest = std::max(widest, advances.last());
+        }
+        for (qsizetype i = 0; i < s.Names.size(); ++i) {
+            if (!plain || advances.at(i) >= widest * kWidestShare - 2) {
+                cellWidth = std::max(cellWidth,
+                                     m_nameRenderer.MeasureText(device, s.Names.at(i), nameFont, 0, 0).width());
+            }
         }
         // The first readable photo of the section stands for all of them.
         QSize picture;
