@@ -8,8 +8,9 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-svg-dev libqt6sql6-sqlite qt6-qpa-plugins qt6-image-formats-plugins
+    qt6-translations-l10n
     libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
-    gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
+    gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-alsa
     libfreexl-dev libminizip-dev libxlsxwriter-dev libgsf-1-dev mdbtools-dev
     libsodium-dev
     fonts-wqy-microhei

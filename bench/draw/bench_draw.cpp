@@ -172,6 +172,44 @@ BENCHMARK(BM_OpenCandidatesBaseline)->Arg(10000)->Arg(100000)->Arg(1000000)->Uni
 
 // A stopped round of N winners: rows in one transaction, the drawn count,
 // the history, the write-ahead note.
+// From the stop of a round to the next round ready to start (stop, store,
+// the pool for the next round, the press that readies it), with the first
+// round's pool read already done: the next round starts from the pool in
+// memory less the winners.
+void BM_StopToReady(benchmark::State& state)
+{
+    const int candidates = int(state.range(0));
+    TDrawBench& b = poolFixture(candidates);
+    if (!b.ok) {
+        state.SkipWithError("fixture failed");
+        return;
+    }
+    b.settings.StopMinInterva = 0;
+    b.settings.ContinueMinInterval = 0;
+    b.settings.NotContinueState = false;
+    TPrize prize;
+    prize.Prize = QStringLiteral("阳光奖");
+    prize.Total = 1000000000;
+    prize.EachDraw = 10;
+    TDrawTask& task = b.task({prize});
+    task.OpenTask();
+    task.SelectPrize(0, false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        task.MainButtonClick(); // start
+        task.RollTick();
+        state.ResumeTiming();
+        task.MainButtonClick(); // stop: store, pool for the next round
+        task.MainButtonClick(); // ready
+        if (task.State() != dsReady) {
+            state.SkipWithError(b.view.message.toUtf8().constData());
+            break;
+        }
+    }
+    state.counters["pool"] = double(task.candidatePool().count());
+}
+BENCHMARK(BM_StopToReady)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 void BM_RecordWinners(benchmark::State& state)
 {
     const int count = int(state.range(0));

@@ -45,12 +45,13 @@ QList<TMarqueeItem> sections(int count, const QStringList& photos = {})
 
 const TMarqueeList& list10000()
 {
-    static TMarqueeList list = [] {
-        TMarqueeList l;
-        l.setLook(defaultLook());
-        l.Build(sections(10000), kWindowWidth, kWindowHeight);
-        return l;
+    static TMarqueeList list;
+    static const bool built = [] {
+        list.setLook(defaultLook());
+        list.Build(sections(10000), kWindowWidth, kWindowHeight);
+        return true;
     }();
+    (void)built;
     return list;
 }
 
@@ -102,6 +103,25 @@ void BM_BuildList(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BuildList)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// What the operator waits for when the winner window opens: the list built
+// and the first full page of names on screen.
+void BM_ShowListFirstPage(benchmark::State& state)
+{
+    const QList<TMarqueeItem> items = sections(int(state.range(0)));
+    QImage frame(kWindowWidth, kWindowHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        TMarqueeList list;
+        list.setLook(defaultLook());
+        list.Build(items, kWindowWidth, kWindowHeight);
+        QPainter p(&frame);
+        list.picture().drawPart(p, 0, kWindowHeight, kWindowHeight);
+        p.end();
+        benchmark::DoNotOptimize(frame.constBits());
+        state.counters["picture_MB"] = double(list.picture().byteCount()) / (1024.0 * 1024.0);
+    }
+}
+BENCHMARK(BM_ShowListFirstPage)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Photo mode: 500 winners with 1600 × 1200 JPEG photos, each decoded once at
 // its shown size.

@@ -10,11 +10,9 @@
 #include "render/TAFont.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <QPainter>
 #include <QSplashScreen>
+#include <QtDebug>
 
 static QPixmap productPicture()
 {
@@ -36,16 +34,14 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("corvala"));
     QApplication::setApplicationDisplayName(QStringLiteral("朔弦全能抽奖软件"));
-    // Qt's own dialogs (file dialogs, standard buttons) speak Chinese too.
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QApplication::installTranslator(&qtTranslator);
-    }
 
     // Stored settings name Windows faces ("宋体", "黑体"); map them to the
     // installed CJK faces before anything draws text.
     TAFont::InstallFaceSubstitutions();
+    // Standard buttons and Qt's own dialogs (file dialogs too) in Chinese.
+    if (QString error; !TSharedDialogs::InstallQtTranslations(&error)) {
+        qWarning().noquote() << error;
+    }
 
     TfrmPublic dataModule(QCoreApplication::applicationDirPath());
 

@@ -216,33 +216,62 @@ struct TBassPlay::TPrivate
         return bin;
     }
 
-    // The sink autoaudiosink would settle on, or empty when it finds only
-    // its silent fallback.
+    // Whether the sink plays at the stream's pace: a short stretch of
+    // silence must take about as long as it lasts. A sink over a null or
+    // broken device (OpenAL over ALSA's null device) swallows it at once,
+    // and a playbin over it decodes as fast as a core runs.
+    static bool keepsTime(const char* factory)
+    {
+        GstElement* pipeline = gst_pipeline_new(nullptr);
+        GstElement* source = gst_element_factory_make("audiotestsrc", nullptr);
+        GstElement* sink = gst_element_factory_make(factory, nullptr);
+        if (!pipeline || !source || !sink) {
+            for (GstElement* e : {pipeline, source, sink}) {
+                if (e) {
+                    gst_object_unref(e);
+                }
+            }
+            return false;
+        }
+        // 0.3 s of silence in six buffers.
+        g_object_set(source, "wave", 4 /* silence */, "num-buffers", 6, "samplesperbuffer", 2205, nullptr);
+        gst_bin_add_many(GST_BIN(pipeline), source, sink, nullptr);
+        bool paced = false;
+        if (gst_element_link(source, sink)
+            && gst_element_set_state(pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE) {
+            const gint64 start = g_get_monotonic_time();
+            GstBus* bus = gst_element_get_bus(pipeline);
+            GstMessage* message = gst_bus_timed_pop_filtered(bus, GST_SECOND,
+                                                             GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+            const gint64 elapsedUs = g_get_monotonic_time() - start;
+            paced = message && GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS && elapsedUs >= 200000;
+            if (message) {
+                gst_message_unref(message);
+            }
+            gst_object_unref(bus);
+        }
+        gst_element_set_state(pipeline, GST_STATE_NULL);
+        gst_object_unref(pipeline);
+        return paced;
+    }
+
+    // The device sink: PipeWire or PulseAudio (PipeWire serves the pulse
+    // protocol too), then ALSA, each only when it opens and keeps time.
+    // Empty when none does: the caller then plays into a silent sink that
+    // runs in real time, as autoaudiosink's own fallbacks may not.
     static QByteArray probeDeviceSink()
     {
-        QByteArray name;
-        GstElement* probe = gst_element_factory_make("autoaudiosink", nullptr);
-        if (!probe) {
-            return name;
-        }
-        if (gst_element_set_state(probe, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE) {
-            GstIterator* it = gst_bin_iterate_elements(GST_BIN(probe));
-            GValue item = G_VALUE_INIT;
-            if (gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
-                auto* child = static_cast<GstElement*>(g_value_get_object(&item));
-                if (GstElementFactory* factory = gst_element_get_factory(child)) {
-                    name = gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory));
-                }
-                g_value_unset(&item);
+        for (const char* name : {"pulsesink", "pipewiresink", "alsasink"}) {
+            GstElementFactory* factory = gst_element_factory_find(name);
+            if (!factory) {
+                continue;
             }
-            gst_iterator_free(it);
+            gst_object_unref(factory);
+            if (keepsTime(name)) {
+                return QByteArray(name);
+            }
         }
-        gst_element_set_state(probe, GST_STATE_NULL);
-        gst_object_unref(probe);
-        if (name == "fakesink" || name == "fakeaudiosink") {
-            name.clear();
-        }
-        return name;
+        return {};
     }
 
     GstClockTime runningTime() const

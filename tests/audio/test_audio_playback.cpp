@@ -3,6 +3,7 @@
 
 #include "audio/TBassPlay.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -290,6 +291,27 @@ TEST(PlaybackWithoutDevice, InitialisationReportsOnceAndThePlayerStillWorks)
     const QString file = writeFile(dir.path(), QStringLiteral("a.wav"), tones({{440.0, 0.5}}, 1000));
     ASSERT_TRUE(player.Play(file, false));
     EXPECT_TRUE(waitFor([&] { return player.Position() > 200; }, 3000)) << "the silent sink runs in real time";
+}
+
+TEST(PlaybackOnTheChosenSink, KeepsTime)
+{
+    // Whatever this machine offers (a device or the silent fallback), the
+    // stream plays at its own pace: a sink that swallows it faster would
+    // spin a core and skip the music.
+    TBassPlay player;
+    player.Initialize();
+    QTemporaryDir dir;
+    const QString file = writeFile(dir.path(), QStringLiteral("long.wav"), tones({{440.0, 8.0}}, 1000));
+    ASSERT_TRUE(player.Play(file, false));
+    ASSERT_TRUE(waitFor([&] { return player.Position() > 0; }, 3000));
+    const qint64 start = player.Position();
+    QElapsedTimer clock;
+    clock.start();
+    runFor(600);
+    const qint64 played = player.Position() - start;
+    EXPECT_LE(played, clock.elapsed() + 400) << "played " << played << " ms in " << clock.elapsed() << " ms";
+    EXPECT_GT(played, 100);
+    player.Stop();
 }
 
 } // namespace

@@ -6,10 +6,14 @@
 #include "core/TextCodec.h"
 #include "draw/task/TDrawHistory.h"
 #include "draw/task/TDrawJournal.h"
+#include "draw/task/TSeededRandom.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSet>
+
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -414,6 +418,82 @@ TEST_F(DrawTaskTest, EachWinningOnceSpansPrizesAndInvalidatedWinners)
     EXPECT_EQ(winnerNumbers().size(), 16);
     EXPECT_EQ(toSet(winnerNumbers(QStringLiteral("WHERE BatchNo = 2"))).size(), 8);
     EXPECT_EQ(toSet(winnerNumbers()).size(), 8);
+}
+
+TEST_F(DrawTaskTest, NextRoundOfTheSamePrizeRollsThePoolAFreshReadGivesWithoutReadingIt)
+{
+    addCandidates(40);
+    for (const bool eachOnce : {true, false}) {
+        m_settings.EachWinningOnce = eachOnce;
+        exec(QStringLiteral("DELETE FROM winners"));
+        m_prizes = {prize(QStringLiteral("三等奖"), 30, 5)};
+        m_task.reset();
+        TDrawTask& t = task();
+        ASSERT_TRUE(t.OpenCurrentTask());
+        t.MainButtonClick();
+        t.RollTick();
+        t.RollTick();
+        const QStringList winners = itemTexts();
+        // A row slipped in behind the task's back (the list manager closes the
+        // pool; nothing here does) shows that the pool is not read again.
+        exec(QStringLiteral("INSERT INTO users (Number, Group_ID) VALUES ('9999', 1)"));
+        m_clock.advance(1000);
+        t.MainButtonClick();
+        ASSERT_EQ(t.State(), dsContinue);
+        ASSERT_EQ(t.candidatePool().prizeIndex(), 0);
+
+        exec(QStringLiteral("DELETE FROM users WHERE Number = '9999'"));
+        // The same candidates as a fresh read, in a new order.
+        TCandidatePool fresh;
+        TDrawFilter filter;
+        filter.EachWinningOnce = eachOnce;
+        TDbError error;
+        TSeededRandom other(7);
+        ASSERT_TRUE(fresh.open(*m_db, filter, 0, other, &error)) << error.message.toStdString();
+        QList<qint64> kept = t.candidatePool().order();
+        QList<qint64> read = fresh.order();
+        std::sort(kept.begin(), kept.end());
+        std::sort(read.begin(), read.end());
+        EXPECT_EQ(kept, read) << eachOnce;
+        EXPECT_EQ(t.candidatePool().count(), eachOnce ? 35 : 40);
+        EXPECT_EQ(t.candidatePool().position(), 0);
+
+        // The next round rolls from it and never repeats a winner under the rule.
+        continueRound();
+        playRound();
+        if (eachOnce) {
+            for (const QString& number : itemTexts()) {
+                EXPECT_FALSE(winners.contains(number)) << number.toStdString();
+            }
+        }
+        EXPECT_EQ(itemTexts().size(), 5);
+    }
+}
+
+TEST_F(DrawTaskTest, AReshuffledPoolRollsEveryOrderEquallyOften)
+{
+    // Three candidates, reshuffled 6000 times, the first position settled by
+    // a one-candidate window before the rest: each of the six orders comes
+    // up about 1000 times (four standard deviations either side).
+    addCandidates(3);
+    TCandidatePool pool;
+    TDrawFilter filter;
+    TDbError error;
+    ASSERT_TRUE(pool.open(*m_db, filter, 0, m_random, &error)) << error.message.toStdString();
+    std::map<QList<qint64>, int> seen;
+    for (int i = 0; i < 6000; ++i) {
+        pool.takeOutAndReshuffle({}, m_random);
+        QList<TDrawCandidate> window;
+        ASSERT_TRUE(pool.nextWindow(1, &window, &error));
+        ASSERT_EQ(window.size(), 1);
+        const QList<qint64>& order = pool.order();
+        ASSERT_EQ(window.first().ID, order.first());
+        ++seen[order];
+    }
+    ASSERT_EQ(seen.size(), 6u);
+    for (const auto& [order, times] : seen) {
+        EXPECT_NEAR(times, 1000, 120);
+    }
 }
 
 TEST_F(DrawTaskTest, UndoRemovesTheLastBatchAndItsNumberIsUsedAgain)

@@ -70,12 +70,88 @@ TEST_F(DrawWindowTest, LayoutOfAFullHdSceneWithoutTemplate)
     EXPECT_EQ(f.normalListRect(), f.TextImageList()->geometry());
     EXPECT_EQ(f.MainButton()->geometry(), QRect(1570, 945, 151, 49));
     EXPECT_EQ(f.CloseButton()->geometry(), QRect(1664, 164, 46, 44));
-    EXPECT_EQ(f.LabelTitle()->geometry(), QRect(190, 160, 1500, 52));
+    EXPECT_EQ(f.LabelTitle()->geometry(), QRect(250, 160, 1408, 52));
     EXPECT_EQ(f.PrizeName()->pos(), QPoint(190, 227));
     EXPECT_EQ(f.LotteryTips()->geometry(), QRect(190, 935, 600, 29));
     EXPECT_EQ(f.OperatTips()->geometry(), QRect(190, 964, 600, 29));
     EXPECT_EQ(f.PrizeImage()->geometry(), QRect(180, 300, 256, 256));
     EXPECT_EQ(scene().panel()->geometry(), QRect(0, 0, 1920, 1080));
+}
+
+TEST_F(DrawWindowTest, TitleStaysInsideTheFrameTitleBarAtEverySize)
+{
+    using Bar = SceneGeometry::TTitleBar;
+    m_prizes = {prize(QStringLiteral("三等奖"), 5, 5)};
+    for (const QSize size : {QSize(800, 600), QSize(1024, 768), QSize(1366, 768), QSize(1920, 1080), QSize(3840, 2160)}) {
+        m_host.resize(size);
+        scene().ApplyAppearance(true);
+        ASSERT_TRUE(scene().OpenCurrentTask());
+        TBLabel* title = form().LabelTitle();
+        ASSERT_EQ(title->caption(), u"正在抽取三等奖");
+        const QRect frame = form().FormImage()->geometry();
+        const qreal sx = frame.width() / qreal(Bar::kDesignWidth);
+        const qreal sy = frame.height() / qreal(Bar::kDesignHeight);
+        const QRect box = title->geometry();
+        const int w = size.width();
+        EXPECT_GE(box.top(), frame.top() + Bar::kTop * sy - 1) << w;
+        EXPECT_LE(box.top() + box.height(), frame.top() + (Bar::kTop + Bar::kHeight) * sy + 1) << w;
+        EXPECT_GE(box.left(), frame.left() + Bar::kOrnament * sx - 1) << w << ": clear of the corner ornament";
+        EXPECT_LE(box.left() + box.width(), form().CloseButton()->x()) << w;
+        // The glyphs drawn fit the box.
+        const TBLabel::TFitted fitted = title->Fitted();
+        EXPECT_EQ(fitted.text, title->caption()) << w;
+        const QSize ink = TAFont().MeasureText(title, fitted.text, fitted.font, 0, 0);
+        EXPECT_LE(-fitted.font.height(), box.height() - 2 * title->border()) << w;
+        EXPECT_LE(ink.width(), box.width()) << w;
+        // The tip lines and the prize picture keep to their places too.
+        for (const TBLabel* tips : {form().LotteryTips(), form().OperatTips()}) {
+            EXPECT_LE(tips->x() + tips->width(), form().MainButton()->x()) << w;
+        }
+        const QRect picture = form().PrizeImage()->geometry();
+        EXPECT_LE(picture.x() + picture.width(), form().normalListRect().left()) << w;
+        EXPECT_LE(picture.y() + picture.height(), form().LotteryTips()->y()) << w;
+        scene().CloseTask();
+    }
+}
+
+TEST_F(DrawWindowTest, LongPrizeNameAndTipsStayInsideTheirBoxes)
+{
+    const QString longName = QStringLiteral("华为MateBook X Pro 2024款 笔记本电脑（32GB+1TB）");
+    const QString longTitle = QStringLiteral("年度杰出贡献特别奖一等奖");
+    ASSERT_EQ(longTitle.size(), 12);
+    TPrize p = prize(longTitle, 10, 5);
+    p.PrizeName = longName;
+    TPrize shortOne = prize(QStringLiteral("三等奖"), 10, 5);
+    shortOne.PrizeName = QStringLiteral("手机");
+    m_prizes = {p, shortOne};
+    for (const QSize size : {QSize(1920, 1080), QSize(1024, 768)}) {
+        m_host.resize(size);
+        scene().ApplyAppearance(true);
+        ASSERT_TRUE(scene().OpenCurrentTask());
+        scene().ChoosePrize(0);
+        TBLabel* name = form().PrizeName();
+        ASSERT_TRUE(name->caption().endsWith(longName));
+        const QRect list = form().normalListRect();
+        EXPECT_LE(name->x() + name->width(), list.left()) << size.width() << ": the name stays on the prize panel";
+        EXPECT_TRUE(name->Fitted().shrunk);
+
+        for (TBLabel* tips : {form().LotteryTips(), form().OperatTips()}) {
+            const TBLabel::TFitted fitted = tips->Fitted();
+            const int room = tips->width() - 2 * tips->border();
+            // One line that fits: measured without a width limit, no wrap.
+            const QSize ink = TAFont().MeasureText(tips, fitted.text, fitted.font, 0, 0);
+            EXPECT_LE(ink.width(), room) << tips->caption().toStdString();
+            EXPECT_LE(ink.height(), tips->height()) << tips->caption().toStdString();
+        }
+        EXPECT_TRUE(form().LotteryTips()->Fitted().shrunk) << form().LotteryTips()->caption().toStdString();
+
+        // Texts that fit keep the skin's font.
+        scene().ChoosePrize(1);
+        EXPECT_FALSE(name->Fitted().shrunk);
+        EXPECT_EQ(name->Fitted().font.height(), name->textFont().height());
+        EXPECT_FALSE(form().LotteryTips()->Fitted().shrunk);
+        scene().CloseTask();
+    }
 }
 
 TEST_F(DrawWindowTest, TemplateDesignSizeIsScaledToTheHostForm)
@@ -597,7 +673,7 @@ TEST_F(DrawWindowTest, TemplatesReplaceCustomElementsAndAMissingOneRestoresTheDe
     const QList<TAGraphicControl*> custom = scene().CustomElements();
     ASSERT_EQ(custom.size(), 2);
     EXPECT_EQ(custom[0]->objectName(), u"MainTitle");
-    EXPECT_EQ(form().LabelTitle()->geometry(), QRect(190, 160, 1500, 52));
+    EXPECT_EQ(form().LabelTitle()->geometry(), QRect(250, 160, 1408, 52));
     EXPECT_EQ(form().LabelTitle()->offset(), 0);
     EXPECT_EQ(reader.files.size(), 2);
 }

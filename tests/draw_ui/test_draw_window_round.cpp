@@ -8,6 +8,10 @@
 #include <QSet>
 #include <QTest>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace {
 
 int opaquePixels(const QImage& image)
@@ -135,6 +139,69 @@ TEST_F(DrawWindowRoundTest, ListWidensAtNineAndShrinksAtTheNextReadyState)
         EXPECT_EQ(form().TextImageList()->geometry(), normal) << c.eachDraw;
         EXPECT_FALSE(form().PrizeName()->isHidden());
     }
+}
+
+TEST_F(DrawWindowRoundTest, MovingToAnotherPrizeAfterAWidenedRoundRestoresTheList)
+{
+    addCandidates(40);
+    const std::vector<std::pair<const char*, std::function<void(TSceneObject&)>>> moves = {
+        {"Ctrl+Right", [](TSceneObject& s) { s.NextPrize(); }},
+        {"Ctrl+Left", [](TSceneObject& s) { s.PrevPrize(); }},
+        {"chooser", [](TSceneObject& s) { s.ChoosePrize(1); }},
+    };
+    for (const auto& [name, move] : moves) {
+        m_scene.reset();
+        m_prizes = {prize(QStringLiteral("一等奖"), 20, 10), prize(QStringLiteral("二等奖"), 4, 2)};
+        scene().ApplyAppearance(true);
+        ASSERT_TRUE(scene().OpenCurrentTask());
+        const QRect normal = form().normalListRect();
+        scene().PressMainButton();
+        QTRY_COMPARE(form().TextImageList()->Count(), 10);
+        m_clock.advance(2);
+        scene().PressMainButton();
+        ASSERT_EQ(scene().State(), dsContinue) << name;
+        ASSERT_NE(form().TextImageList()->geometry(), normal) << name;
+
+        move(scene());
+        EXPECT_EQ(scene().State(), dsReady) << name;
+        EXPECT_EQ(form().TextImageList()->geometry(), normal) << name;
+        EXPECT_FALSE(form().PrizeName()->isHidden()) << name;
+        EXPECT_FALSE(form().PrizeImage()->isHidden()) << name;
+        EXPECT_EQ(form().TextImageList()->stratAlpha(), 0) << name << ": the veil goes with the widening";
+    }
+}
+
+TEST_F(DrawWindowRoundTest, WinnersOfAStoppedRoundStayOnScreenThroughSceneLoads)
+{
+    m_prizes = {prize(QStringLiteral("一等奖"), 20, 10)};
+    addCandidates(40);
+    scene().ApplyAppearance(true);
+    ASSERT_TRUE(scene().OpenCurrentTask());
+    scene().PressMainButton();
+    QTRY_COMPARE(form().TextImageList()->Count(), 10);
+    m_clock.advance(2);
+    scene().PressMainButton();
+    ASSERT_EQ(scene().State(), dsContinue);
+    const QStringList winners = listTexts();
+    ASSERT_GT(opaquePixels(form().TextImageList()->overlayImage()), 0);
+
+    for (const QSize size : {QSize(1280, 1024), QSize(1024, 768), QSize(1920, 1080)}) {
+        m_host.resize(size);
+        scene().LoadScene();
+        QCoreApplication::processEvents();
+        TATextImageList* list = form().TextImageList();
+        EXPECT_NE(list->geometry(), form().normalListRect()) << size.width() << ": still widened";
+        EXPECT_TRUE(form().PrizeName()->isHidden()) << size.width() << ": covered by the widened list";
+        EXPECT_EQ(listTexts(), winners);
+        ASSERT_TRUE(list->overlayActive()) << size.width();
+        EXPECT_EQ(list->overlayImage().size(), list->size() * list->devicePixelRatioF());
+        EXPECT_GT(opaquePixels(list->overlayImage()), 0) << size.width();
+        EXPECT_FALSE(form().rollingTimer().isActive());
+    }
+    // Moving the window loads the scene at the same size: still shown.
+    scene().LoadScene();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form().TextImageList()->overlayActive());
 }
 
 TEST_F(DrawWindowRoundTest, ScreenshotsAtFullHd)

@@ -3,6 +3,7 @@
 
 #include "core/settings/TSystemSettings.h"
 #include "mainwin/ui/TMainBottomBar.h"
+#include "mainwin/ui/THelpWindow.h"
 #include "mainwin/ui/TfrmExpandMonitor.h"
 #include "render/TFont.h"
 #include "render/ui/TAButton.h"
@@ -16,12 +17,14 @@
 
 #include "TestConfig.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QTimer>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTest>
 
 namespace {
@@ -66,6 +69,35 @@ TEST_F(MainWindowFixture, EscClosesTheWinnerListThenTheTaskThenNothing)
 
     pressKey(Qt::Key_Escape);
     EXPECT_EQ(scene->taskCalls(), QStringList{QStringLiteral("CloseTask")}) << "no task open: Esc does nothing";
+}
+
+TEST_F(MainWindowFixture, EscThatClosesADialogOrPopupLeavesTheTaskOpen)
+{
+    createWindow();
+    scene->OpenCurrentTask();
+    scene->calls.clear();
+
+    // The dialog closes on the press; the release comes to the main window.
+    QDialog dialog(window.get());
+    dialog.setModal(true);
+    dialog.show();
+    QTest::keyPress(&dialog, Qt::Key_Escape);
+    ASSERT_FALSE(dialog.isVisible());
+    QTest::keyRelease(window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(scene->taskCalls().isEmpty());
+
+    QMenu popup;
+    popup.addAction(QStringLiteral("一等奖"));
+    popup.popup(window->mapToGlobal(QPoint(100, 100)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
+    QTest::keyPress(&popup, Qt::Key_Escape);
+    ASSERT_FALSE(popup.isVisible());
+    QTest::keyRelease(window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(scene->taskCalls().isEmpty());
+
+    // Pressed and let go over the main window, Esc still closes the task.
+    pressKey(Qt::Key_Escape);
+    EXPECT_EQ(scene->taskCalls(), QStringList{QStringLiteral("CloseTask")});
 }
 
 TEST_F(MainWindowFixture, PrizeKeysNeedAnOpenTask)
@@ -386,7 +418,7 @@ TEST_F(MainWindowFixture, MusicKeysDriveThePlayer)
 
 // --- help, hosting, timer ----------------------------------------------------------
 
-TEST_F(MainWindowFixture, HelpOpensItsFileOrSaysItIsMissing)
+TEST_F(MainWindowFixture, HelpShowsItsFileInsideTheProgramOrSaysItIsMissing)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -405,9 +437,34 @@ TEST_F(MainWindowFixture, HelpOpensItsFileOrSaysItIsMissing)
     QFile file(window->HelpFile());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
+    // A file that holds nothing to show is reported, not shown empty.
     window->Help();
-    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(window->HelpFile())});
-    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("无法打开帮助文件")));
+
+    // Shown inside the program, whatever browser the machine has; links
+    // between the pages stay inside, links out go to the opener.
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<html><body><h1>使用帮助</h1><a href=\"keys.html\">热键</a>"
+               "<a href=\"https://example.org/\">网站</a></body></html>");
+    file.close();
+    QFile keys(QFileInfo(window->HelpFile()).absolutePath() + QStringLiteral("/keys.html"));
+    ASSERT_TRUE(keys.open(QIODevice::WriteOnly));
+    keys.write("<html><body><h1>热键一览</h1></body></html>");
+    keys.close();
+    window->Help();
+    THelpWindow* help = window->helpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->windowTitle(), u"帮助和支持");
+    EXPECT_TRUE(help->browser()->toPlainText().contains(QStringLiteral("使用帮助")));
+    EXPECT_EQ(messages.size(), 2);
+    EXPECT_TRUE(opened.isEmpty());
+    Q_EMIT help->browser()->anchorClicked(QUrl(QStringLiteral("keys.html")));
+    EXPECT_TRUE(help->browser()->toPlainText().contains(QStringLiteral("热键一览")));
+    Q_EMIT help->browser()->anchorClicked(QUrl(QStringLiteral("https://example.org/")));
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/"))});
+    help->close();
 }
 
 TEST_F(MainWindowFixture, ShippedHelpFileIsInTheRunFolder)

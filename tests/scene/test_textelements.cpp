@@ -188,6 +188,65 @@ TEST(AutoSize, LabelFollowsItsCaptionAndMeasuresAForNothing)
     EXPECT_EQ(label.width(), text.width() + 6 + shadowed.shadow().offsetX());
 }
 
+TEST(FontFitting, WideTextsShrinkToTheFloorThenElideAndFittingTextsStay)
+{
+    TBLabel label;
+    label.resize(300, 40);
+    label.setTextFont(makeFont(18));
+    const int pixels = -label.textFont().height();
+    TAFont measure;
+    auto widthOf = [&](const TBLabel::TFitted& f) { return measure.MeasureText(&label, f.text, f.font, 0, 0).width(); };
+    const int room = 300 - 2 * label.border();
+
+    struct Case
+    {
+        const char* text;
+        bool shrunk;
+        bool elided;
+    };
+    for (const Case c : {Case{"三等奖名额10名", false, false},
+                         Case{"年度杰出贡献特别大奖名额10名", true, false},
+                         Case{"华为MateBook X Pro 2024款 笔记本电脑（32GB+1TB）年度杰出贡献特别大奖", true, true}}) {
+        label.setCaption(QString::fromUtf8(c.text));
+        label.setFitText(false);
+        EXPECT_EQ(label.Fitted().text, label.caption()) << "off: drawn as it is";
+        label.setFitText(true);
+        const TBLabel::TFitted fitted = label.Fitted();
+        EXPECT_EQ(fitted.shrunk, c.shrunk) << c.text;
+        EXPECT_EQ(fitted.elided, c.elided) << c.text;
+        EXPECT_LE(widthOf(fitted), room) << c.text;
+        EXPECT_GE(-fitted.font.height(), int(pixels * TBLabel::kFitFloor)) << c.text;
+        if (c.elided) {
+            EXPECT_TRUE(fitted.text.endsWith(QStringLiteral("…")));
+            EXPECT_TRUE(label.caption().startsWith(fitted.text.chopped(1)));
+        } else {
+            EXPECT_EQ(fitted.text, label.caption());
+        }
+        if (!c.shrunk) {
+            EXPECT_EQ(fitted.font.height(), label.textFont().height());
+        }
+    }
+
+    // A character outside the BMP is never cut in half.
+    label.setCaption(QStringLiteral("𠀀").repeated(60));
+    const QString elided = label.Fitted().text;
+    EXPECT_TRUE(elided.endsWith(QStringLiteral("…")));
+    EXPECT_FALSE(elided.chopped(1).back().isHighSurrogate());
+
+    // Auto-size stops at its limit and fits the text into it.
+    TBLabel name;
+    name.setTextFont(makeFont(24));
+    name.setAutoSize(true);
+    name.setFitText(true);
+    name.setMaxAutoWidth(400);
+    name.setCaption(QStringLiteral("奖品:华为MateBook X Pro 2024款 笔记本电脑（32GB+1TB）"));
+    EXPECT_LE(name.width(), 400);
+    EXPECT_TRUE(name.Fitted().shrunk);
+    name.setCaption(QStringLiteral("奖品:手机"));
+    EXPECT_LT(name.width(), 400);
+    EXPECT_FALSE(name.Fitted().shrunk);
+}
+
 TEST(AutoSize, WaitsWhileLoadingAndAppliesAfterwards)
 {
     TALabel label;

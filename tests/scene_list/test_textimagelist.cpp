@@ -2,6 +2,7 @@
 #include "core/settings/TSystemSettings.h"
 #include "render/ui/list/TATextImageList.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -408,20 +409,29 @@ TEST_F(TListTest, OverlayFollowsVisibilityBoundsAndDesignMode)
     EXPECT_TRUE(list->overlayActive());
     EXPECT_FALSE(list->overlayImage().isNull());
 
-    // Resizing drops the overlay and the grid; the next tick makes both anew
-    // at the new size.
+    // Resizing drops the overlay and the grid of the old size; with no tick
+    // to come (a stopped round), the items are rendered anew at the new size
+    // once the event loop runs, and only once for several steps.
+    list->resize(210, 100);
     list->resize(220, 100);
     EXPECT_FALSE(list->overlayActive());
     EXPECT_TRUE(list->overlayImage().isNull());
     EXPECT_EQ(list->layoutCount(), TATextImageList::kInvalidCount);
-    list->UpdateOverlay(true);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(list->overlayActive());
     EXPECT_EQ(list->overlayImage().size(), QSize(220, 100));
+    EXPECT_GT(inkIn(list->overlayImage(), QRect(0, 0, 220, 100), 0), 10);
 
     list->move(10, 10);
     EXPECT_FALSE(list->overlayActive());
-    list->UpdateOverlay(true);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(list->overlayActive());
+    // A list that showed no overlay stays without one.
+    list->ReleaseOverlay();
+    list->move(12, 12);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(list->overlayActive());
+    list->UpdateOverlay(true);
 
     // Hidden: no overlay, and ticks while hidden make none.
     list->hide();

@@ -3,7 +3,10 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -77,4 +80,18 @@ TEST(SharedDialogs, ListViewTextRoundTripDropsRowsWithoutCaption)
     EXPECT_EQ(view.topLevelItem(1)->text(1), QStringLiteral("模板一"));
     view.topLevelItem(2)->setText(0, QString());
     EXPECT_EQ(TSharedDialogs::ListViewToText(&view), QStringLiteral("F5=打开背景音乐\r\nCtrl+1=模板一\r\n"));
+}
+
+TEST(SharedDialogs, StandardButtonsSpeakChinese)
+{
+    QString error;
+    ASSERT_TRUE(TSharedDialogs::InstallQtTranslations(&error)) << error.toStdString();
+    QMessageBox box(QMessageBox::Question, QStringLiteral("提示"), QStringLiteral("确定退出抽奖系统？"),
+                    QMessageBox::Yes | QMessageBox::No);
+    EXPECT_TRUE(box.button(QMessageBox::Yes)->text().startsWith(QStringLiteral("是")))
+        << box.button(QMessageBox::Yes)->text().toStdString();
+    EXPECT_TRUE(box.button(QMessageBox::No)->text().startsWith(QStringLiteral("否")));
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Ok)->text(), QStringLiteral("确定"));
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
 }

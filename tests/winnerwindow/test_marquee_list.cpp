@@ -172,7 +172,7 @@ TEST_F(WinnerWindowTest, FiveNamesInTwoColumnsMakeThreeRowsWithTheLastCellFilled
     EXPECT_EQ(s.Columns, 2);
     EXPECT_EQ(s.Rows, 3);
     EXPECT_EQ(s.NameCount, 5);
-    EXPECT_TRUE(s.Names.isEmpty()) << "names are released after painting";
+    EXPECT_EQ(s.Names.size(), 5) << "kept: strips are painted when they first show";
     EXPECT_EQ(list.sectionTop(0), 200);
 
     const QRect lastName = list.cellRect(0, 2, 0).toRect().adjusted(1, 1, -1, -1);
@@ -292,6 +292,74 @@ TEST_F(WinnerWindowTest, TopAndBottomPicturesSpanTheWidthAtTheirProportions)
     EXPECT_TRUE(isColour(list.picture().pixel(300, 100 + 75), QColor(255, 0, 0)));
     const TMarqueeItem& s = list.sections().first();
     EXPECT_EQ(list.contentHeight(), 150 + s.TitleHeight + s.RowHeight);
+}
+
+TEST_F(WinnerWindowTest, TenThousandWinnersPaintOnlyTheStripsThatShow)
+{
+    const QColor green(0, 255, 0);
+    settings().WinnerListStyle = 3;
+    settings().WinnerListColor1 = 0x00FF00;
+    settings().WinnerListAlpha1 = 100;
+    settings().WinnerListMaxCols = 4;
+    TMarqueeItem section;
+    section.Title = QStringLiteral("阳光普照奖");
+    for (int i = 0; i < 10000; ++i) {
+        section.Names << QStringLiteral("中奖者%1").arg(i, 5, 10, QLatin1Char('0'));
+    }
+    section.PictureFiles = QStringList(section.Names.size(), QString());
+
+    TMarqueeList list;
+    list.setLook(TMarqueeLook::FromSettings(settings(), m_data->paths().CustomMediaPath));
+    list.Build({section}, 800, 600);
+    const TMarqueePicture& picture = list.picture();
+    ASSERT_TRUE(picture.lazy());
+    ASSERT_GT(picture.stripCount(), 20);
+    EXPECT_EQ(picture.stripsPainted(), 0) << "nothing is painted before it shows";
+    EXPECT_EQ(picture.byteCount(), 0);
+
+    // A name far down the list: its strip is painted when read, the name
+    // inside its green cell, the cell beside the last name filled but empty.
+    const QRect far = list.cellRect(0, 2000, 1).toRect().adjusted(1, 1, -1, -1);
+    EXPECT_TRUE(drawnOver(picture, far, green));
+    EXPECT_GE(picture.stripsPainted(), 1);
+    EXPECT_LE(picture.stripsPainted(), 2);
+    const QRect last = list.cellRect(0, 2499, 3).toRect().adjusted(1, 1, -1, -1);
+    EXPECT_TRUE(drawnOver(picture, last, green));
+    EXPECT_EQ(picture.pixel(400, list.height() - 10), 0u);
+
+    // Scrolling through the whole list keeps only a few strips in memory, and
+    // a strip dropped on the way shows the same when it comes back.
+    const QRgb before = picture.pixel(far.center().x(), far.center().y());
+    QImage frame(800, 600, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < list.height(); y += 600) {
+        QPainter p(&frame);
+        picture.drawPart(p, 0, y, 600);
+    }
+    const qint64 stripBytes = qint64(800) * TMarqueePicture::kStripHeight * 4;
+    EXPECT_LE(picture.byteCount(), TMarqueePicture::kLazyStrips * stripBytes);
+    EXPECT_EQ(picture.pixel(far.center().x(), far.center().y()), before);
+    EXPECT_TRUE(drawnOver(picture, far, green));
+}
+
+TEST_F(WinnerWindowTest, CellWidthIsTheWidestNameLaidOut)
+{
+    TMarqueeItem section;
+    section.Title = QStringLiteral("一等奖");
+    section.Names = {QStringLiteral("李"), QStringLiteral("WWWWWWW"), QStringLiteral("iiiiiiiiiiiiii"),
+                     QStringLiteral("13800001111"), QStringLiteral("欧阳娜娜娜"), QStringLiteral("(12)张*")};
+    section.PictureFiles = QStringList(section.Names.size(), QString());
+    TMarqueeList list;
+    list.setLook(TMarqueeLook::FromSettings(settings(), m_data->paths().CustomMediaPath));
+    list.Build({section}, 1600, 600);
+
+    TAFont renderer;
+    renderer.setEffect(list.look().ListEffect);
+    const QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
+    int widest = 0;
+    for (const QString& name : section.Names) {
+        widest = std::max(widest, renderer.MeasureText(&device, name, list.look().ListFont, 0, 0).width());
+    }
+    EXPECT_EQ(list.sections().first().CellWidth, widest);
 }
 
 TEST(MarqueePicture, BandsAcrossStripsAndPartialCopies)

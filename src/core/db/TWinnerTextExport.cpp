@@ -7,9 +7,13 @@
 #include "core/TextCodec.h"
 #include "core/db/TWinnerStore.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
 
 #include <optional>
 
@@ -58,14 +62,54 @@ QString TWinnerTextExport::baseFileName()
     return QStringLiteral("中奖名单.txt");
 }
 
+QString TWinnerTextExport::DefaultFolder()
+{
+    QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (docs.isEmpty()) {
+        docs = QCoreApplication::applicationDirPath();
+    }
+    return QDir::cleanPath(docs);
+}
+
+QString TWinnerTextExport::ExportFolder(const QString& exportPath, QString* replacedBecause)
+{
+    if (replacedBecause) {
+        replacedBecause->clear();
+    }
+    // Settings written on Windows name the folder with backslashes.
+    QString folder = exportPath.trimmed();
+    folder.replace(u'\\', u'/');
+    QString reason;
+#ifndef Q_OS_WIN
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:(/|$)"));
+    if (drive.match(folder).hasMatch()) {
+        reason = QStringLiteral("是 Windows 盘符路径，本机没有该盘");
+    }
+#endif
+    if (reason.isEmpty() && QDir::isRelativePath(folder)) {
+        reason = QStringLiteral("不是完整路径");
+    }
+    if (reason.isEmpty()) {
+        return folder;
+    }
+    if (replacedBecause) {
+        *replacedBecause = reason;
+    }
+    return DefaultFolder();
+}
+
 bool TWinnerTextExport::isFileLockedForExport(const QString& path)
 {
     return IsFileLocked(path);
 }
 
 bool TWinnerTextExport::ExportLastWinners(const TWinnerStore& winners, const QString& exportPath, int exportMode,
-                                          const QDateTime& now, QString* error, QString* writtenFile)
+                                          const QDateTime& now, QString* error, QString* writtenFile,
+                                          QString* notice)
 {
+    if (notice) {
+        notice->clear();
+    }
     if (writtenFile) {
         writtenFile->clear();
     }
@@ -91,10 +135,19 @@ bool TWinnerTextExport::ExportLastWinners(const TWinnerStore& winners, const QSt
         name = fileNamePart(prefix) + name;
     }
 
-    // Settings written on Windows name the folder with backslashes.
-    QString folder = exportPath;
-    folder.replace(u'\\', u'/');
-    if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder)) {
+    QString replacedBecause;
+    const QString folder = ExportFolder(exportPath, &replacedBecause);
+    if (!replacedBecause.isEmpty()) {
+        // Told once per setting value and run, not after every round.
+        static QSet<QString> told;
+        if (notice && !told.contains(exportPath)) {
+            told.insert(exportPath);
+            *notice = QStringLiteral("导出文件夹“%1”%2，中奖名单改为导出到“%3”。请在系统设置中选择导出文件夹。")
+                          .arg(exportPath, replacedBecause, QDir::toNativeSeparators(folder));
+        }
+    }
+    // The user's own folder is created one level deep; the fallback whole.
+    if (!QFileInfo(folder).isDir() && !(replacedBecause.isEmpty() ? QDir().mkdir(folder) : QDir().mkpath(folder))) {
         if (error) {
             *error = QStringLiteral("无法创建导出文件夹“%1”").arg(QDir::toNativeSeparators(folder));
         }

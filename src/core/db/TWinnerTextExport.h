@@ -18,8 +18,20 @@ public:
     // every text GBK holds) with CRLF lines, replacing the file atomically.
     // An empty folder setting exports nothing; a missing folder is created
     // (one level); a locked file is skipped without an error. *writtenFile (optional) gets the path written, or stays empty.
+    // A folder setting this machine cannot use as it is (a drive letter such
+    // as the Windows default "D:\\", or a relative path that would land below
+    // whatever the working folder is) exports into DefaultFolder(); *notice
+    // then says so, once per setting value and run.
     static bool ExportLastWinners(const TWinnerStore& winners, const QString& exportPath, int exportMode,
-                                  const QDateTime& now, QString* error, QString* writtenFile = nullptr);
+                                  const QDateTime& now, QString* error, QString* writtenFile = nullptr,
+                                  QString* notice = nullptr);
+
+    // The folder the setting names here, with the reason when it had to be
+    // replaced by DefaultFolder() (empty when used as it is).
+    static QString ExportFolder(const QString& exportPath, QString* replacedBecause = nullptr);
+    // The user's documents folder (the program's own folder when there is
+    // none).
+    static QString DefaultFolder();
 
     // True when the file exists and cannot be opened for reading and writing,
     // or another program holds a lock on it.

@@ -6,6 +6,7 @@
 #include "core/TfrmPublic.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -14,9 +15,11 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolTip>
+#include <QTranslator>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -35,6 +38,31 @@ static int runBox(QMessageBox::Icon icon, const QString& text, QMessageBox::Stan
     box.setDefaultButton(defaultButton);
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     return box.exec();
+}
+
+bool InstallQtTranslations(QString* error)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
+        if (error) {
+            *error = QStringLiteral("no application");
+        }
+        return false;
+    }
+    const QStringList folders = {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+                                 QCoreApplication::applicationDirPath() + QStringLiteral("/translations")};
+    for (const QString& folder : folders) {
+        auto* translator = new QTranslator(app);
+        if (translator->load(QStringLiteral("qtbase_zh_CN"), folder)) {
+            QCoreApplication::installTranslator(translator);
+            return true;
+        }
+        delete translator;
+    }
+    if (error) {
+        *error = QStringLiteral("qtbase_zh_CN.qm not found in ") + folders.join(QStringLiteral(", "));
+    }
+    return false;
 }
 
 void ShowMsg(const QString& text, QMessageBox::Icon icon, QWidget* parent)

@@ -22,6 +22,12 @@ enum class TAskResult
     Cancel
 };
 
+// Loads Qt's own Chinese texts (qtbase_zh_CN from the Qt translations folder,
+// else from "translations" beside the program) into the application, so
+// standard buttons and dialogs read "是", "否", "确定", "取消". False with the
+// folders searched when no translation was found.
+bool InstallQtTranslations(QString* error = nullptr);
+
 void ShowMsg(const QString& text, QMessageBox::Icon icon = QMessageBox::Warning, QWidget* parent = nullptr);
 bool ConfirmMsg(const QString& text, QMessageBox::Icon icon = QMessageBox::Question, QWidget* parent = nullptr);
 TAskResult AskMsg(const QString& text, QWidget* parent = nullptr);

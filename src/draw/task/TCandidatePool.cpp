@@ -7,8 +7,11 @@
 #include "draw/task/RandomShuffle.h"
 
 #include <QSqlError>
+#include <QSet>
 #include <QSqlQuery>
 #include <QStringList>
+
+#include <utility>
 
 namespace {
 
@@ -34,6 +37,7 @@ bool TCandidatePool::open(const TLotteryDatabase& db, const TDrawFilter& filter,
     if (!TCandidateStore(db).candidateIdsForDraw(filter, &order, error)) {
         return false;
     }
+    m_idOrder = order;
     RandomShuffle(order, random);
     m_db = &db;
     m_order = std::move(order);
@@ -46,10 +50,54 @@ void TCandidatePool::close()
 {
     m_db = nullptr;
     m_order.clear();
+    m_idOrder.clear();
+    m_shuffledTo = -1;
+    m_random = nullptr;
     m_loaded.clear();
     m_position = 0;
     m_prizeIndex = -1;
     m_open = false;
+}
+
+void TCandidatePool::takeOutAndReshuffle(const QStringList& numbers, IRandomSource& random)
+{
+    if (!m_open) {
+        return;
+    }
+    if (!numbers.isEmpty()) {
+        // The winners were on screen, so their numbers were read.
+        const QSet<QString> won(numbers.cbegin(), numbers.cend());
+        QSet<qint64> ids;
+        for (auto it = m_loaded.cbegin(); it != m_loaded.cend(); ++it) {
+            if (won.contains(it->Number)) {
+                ids.insert(it.key());
+            }
+        }
+        if (!ids.isEmpty()) {
+            m_idOrder.removeIf([&ids](qint64 id) { return ids.contains(id); });
+            for (qint64 id : std::as_const(ids)) {
+                m_loaded.remove(id);
+            }
+        }
+    }
+    m_order = m_idOrder;
+    m_random = &random;
+    m_shuffledTo = 0;
+    m_position = 0;
+}
+
+void TCandidatePool::shuffleThrough(qsizetype end) const
+{
+    if (m_shuffledTo < 0 || !m_random) {
+        return;
+    }
+    const qsizetype size = m_order.size();
+    end = qMin(end, size);
+    for (qsizetype p = m_shuffledTo; p < end; ++p) {
+        const qsizetype j = p + qsizetype(m_random->uniform(quint32(size - p)));
+        std::swap(m_order[p], m_order[j]);
+    }
+    m_shuffledTo = end >= size ? -1 : qMax(m_shuffledTo, end);
 }
 
 bool TCandidatePool::fetch(const QList<qint64>& ids, TDbError* error) const
@@ -87,6 +135,8 @@ bool TCandidatePool::peek(qsizetype from, qsizetype count, QList<TDrawCandidate>
     if (count <= 0 || !m_db) {
         return true;
     }
+    // A window that wraps round needs the whole order.
+    shuffleThrough(from + count <= size ? from + count : size);
     QList<qint64> ids;
     ids.reserve(count);
     for (qsizetype i = 0, p = from; i < count; ++i, ++p) {

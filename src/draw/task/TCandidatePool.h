@@ -26,14 +26,27 @@ public:
     bool open(const TLotteryDatabase& db, const TDrawFilter& filter, int prizeIndex, IRandomSource& random,
               TDbError* error);
     void close();
+    // After a stored round: takes those numbers out (the each-winning-once
+    // rule) and shuffles what is left anew, so the pool holds what a fresh
+    // open would read while the list, the filter and the winners changed
+    // only by this round. The shuffle is done as the rolling reaches each
+    // position (a forward Fisher-Yates, every order equally likely), so the
+    // next round is ready at once however large the pool. The rolling
+    // position starts over; the random source must outlive the pool.
+    void takeOutAndReshuffle(const QStringList& numbers, IRandomSource& random);
 
     bool isOpen() const { return m_open; }
     // The prize the pool was opened for; -1 when closed.
     int prizeIndex() const { return m_open ? m_prizeIndex : -1; }
     qsizetype count() const { return m_order.size(); }
     qsizetype position() const { return m_position; }
-    // Candidate ids in rolling order.
-    const QList<qint64>& order() const { return m_order; }
+    // Candidate ids in rolling order (shuffles the rest of a reshuffled
+    // pool first).
+    const QList<qint64>& order() const
+    {
+        shuffleThrough(m_order.size());
+        return m_order;
+    }
 
     // The candidates at count positions from `from`, wrapping around, without
     // moving. Never more than the pool holds, so a window has no repeats; a
@@ -44,9 +57,15 @@ public:
 
 private:
     bool fetch(const QList<qint64>& ids, TDbError* error) const;
+    // Settles the positions before `end` of a pool reshuffled in place.
+    void shuffleThrough(qsizetype end) const;
 
     const TLotteryDatabase* m_db = nullptr;
-    QList<qint64> m_order;
+    mutable QList<qint64> m_order;
+    // Positions from here on are not shuffled yet (-1: all are).
+    mutable qsizetype m_shuffledTo = -1;
+    IRandomSource* m_random = nullptr;
+    QList<qint64> m_idOrder; // the same ids in ID order, as read
     mutable QHash<qint64, TDrawCandidate> m_loaded; // numbers and pictures read so far
     qsizetype m_position = 0;
     int m_prizeIndex = -1;

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -97,6 +98,12 @@ int TDrawTask::RollingInterval() const
 int TDrawTask::sceneTextOption(int position) const
 {
     return settings().SceneTextOptionAt(position).value_or(0);
+}
+
+void TDrawTask::setState(TDrawState state)
+{
+    m_state = state;
+    m_view.applyListArea(m_state, m_current->EachDraw);
 }
 
 void TDrawTask::setRolling(bool on)
@@ -329,6 +336,8 @@ void TDrawTask::SelectPrize(int index, bool added)
             setState(StateAfterPrize());
         }
     }
+    // The prize's round size decides the list area as much as the state.
+    m_view.applyListArea(m_state, cp.EachDraw);
     UpdateMainButtonCaption();
     UpdateOperatTips();
     m_view.RefreshTextElements();
@@ -415,9 +424,12 @@ void TDrawTask::MainButtonClick()
             && autoModeMatches(settings().AutoExportMode, cp.Remaining, m_state)) {
             const TWinnerStore winners(*m_env.database);
             QString error;
+            QString notice;
             if (!TWinnerTextExport::ExportLastWinners(winners, settings().AutoExportPath, settings().AutoExportMode,
-                                                      t, &error)) {
+                                                      t, &error, nullptr, &notice)) {
                 m_view.showMessage(error);
+            } else if (!notice.isEmpty()) {
+                m_view.showMessage(notice);
             }
         }
         break;
@@ -446,7 +458,7 @@ void TDrawTask::MainButtonClick()
     m_view.applyListArea(m_state, cp.EachDraw);
     m_view.setMainButtonHotTrack(m_state != dsRolling);
     if (m_state == dsContinue) {
-        OpenCandidates(m_prizeIndex);
+        ContinueCandidates();
         if (settings().NotContinueState) {
             setState(dsReady);
             m_view.setTitleCaption(TitleText());
@@ -487,6 +499,39 @@ bool TDrawTask::OpenCandidates(int prizeIndex)
         m_view.showMessage(QStringLiteral("读取抽奖名单失败：") + error.message);
         return false;
     }
+    m_poolFilter = poolFilterText(prize);
+    return true;
+}
+
+QString TDrawTask::poolFilterText(const TPrize& prize) const
+{
+    return QStringLiteral("%1|%2|%3|%4")
+        .arg(QString::number(settings().EachWinningOnce), QString::number(prize.Group_ID),
+             QString::number(prize.FilterComp), prize.FilterValue);
+}
+
+bool TDrawTask::ContinueCandidates()
+{
+    if (m_prizeIndex < 0 || m_prizeIndex >= prizes().size()) {
+        return false;
+    }
+    if (m_pool.prizeIndex() != m_prizeIndex || m_poolFilter != poolFilterText(prizes().at(m_prizeIndex))) {
+        return OpenCandidates(m_prizeIndex);
+    }
+    QStringList won;
+    if (settings().EachWinningOnce) {
+        for (const TDrawListItem& item : std::as_const(m_items)) {
+            // The winners table matches numbers without regard to ASCII case,
+            // so "ab1" leaves out "AB1" too, which this pool may not have
+            // read: such a round reads the pool again.
+            if (std::any_of(item.Text.cbegin(), item.Text.cend(),
+                            [](QChar c) { return c.unicode() < 0x80 && c.isLetter(); })) {
+                return OpenCandidates(m_prizeIndex);
+            }
+            won << item.Text;
+        }
+    }
+    m_pool.takeOutAndReshuffle(won, *m_env.random);
     return true;
 }
 
@@ -674,7 +719,6 @@ void TDrawTask::OpenTask()
     setRolling(false);
     m_pool.close();
     setState(dsReady);
-    m_view.applyListArea(m_state, m_current->EachDraw);
     m_view.setMainButtonHotTrack(true);
     if (!m_designMode) {
         m_view.taskOpened();

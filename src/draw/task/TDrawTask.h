@@ -92,6 +92,10 @@ public:
     // Reads and shuffles the prize's candidates. A database or filter error
     // is shown and leaves the pool closed.
     bool OpenCandidates(int prizeIndex);
+    // The pool for the next round of the open prize: the one in memory less
+    // the round's winners when it was opened for this prize under the same
+    // filter, else read again.
+    bool ContinueCandidates();
     void CloseCandidates();
     // The rolling timer's handler.
     void RollTick();
@@ -140,7 +144,9 @@ private:
     TPrizes& prizes() const { return *m_env.prizes; }
     QDateTime now() const;
     int sceneTextOption(int position) const;
-    void setState(TDrawState state) { m_state = state; }
+    // Every change of state re-applies the list area, so the widened list of
+    // a stopped round never outlives the round.
+    void setState(TDrawState state);
     void setRolling(bool on);
     void setListItems(QList<TDrawListItem> items);
     void StopForPrizeChange();
@@ -162,6 +168,7 @@ private:
     bool changeWinners(const QList<TCountChange>& changes, const std::function<bool(TDbError*)>& dbChange,
                        QString* error, QString* warning, const TDrawJournalRound* round = nullptr);
     bool insertSampleCandidates(QString* error);
+    QString poolFilterText(const TPrize& prize) const;
 
     TDrawEnvironment m_env;
     IDrawView& m_view;
@@ -178,6 +185,8 @@ private:
     QDateTime m_autoStopDeadline;
 
     TCandidatePool m_pool;
+    // The filter the pool was opened with, as text.
+    QString m_poolFilter;
     QList<TDrawListItem> m_items;
     TDrawRound m_lastRound;
 };

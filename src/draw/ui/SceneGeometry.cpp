@@ -32,6 +32,18 @@ TFrame FrameOf(QSize panel)
     return frame;
 }
 
+QRect TitleRect(const TFrame& frame, int closeButtonLeft)
+{
+    using T = TTitleBar;
+    const int width = std::max(frame.Width, 1);
+    const int height = std::max(frame.Height, 1);
+    const int top = frame.Top + scale(T::kTop, height, T::kDesignHeight);
+    const int barHeight = std::max(scale(T::kHeight, height, T::kDesignHeight), 1);
+    const int left = frame.Left + std::max(T::kMinInset, scale(T::kOrnament, width, T::kDesignWidth));
+    const int right = std::max(left + 1, closeButtonLeft - T::kGap);
+    return {left, top, right - left, barHeight};
+}
+
 QRect ScaledBounds(const QRect& bounds, QSize from, QSize to, bool autoSize, bool button)
 {
     if (from == to || from.width() <= 0 || from.height() <= 0) {

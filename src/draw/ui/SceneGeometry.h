@@ -23,6 +23,25 @@ struct TFrame
 
 TFrame FrameOf(QSize panel);
 
+// The skin's frame picture is drawn for a 1600 x 870 frame and stretched to
+// the frame: its title bar runs from 10 to 62 pixels down, and its top
+// corner ornaments reach 90 pixels in from the sides.
+struct TTitleBar
+{
+    static constexpr int kDesignWidth = 1600;
+    static constexpr int kDesignHeight = 870;
+    static constexpr int kTop = 10;
+    static constexpr int kHeight = 52;
+    static constexpr int kOrnament = 90;
+    static constexpr int kMinInset = 30;
+    static constexpr int kGap = 6;
+};
+
+// The title's bounds inside the stretched title bar, clear of the left
+// ornament and ending before the close button (its left edge given). At a
+// 1600 x 870 frame: 52 high at 10 below the frame's top.
+QRect TitleRect(const TFrame& frame, int closeButtonLeft);
+
 // An element's bounds scaled from the panel size `from` to `to`. Auto-sized
 // elements keep their size; a button keeps the proportions of its picture
 // and stays centred on the place its width grew to.

@@ -134,6 +134,21 @@ void TSceneForm::createElements(QWidget* panel)
         }
     });
     m_labelTitle->raise();
+    // Long titles and names shrink, then elide, inside their boxes.
+    for (TBLabel* label : {m_labelTitle, m_prizeName, m_lotteryTips, m_operatTips}) {
+        label->setFitText(true);
+    }
+}
+
+void TSceneForm::limitPrizeNameWidth()
+{
+    // The prize name auto-sizes; it may reach the list (beside it) or the
+    // frame's inner edge, never beyond onto the dark display area.
+    const QRect list = m_normalListRect;
+    const QRect frame = m_formImage->geometry();
+    const int x = m_prizeName->x();
+    const int right = x < list.left() && list.isValid() ? list.left() - 10 : frame.x() + frame.width() - 20;
+    m_prizeName->setMaxAutoWidth(qMax(right - x, 1));
 }
 
 const TSystemSettings& TSceneForm::settings() const
@@ -233,9 +248,10 @@ void TSceneForm::Layout()
     const int left = m_frame.Left;
     const int width = m_frame.Width;
     m_formImage->setGeometry(m_frame.rect());
-    m_labelTitle->setGeometry(left + 30, 160, width - 100, 52);
     m_closeButton->setGeometry(left + width - (width / 25 + 32), 164, 46, 44);
     m_closeButton->raise();
+    // The frame picture is stretched: the title follows its title bar.
+    m_labelTitle->setGeometry(SceneGeometry::TitleRect(m_frame, m_closeButton->x()));
 
     const QRect frame = m_formImage->geometry();
     const int listLeft = frame.x() + width / 3;
@@ -245,11 +261,19 @@ void TSceneForm::Layout()
     m_textImageList->setGeometry(listLeft, listTop, listRight - listLeft, listBottom - listTop);
     m_normalListRect = m_textImageList->geometry();
 
-    m_prizeName->move(left + 30, m_labelTitle->y() + m_labelTitle->height() + 15);
-    m_lotteryTips->setGeometry(left + 30, listBottom + 5, 600, 29);
-    m_operatTips->setGeometry(left + 30, m_lotteryTips->y() + m_lotteryTips->height(), 600, 29);
-    m_prizeImage->setGeometry(left + 20, 300, 256, 256);
-    m_mainButton->setGeometry(left + width - 190, SceneGeometry::TFrame::kTop + m_frame.Height - 75, 151, 49);
+    // Below the title, and never above the list's top: a list widened over
+    // the prize column covers the name, whatever the screen's size.
+    m_prizeName->move(left + 30, qMax(m_labelTitle->y() + m_labelTitle->height() + 15, listTop));
+    limitPrizeNameWidth();
+    // On a small screen the tip lines stop short of the main button and the
+    // prize picture stays in the prize column, above the tip lines.
+    const int buttonLeft = left + width - 190;
+    const int tipsWidth = qBound(1, buttonLeft - 10 - (left + 30), 600);
+    m_lotteryTips->setGeometry(left + 30, listBottom + 5, tipsWidth, 29);
+    m_operatTips->setGeometry(left + 30, m_lotteryTips->y() + m_lotteryTips->height(), tipsWidth, 29);
+    const int pictureSide = qBound(1, qMin(listLeft - (left + 20), listBottom - 300), 256);
+    m_prizeImage->setGeometry(left + 20, 300, pictureSide, pictureSide);
+    m_mainButton->setGeometry(buttonLeft, SceneGeometry::TFrame::kTop + m_frame.Height - 75, 151, 49);
 }
 
 void TSceneForm::ApplySkin()
@@ -362,6 +386,7 @@ void TSceneForm::ApplyListArea()
 
 void TSceneForm::applyListArea(TDrawState drawState, int eachDraw)
 {
+    limitPrizeNameWidth();
     const TPrizes* list = prizes();
     if (!list || list->isEmpty()) {
         return;

@@ -127,6 +127,7 @@ private:
     void setShownByRule(TAGraphicControl* element, int hideDigit);
     QString skinFile(const QString& fileName) const;
     void applyWidenedVeil(bool widened);
+    void limitPrizeNameWidth();
 
     TSceneEnvironment m_env;
     ISceneHost* m_host = nullptr;

@@ -23,7 +23,17 @@ bool TAppMessageFilter::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress: {
         m_main.NoteActivity();
         auto* key = static_cast<QKeyEvent*>(event);
-        if (qobject_cast<QWidget*>(watched) && !key->isAutoRepeat() && !isModifierKey(key->key())) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || key->isAutoRepeat() || isModifierKey(key->key())) {
+            break;
+        }
+        // Only a press that went to one of the program's key windows can
+        // make a command of its release. Esc that closes a dialog or popup on
+        // its press lets go over the main window: that release is no command.
+        if (QApplication::activeModalWidget() || QApplication::activePopupWidget()
+            || !m_main.isKeySource(widget->window())) {
+            m_pressedWith.remove(key->key());
+        } else {
             m_pressedWith.insert(key->key(), key->modifiers());
         }
         break;
@@ -39,11 +49,12 @@ bool TAppMessageFilter::eventFilter(QObject* watched, QEvent* event)
         }
         // The hot key is the combination as it was pressed: Ctrl is let go
         // a moment before the letter as often as after it.
-        Qt::KeyboardModifiers modifiers = key->modifiers();
-        if (const auto pressed = m_pressedWith.constFind(code); pressed != m_pressedWith.cend()) {
-            modifiers = pressed.value();
-            m_pressedWith.erase(pressed);
+        const auto pressed = m_pressedWith.constFind(code);
+        if (pressed == m_pressedWith.cend()) {
+            break;
         }
+        const Qt::KeyboardModifiers modifiers = pressed.value();
+        m_pressedWith.erase(pressed);
         // A modal dialog keeps its keys.
         if (QApplication::activeModalWidget() || !m_main.isKeySource(widget->window())) {
             break;

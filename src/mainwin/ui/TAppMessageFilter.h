@@ -8,7 +8,8 @@ class TfrmMain;
 
 // Watches every event the application dispatches on behalf of the main
 // window: key releases of the program's windows go to FormKeyUp (with the
-// modifiers held when the key went down), a click outside the task menu
+// modifiers held when the key went down; a release whose press went to a
+// dialog, a popup or another window is dropped), a click outside the task menu
 // hides it, the bottom bar follows the pointer under "HideTaskBar" 1, and
 // key presses and pointer moves count as activity for the automatic screen
 // lock.
@@ -30,6 +31,6 @@ private:
     void mouseMoved(const QPointF& globalPos);
 
     TfrmMain& m_main;
-    // Modifiers held when each key now down was pressed.
+    // Modifiers held when each key now down was pressed in a key window.
     QHash<int, Qt::KeyboardModifiers> m_pressedWith;
 };

@@ -4,6 +4,7 @@
 #include "render/ColorRules.h"
 
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QImageReader>
 #include <QLinearGradient>
@@ -62,6 +63,9 @@ void TMarqueeList::Clear()
     m_sections.clear();
     m_sectionTops.clear();
     m_picture.clear();
+    m_topImage = QImage();
+    m_bottomImage = QImage();
+    m_sectionsBottom = m_windowHeight = 0;
     m_width = m_contentHeight = m_topHeight = m_bottomHeight = 0;
 }
 
@@ -112,14 +116,18 @@ void TMarqueeList::Build(const QList<TMarqueeItem>& sections, int width, int win
     Clear();
     m_sections = sections;
     m_width = std::max(width, 1);
+    m_windowHeight = std::max(windowHeight, 0);
     Measure(m_width);
-    m_picture.reset(m_width, m_contentHeight + 2 * std::max(windowHeight, 0));
-    Paint(std::max(windowHeight, 0));
-    m_picture.Pack();
-    for (TMarqueeItem& s : m_sections) {
-        s.Names.clear();
-        s.PictureFiles.clear();
+    qint64 y = qint64(m_windowHeight) + m_topHeight;
+    for (const TMarqueeItem& s : std::as_const(m_sections)) {
+        m_sectionTops.append(int(std::min<qint64>(y, std::numeric_limits<int>::max())));
+        y += s.TitleHeight + qint64(s.RowHeight) * s.Rows;
     }
+    m_sectionsBottom = int(std::min<qint64>(y, std::numeric_limits<int>::max()));
+    m_picture.reset(m_width, m_contentHeight + 2 * m_windowHeight);
+    // Painted strip by strip as the list scrolls into them: the window shows
+    // at once whatever the winner count.
+    m_picture.setStripPainter([this](int index) { PaintStrip(index); });
 }
 
 void TMarqueeList::Measure(int width)
@@ -129,8 +137,24 @@ void TMarqueeList::Measure(int width)
     for (TMarqueeItem& s : m_sections) {
         s.NameCount = int(s.Names.size());
         int cellWidth = 0;
+        // The full text layout of every name takes long for a list of tens
+        // of thousands: the font's advances pick the few names that can be
+        // the widest, and only those are laid out.
+        const QFontMetricsF metrics(TAFont::toQFont(nameFont), device);
+        QList<qreal> advances;
+        advances.reserve(s.Names.size());
+        qreal widest = 0;
+        bool plain = true;
         for (const QString& name : std::as_const(s.Names)) {
-            cellWidth = std::max(cellWidth, m_nameRenderer.MeasureText(device, name, nameFont, 0, 0).width());
+            plain = plain && !name.contains(u'\n');
+            advances.append(metrics.horizontalAdvance(name));
+            widest = std::max(widest, advances.last());
+        }
+        for (qsizetype i = 0; i < s.Names.size(); ++i) {
+            if (!plain || advances.at(i) >= widest * kWidestShare - 2) {
+                cellWidth = std::max(cellWidth,
+                                     m_nameRenderer.MeasureText(device, s.Names.at(i), nameFont, 0, 0).width());
+            }
         }
         // The first readable photo of the section stands for all of them.
         QSize picture;
@@ -175,30 +199,42 @@ void TMarqueeList::Measure(int width)
     m_contentHeight = int(std::min<qint64>(content, std::numeric_limits<int>::max() / 4));
 }
 
-void TMarqueeList::Paint(int windowHeight)
+void TMarqueeList::PaintStrip(int index)
 {
-    int y = windowHeight;
-    PaintPicture(m_look.TopPicture, m_topHeight, &y);
+    const int top = index * TMarqueePicture::kStripHeight;
+    const int bottom = top + TMarqueePicture::kStripHeight;
+    PaintPicture(m_look.TopPicture, &m_topImage, m_windowHeight, m_topHeight, top, bottom);
     for (int i = 0; i < m_sections.size(); ++i) {
-        PaintSection(i, &y);
+        const TMarqueeItem& s = m_sections.at(i);
+        const int sectionTop = m_sectionTops.at(i);
+        const qint64 sectionBottom = sectionTop + s.TitleHeight + qint64(s.RowHeight) * s.Rows;
+        if (sectionTop >= bottom) {
+            break;
+        }
+        if (sectionBottom > top) {
+            PaintSection(i, top, bottom);
+        }
     }
-    PaintPicture(m_look.BottomPicture, m_bottomHeight, &y);
+    PaintPicture(m_look.BottomPicture, &m_bottomImage, m_sectionsBottom, m_bottomHeight, top, bottom);
 }
 
-void TMarqueeList::PaintPicture(const QString& fileName, int height, int* y)
+void TMarqueeList::PaintPicture(const QString& fileName, QImage* decoded, int y, int height, int top, int bottom)
 {
-    if (height <= 0) {
+    if (height <= 0 || y >= bottom || y + height <= top) {
         return;
     }
-    const QImage image = decodeScaled(fileName, QSize(m_width, height));
-    if (!image.isNull()) {
-        const QRect target(0, *y, m_width, height);
-        m_picture.paintBand(*y, *y + height, [&](QPainter& p) {
+    // Decoded once, when the first strip it crosses is painted.
+    if (decoded->isNull()) {
+        *decoded = decodeScaled(fileName, QSize(m_width, height));
+    }
+    if (!decoded->isNull()) {
+        const QRect target(0, y, m_width, height);
+        const QImage& image = *decoded;
+        m_picture.paintBand(y, y + height, [&](QPainter& p) {
             p.setRenderHint(QPainter::SmoothPixmapTransform);
             p.drawImage(target, image);
         });
     }
-    *y += height;
 }
 
 QColor TMarqueeList::CellColor(int row, int column) const
@@ -227,38 +263,43 @@ QColor TMarqueeList::CellColor(int row, int column) const
                            : ToQColor(m_look.ListAlpha2, m_look.ListColor2);
 }
 
-void TMarqueeList::PaintSection(int index, int* y)
+void TMarqueeList::PaintSection(int index, int top, int bottom)
 {
-    m_sectionTops.append(*y);
     const TMarqueeItem& s = m_sections.at(index);
 
-    const int titleTop = *y;
+    const int titleTop = m_sectionTops.at(index);
     const int titleHeight = s.TitleHeight;
-    m_picture.paintBand(titleTop, titleTop + titleHeight, [&](QPainter& p) {
-        const QColor first = ToQColor(m_look.TitleAlpha, m_look.TitleColor1);
-        const QColor second = ToQColor(m_look.TitleAlpha, m_look.TitleColor2);
-        const bool horizontal = m_look.TitleStyle == 0 || m_look.TitleStyle == 2;
-        QLinearGradient gradient = horizontal ? QLinearGradient(0, titleTop, m_width, titleTop)
-                                              : QLinearGradient(0, titleTop, 0, titleTop + titleHeight);
-        gradient.setColorAt(0, first);
-        if (m_look.TitleStyle >= 2) {
-            gradient.setColorAt(0.5, second);
-            gradient.setColorAt(1, first);
-        } else {
-            gradient.setColorAt(1, second);
-        }
-        p.fillRect(QRect(0, titleTop, m_width, titleHeight), gradient);
-        m_titleRenderer.DrawText(p, s.Title, 0, titleTop, m_width, titleHeight, m_look.TitleFont);
-    });
-    *y += titleHeight;
+    if (titleTop < bottom && titleTop + titleHeight > top) {
+        m_picture.paintBand(titleTop, titleTop + titleHeight, [&](QPainter& p) {
+            const QColor first = ToQColor(m_look.TitleAlpha, m_look.TitleColor1);
+            const QColor second = ToQColor(m_look.TitleAlpha, m_look.TitleColor2);
+            const bool horizontal = m_look.TitleStyle == 0 || m_look.TitleStyle == 2;
+            QLinearGradient gradient = horizontal ? QLinearGradient(0, titleTop, m_width, titleTop)
+                                                  : QLinearGradient(0, titleTop, 0, titleTop + titleHeight);
+            gradient.setColorAt(0, first);
+            if (m_look.TitleStyle >= 2) {
+                gradient.setColorAt(0.5, second);
+                gradient.setColorAt(1, first);
+            } else {
+                gradient.setColorAt(1, second);
+            }
+            p.fillRect(QRect(0, titleTop, m_width, titleHeight), gradient);
+            m_titleRenderer.DrawText(p, s.Title, 0, titleTop, m_width, titleHeight, m_look.TitleFont);
+        });
+    }
+    if (s.RowHeight <= 0) {
+        return;
+    }
 
+    // Only the rows that cross [top, bottom).
+    const int rowsTop = titleTop + titleHeight;
+    const int firstRow = std::max(0, (top - rowsTop) / s.RowHeight);
+    const int lastRow = std::min(s.Rows - 1, int((qint64(bottom) - 1 - rowsTop) / s.RowHeight));
     const qreal cw = qreal(m_width) / s.Columns;
     const bool drawPictures = m_look.PictureMode;
-    int next = 0;
-    for (int r = 0; r < s.Rows; ++r) {
-        const int rowTop = *y;
-        // Decode the row's photos before painting, so a row that crosses two
-        // strips is still decoded once.
+    for (int r = firstRow; r <= lastRow; ++r) {
+        const int rowTop = rowsTop + r * s.RowHeight;
+        const int next = r * s.Columns;
         QList<QImage> photos(s.Columns);
         QList<QRectF> photoBoxes(s.Columns);
         if (drawPictures) {
@@ -297,7 +338,5 @@ void TMarqueeList::PaintSection(int index, int* y)
                 }
             }
         });
-        next += s.Columns;
-        *y += s.RowHeight;
     }
 }

@@ -6,30 +6,37 @@
 #include "mainwin/ui/TMarqueePicture.h"
 #include "render/TAFont.h"
 
+#include <QImage>
 #include <QList>
 #include <QRectF>
 #include <QSize>
 
-class QImage;
-
 // The content of the winner window: the sections measured for the window's
-// width and painted once into one tall list picture. The picture starts and
-// ends with a window height of transparent space, so the list scrolls in from
-// below and out at the top.
+// width and painted into one tall list picture, strip by strip as the list
+// scrolls into each. The picture starts and ends with a window height of
+// transparent space, so the list scrolls in from below and out at the top.
 class TMarqueeList
 {
 public:
+    TMarqueeList() = default;
+    // The picture paints through this list: it stays where it was built.
+    TMarqueeList(const TMarqueeList&) = delete;
+    TMarqueeList& operator=(const TMarqueeList&) = delete;
+
     // Horizontal room a cell needs besides its widest name.
     static constexpr int kColumnGap = 20;
     // Smallest width and height counted for a picture file.
     static constexpr int kMinPictureSide = 10;
+    // Names whose advance comes within this share of the widest are laid
+    // out to find the cell width.
+    static constexpr qreal kWidestShare = 0.8;
 
     const TMarqueeLook& look() const { return m_look; }
     void setLook(const TMarqueeLook& look);
 
-    // Measures the sections for width, then paints them below windowHeight
-    // rows of empty space. Photos are decoded once, at the size they are
-    // shown. The names are released afterwards.
+    // Measures the sections for width and lays them out below windowHeight
+    // rows of empty space; the picture paints a strip when it first shows.
+    // Photos are decoded at the size they are shown.
     void Build(const QList<TMarqueeItem>& sections, int width, int windowHeight);
     void Clear();
 
@@ -54,9 +61,10 @@ public:
 
 private:
     void Measure(int width);
-    void Paint(int windowHeight);
-    void PaintPicture(const QString& fileName, int height, int* y);
-    void PaintSection(int index, int* y);
+    // Paints what crosses strip `index` of the picture.
+    void PaintStrip(int index);
+    void PaintPicture(const QString& fileName, QImage* decoded, int y, int height, int top, int bottom);
+    void PaintSection(int index, int top, int bottom);
     QColor CellColor(int row, int column) const;
 
     TMarqueeLook m_look;
@@ -69,4 +77,8 @@ private:
     int m_contentHeight = 0;
     int m_topHeight = 0;
     int m_bottomHeight = 0;
+    int m_windowHeight = 0;
+    int m_sectionsBottom = 0;
+    QImage m_topImage;
+    QImage m_bottomImage;
 };

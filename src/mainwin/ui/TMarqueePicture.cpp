@@ -21,6 +21,17 @@ void TMarqueePicture::reset(int width, int height)
     // past it, so the plain pixels never pile up.
     m_packWhilePainting = qint64(m_width) * m_height * 4 > kDefaultBudget;
     m_packedBelow = 0;
+    m_stripPainter = nullptr;
+    m_painted.clear();
+    m_paintingStrip = -1;
+    m_stripsPainted = 0;
+}
+
+void TMarqueePicture::setStripPainter(TStripPainter painter)
+{
+    m_stripPainter = std::move(painter);
+    m_painted.fill(false, m_strips.size());
+    m_packWhilePainting = false;
 }
 
 void TMarqueePicture::clear()
@@ -51,7 +62,7 @@ void TMarqueePicture::packStrip(int index)
 
 void TMarqueePicture::Pack(qint64 budgetBytes)
 {
-    if (m_packed || (!m_packWhilePainting && byteCount() <= budgetBytes)) {
+    if (m_stripPainter || m_packed || (!m_packWhilePainting && byteCount() <= budgetBytes)) {
         return;
     }
     for (int i = 0; i < m_strips.size(); ++i) {
@@ -62,6 +73,27 @@ void TMarqueePicture::Pack(qint64 budgetBytes)
 
 const QImage& TMarqueePicture::readStrip(int index) const
 {
+    if (m_stripPainter) {
+        if (!m_painted.at(index)) {
+            // Painted now, on the first frame that shows it. The picture is
+            // only logically const here: reading fills it in.
+            auto* self = const_cast<TMarqueePicture*>(this);
+            self->m_paintingStrip = index;
+            self->strip(index);
+            m_stripPainter(index);
+            self->m_paintingStrip = -1;
+            m_painted[index] = true;
+            ++m_stripsPainted;
+        }
+        m_recent.removeOne(index);
+        m_recent.prepend(index);
+        while (m_recent.size() > kLazyStrips) {
+            const int dropped = m_recent.takeLast();
+            m_strips[dropped] = QImage();
+            m_painted[dropped] = false;
+        }
+        return m_strips[index];
+    }
     QImage& s = m_strips[index];
     if (s.isNull() && !m_packedStrips.at(index).isEmpty()) {
         const QByteArray pixels = qUncompress(m_packedStrips.at(index));
@@ -108,7 +140,13 @@ void TMarqueePicture::paintBand(int top, int bottom, const TPaintFunction& paint
             packStrip(m_packedBelow);
         }
     }
-    for (int i = top / kStripHeight; i <= (bottom - 1) / kStripHeight; ++i) {
+    int first = top / kStripHeight;
+    int last = (bottom - 1) / kStripHeight;
+    if (m_paintingStrip >= 0) {
+        first = std::max(first, m_paintingStrip);
+        last = std::min(last, m_paintingStrip);
+    }
+    for (int i = first; i <= last; ++i) {
         QImage& s = strip(i);
         if (s.isNull()) {
             continue; // allocation failed; the band stays transparent

@@ -19,6 +19,11 @@ class QPoint;
 // plain pixels, so once painted, a picture over its budget keeps its strips
 // zlib-packed (names on plain fills pack tenfold and more) and unpacks only
 // the few that show.
+//
+// A list can also be painted on demand (setStripPainter): a strip is painted
+// the first time a frame reads it, and only the few last read are kept, the
+// others dropped and painted again should they show again. The window then
+// shows at once at any winner count, and memory stays at a few strips.
 class TMarqueePicture
 {
 public:
@@ -30,6 +35,10 @@ public:
     static constexpr qint64 kDefaultBudget = qint64(192) * 1024 * 1024;
 
     using TPaintFunction = std::function<void(QPainter&)>;
+    // Paints strip `index` through paintBand(); called on first read.
+    using TStripPainter = std::function<void(int index)>;
+    // Painted strips kept at once when painting on demand.
+    static constexpr int kLazyStrips = 4;
 
     // Drops the old content; the new picture is fully transparent.
     void reset(int width, int height);
@@ -42,8 +51,17 @@ public:
     bool packed() const { return m_packed; }
 
     // Runs paint once for every strip the band [top, bottom) touches, with
-    // the painter set up in list coordinates and clipped to that strip.
+    // the painter set up in list coordinates and clipped to that strip. Inside
+    // a strip painter only that strip is painted.
     void paintBand(int top, int bottom, const TPaintFunction& paint);
+
+    // Paints on demand from now on (after reset()); the painter must stay
+    // valid while the picture is read.
+    void setStripPainter(TStripPainter painter);
+    bool lazy() const { return bool(m_stripPainter); }
+    // Strips painted so far, counting repaints (tests, benchmarks).
+    int stripsPainted() const { return m_stripsPainted; }
+    int stripCount() const { return int(m_strips.size()); }
 
     // Called once painting is done: packs every strip when the plain pixels
     // exceed the budget (or the picture was packed while being painted).
@@ -72,4 +90,8 @@ private:
     mutable QList<QImage> m_strips;
     QList<QByteArray> m_packedStrips;
     mutable QList<int> m_recent; // most recently read first
+    TStripPainter m_stripPainter;
+    mutable QList<bool> m_painted; // painting on demand: strip holds its content
+    int m_paintingStrip = -1;      // the strip the painter is painting now
+    mutable int m_stripsPainted = 0;
 };

@@ -12,6 +12,7 @@
 #include "mainwin/ui/TMainBottomBar.h"
 #include "mainwin/ui/TMainMenuItem.h"
 #include "mainwin/ui/TMainSceneFactory.h"
+#include "mainwin/ui/THelpWindow.h"
 #include "mainwin/ui/TMainWinnerWindow.h"
 #include "mainwin/ui/TfrmMarqueeWinner.h"
 #include "mainwin/ui/TfrmExpandMonitor.h"
@@ -831,7 +832,13 @@ void TfrmMain::Help()
         showMessage(QStringLiteral("找不到帮助文件！"));
         return;
     }
-    if (!m_openUrl(QUrl::fromLocalFile(file))) {
+    // Shown inside the program: a machine on stage may have no web browser.
+    if (!m_helpWindow) {
+        m_helpWindow = new THelpWindow(this);
+        m_helpWindow->setExternalOpener([this](const QUrl& url) { return m_openUrl(url); });
+        m_helpWindow->setMessageHook([this](const QString& text) { showMessage(text); });
+    }
+    if (!m_helpWindow->ShowFile(file)) {
         showMessage(QStringLiteral("无法打开帮助文件：%1").arg(QDir::toNativeSeparators(file)));
     }
 }

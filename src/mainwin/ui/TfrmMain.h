@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 
+class THelpWindow;
 class IAudioPlayer;
 class IMainScene;
 class IWinnerWindow;
@@ -147,6 +148,8 @@ public:
     static QString PrizeChooserCaption(const QString& title, int total, int accumul);
     // The help file beside the program.
     QString HelpFile() const;
+    // The help window once Help() made it, else nullptr.
+    THelpWindow* helpWindow() const { return m_helpWindow; }
 
     // The application message filter's parts.
     void NoteActivity();
@@ -204,6 +207,7 @@ private:
     std::function<void(const QString&)> m_showMessage;
     std::function<bool(const QString&)> m_confirm;
     std::function<bool(const QUrl&)> m_openUrl;
+    THelpWindow* m_helpWindow = nullptr;
 
     QDateTime m_lastActivityTime;
     bool m_userActivityIdle = true;

@@ -12,6 +12,7 @@ target_sources(corvala_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/TfrmExpandMonitor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TMainWinnerWindow.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TfrmMain.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/THelpWindow.cpp
 )
 
 # The help file sits beside the program, in its run folder.

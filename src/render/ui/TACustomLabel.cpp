@@ -34,6 +34,87 @@ void TACustomLabel::setOutLineColor(TColor color)
     }
 }
 
+void TACustomLabel::setFitText(bool on)
+{
+    if (m_fitText != on) {
+        m_fitText = on;
+        ContentChanged();
+    }
+}
+
+void TACustomLabel::setMaxAutoWidth(int pixels)
+{
+    pixels = qMax(pixels, 0);
+    if (m_maxAutoWidth != pixels) {
+        m_maxAutoWidth = pixels;
+        ContentChanged();
+    }
+}
+
+int TACustomLabel::measureWidth(const QString& text, const TFont& font)
+{
+    return renderer().MeasureText(this, text, font, 0, 0).width();
+}
+
+TACustomLabel::TFitted TACustomLabel::fitInto(const QString& text, const TFont& font, int room)
+{
+    TFitted fitted{font, text};
+    if (text.isEmpty() || text.contains(u'\n') || room <= 0) {
+        return fitted;
+    }
+    PrepareRenderer(nullptr, font);
+    int width = measureWidth(text, font);
+    if (width <= room) {
+        return fitted;
+    }
+    // Shrink in proportion, then step down until it fits or the floor.
+    const int pixels = qAbs(font.height());
+    const int floor = qMin(pixels, qMax(kFitMinPixels, int(pixels * kFitFloor + 0.5)));
+    int size = pixels;
+    while (size > floor && width > room) {
+        size = qMax(floor, qMin(size - 1, int(qint64(size) * room / width)));
+        fitted.font.setHeight(-size);
+        width = measureWidth(text, fitted.font);
+    }
+    fitted.shrunk = true;
+    if (width <= room) {
+        return fitted;
+    }
+    // Still too wide at the floor: as many characters as fit, then "…".
+    const QString ellipsis = QStringLiteral("…");
+    int low = 0;
+    int high = int(text.size());
+    while (low < high) {
+        const int mid = (low + high + 1) / 2;
+        if (measureWidth(text.left(mid) + ellipsis, fitted.font) <= room) {
+            low = mid;
+        } else {
+            high = mid - 1;
+        }
+    }
+    // Never cut a surrogate pair in two.
+    if (low > 0 && text.at(low - 1).isHighSurrogate()) {
+        --low;
+    }
+    fitted.text = text.left(low) + ellipsis;
+    fitted.elided = true;
+    return fitted;
+}
+
+TACustomLabel::TFitted TACustomLabel::Fitted()
+{
+    const QString text = GetCaption();
+    const TFont font = FittedFont();
+    if (!m_fitText) {
+        return {font, text};
+    }
+    const int inner = autoSize() ? m_maxAutoWidth : width();
+    if (inner <= 0) {
+        return {font, text};
+    }
+    return fitInto(text, font, inner - 2 * border() - m_offset);
+}
+
 QSize TACustomLabel::AutoSizeExtent()
 {
     QString text = GetCaption();
@@ -41,8 +122,14 @@ QSize TACustomLabel::AutoSizeExtent()
         text = QStringLiteral("A");
     }
     PrepareRenderer(nullptr, textFont());
-    const QSize measured = renderer().MeasureText(this, text, textFont(), 0, 0);
+    QSize measured = renderer().MeasureText(this, text, textFont(), 0, 0);
     const int frame = 2 * border();
+    if (m_fitText && m_maxAutoWidth > 0 && measured.width() + frame > m_maxAutoWidth) {
+        const TFitted fitted = fitInto(text, textFont(), m_maxAutoWidth - frame - m_offset);
+        PrepareRenderer(nullptr, fitted.font);
+        measured = renderer().MeasureText(this, fitted.text, fitted.font, 0, 0);
+        measured.setWidth(qMin(measured.width(), m_maxAutoWidth - frame));
+    }
     int h = measured.height() + frame;
     if (direction() == fdVertical) {
         h += m_verticalAllowance;
@@ -70,9 +157,10 @@ void TACustomLabel::Paint(QPainter& graphics)
 {
     if (elementVisible() && userVisible()) {
         FillBackground(graphics);
-        PrepareRenderer(&graphics, FittedFont());
+        const TFitted fitted = Fitted();
+        PrepareRenderer(&graphics, fitted.font);
         const int b = border();
-        renderer().DrawText(GetCaption(), b + m_offset, b + m_offset, width() - 2 * b, height() - 2 * b);
+        renderer().DrawText(fitted.text, b + m_offset, b + m_offset, width() - 2 * b, height() - 2 * b);
         mutableRenderer().setCanvas(nullptr);
         if (m_outLineVisible) {
             graphics.save();

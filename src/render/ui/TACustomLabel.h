@@ -30,6 +30,27 @@ public:
     // The size auto-size gives the current caption, font and effect.
     QSize AutoSizeExtent();
 
+    // Fitting (set by the draw window, never stored): a one-line text wider
+    // than the element (or than the auto-size width limit) is drawn in a
+    // smaller font, down to kFitFloor of its size, and elided beyond that. A
+    // text that fits keeps its font.
+    static constexpr qreal kFitFloor = 0.6;
+    static constexpr int kFitMinPixels = 10;
+    bool fitText() const { return m_fitText; }
+    void setFitText(bool on);
+    // Widest auto-size may make the element while fitting; 0: no limit.
+    int maxAutoWidth() const { return m_maxAutoWidth; }
+    void setMaxAutoWidth(int pixels);
+    // The font and text a paint draws now.
+    struct TFitted
+    {
+        TFont font;
+        QString text;
+        bool shrunk = false;
+        bool elided = false;
+    };
+    TFitted Fitted();
+
     void ContentChanged() override;
     void AdjustSize() override;
 
@@ -41,4 +62,10 @@ private:
     bool m_outLineVisible = false;
     TColor m_outLineColor = kBlack;
     int m_verticalAllowance = 0;
+    bool m_fitText = false;
+    int m_maxAutoWidth = 0;
+
+    // The text fitted into the width; room is the width the text may take.
+    TFitted fitInto(const QString& text, const TFont& font, int room);
+    int measureWidth(const QString& text, const TFont& font);
 };

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -164,4 +165,44 @@ TEST_F(DbTest, ExportWithoutWinnersWritesNothing)
         EXPECT_TRUE(TWinnerTextExport::ExportLastWinners(*m_winners, folder, mode, kNow, &error, &written));
         EXPECT_TRUE(written.isEmpty()) << mode;
     }
+}
+
+TEST_F(WinnerTextExportTest, WindowsOrRelativeFoldersExportToTheDocumentsFolderAndSaySoOnce)
+{
+    // The documents folder of a user whose home is a scratch folder.
+    const QByteArray home = qgetenv("HOME");
+    const QString scratch = m_dir.filePath(u"home"_s);
+    ASSERT_TRUE(QDir().mkpath(scratch));
+    qputenv("HOME", scratch.toLocal8Bit());
+    const QString working = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+
+    const QString documents = TWinnerTextExport::DefaultFolder();
+    EXPECT_TRUE(documents.startsWith(scratch)) << documents.toStdString();
+    for (const QString& setting : {u"D:\\"_s, u"d:\\抽奖\\名单"_s, u"export\\名单"_s, u"E:"_s}) {
+        QString error;
+        QString written;
+        QString notice;
+        EXPECT_TRUE(TWinnerTextExport::ExportLastWinners(*m_winners, setting, 2, kNow, &error, &written, &notice))
+            << error.toStdString();
+        EXPECT_EQ(written, QDir(documents).filePath(u"中奖名单.txt"_s)) << setting.toStdString();
+        EXPECT_TRUE(notice.contains(setting)) << setting.toStdString();
+        EXPECT_TRUE(notice.contains(QDir::toNativeSeparators(documents)));
+        // The next round says nothing more.
+        EXPECT_TRUE(TWinnerTextExport::ExportLastWinners(*m_winners, setting, 2, kNow, &error, &written, &notice));
+        EXPECT_TRUE(notice.isEmpty()) << setting.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(u"D:"_s))) << "no folder named after a drive";
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(u"export"_s)));
+
+    // A full path of this machine is used as it is, without a word.
+    QString error;
+    QString written;
+    QString notice;
+    EXPECT_TRUE(TWinnerTextExport::ExportLastWinners(*m_winners, m_folder, 2, kNow, &error, &written, &notice));
+    EXPECT_EQ(written, QDir(m_folder).filePath(u"中奖名单.txt"_s));
+    EXPECT_TRUE(notice.isEmpty());
+
+    QDir::setCurrent(working);
+    qputenv("HOME", home);
 }

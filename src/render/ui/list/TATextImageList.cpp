@@ -6,6 +6,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -117,6 +118,7 @@ void TATextImageList::UpdateOverlay(bool fast)
         m_overlay.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
         m_overlay.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
     }
+    m_renderedFormatNames = m_formatNames;
     if (!m_overlay.isNull()) {
         prepareLayout(&m_overlay);
         const QImage& base = baseImage(pixels, ratio, DisplayCount());
@@ -367,13 +369,36 @@ void TATextImageList::resizeEvent(QResizeEvent* event)
 {
     TAGraphicControl::resizeEvent(event);
     invalidateLayout();
-    ReleaseOverlay();
+    reRenderLater();
 }
 
 void TATextImageList::moveEvent(QMoveEvent* event)
 {
     TAGraphicControl::moveEvent(event);
+    reRenderLater();
+}
+
+void TATextImageList::reRenderLater()
+{
+    // The winners of a stopped round are shown by the overlay alone, and no
+    // tick comes to render them again: a new size or place (every scene load)
+    // renders them anew once the geometry has settled, not per step of it.
+    const bool wasShowing = overlayActive();
     ReleaseOverlay();
+    if (!wasShowing || m_reRenderPending) {
+        return;
+    }
+    m_reRenderPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_reRenderPending = false;
+        if (overlayActive() || isHidden()) {
+            return;
+        }
+        const bool formatNames = m_formatNames;
+        m_formatNames = m_renderedFormatNames;
+        UpdateOverlay(m_fastMode);
+        m_formatNames = formatNames;
+    });
 }
 
 void TATextImageList::hideEvent(QHideEvent* event)

@@ -117,6 +117,9 @@ private:
     void invalidateLayout() { m_layoutCount = kInvalidCount; }
     // The grid holds for this count at the current size.
     bool layoutValidFor(int count) const { return count == m_layoutCount && size() == m_layoutSize; }
+    // Drops the overlay of the old geometry; a list that showed one renders
+    // again at the new geometry once the event loop comes round.
+    void reRenderLater();
     QString shownText(int index) const;
     void layoutTexts(const QPaintDevice* device, int count);
     void layoutPictures(int count);
@@ -147,6 +150,10 @@ private:
     bool m_captionVisible = true;
     bool m_formatNames = true;
     bool m_fastMode = false;
+    // The display format as the overlay was last rendered with (a stop may
+    // render once without it).
+    bool m_renderedFormatNames = true;
+    bool m_reRenderPending = false;
 
     ListGridLayout::TGridSize m_grid;
     int m_layoutCount = kInvalidCount;
