@@ -5,6 +5,7 @@
 #include "Pictures.h"
 #include "TPictureSink.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 using namespace PaintKit;
@@ -39,7 +40,15 @@ void candidateGrid(QPainter& p, const QRectF& r)
     p.setFont(uiFont(rowH * 0.5, true));
     const auto cell = [&](int row, int col, const QString& text, Qt::Alignment align) {
         const QRectF c(cols[col] + 4, r.top() + row * rowH, cols[col + 1] - cols[col] - 8, rowH);
+        // A title wider than its column gets a smaller font, never a cut.
+        const QFont normal = p.font();
+        QFont fitted = normal;
+        while (fitted.pixelSize() > 6 && QFontMetricsF(fitted).horizontalAdvance(text) > c.width()) {
+            fitted.setPixelSize(fitted.pixelSize() - 1);
+        }
+        p.setFont(fitted);
         p.drawText(c, align | Qt::AlignVCenter, text);
+        p.setFont(normal);
     };
     cell(0, 1, QStringLiteral("抽奖号码(姓名)"), Qt::AlignLeft);
     cell(0, 2, QStringLiteral("备注"), Qt::AlignLeft);

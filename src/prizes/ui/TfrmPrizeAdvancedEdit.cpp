@@ -114,10 +114,17 @@ TfrmPrizeAdvancedEdit::TfrmPrizeAdvancedEdit(const TLotteryDatabase* db, const Q
     m_tabs->addTab(buildExcludeTab(), QStringLiteral("排除中奖名单"));
     m_tabs->addTab(buildQuotaTab(), QStringLiteral("分配中奖名额"));
     m_tabs->addTab(buildOptionsTab(), QStringLiteral("高级选项"));
+    // The quota tab opens at its zone box, ready for the next rule.
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 2) {
+            m_quotaZone->setFocus();
+        }
+    });
 
     auto* ok = new QPushButton(QStringLiteral("确定(&O)"), this);
     ok->setObjectName(QStringLiteral("btOK"));
     ok->setAutoDefault(false);
+    ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &TfrmPrizeAdvancedEdit::accept);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -262,6 +269,11 @@ QWidget* TfrmPrizeAdvancedEdit::buildQuotaTab()
     grid->addWidget(explain, 3, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
+
+    setTabOrder(m_quotaZone, m_quotaCount);
+    setTabOrder(m_quotaCount, m_quotaBatch);
+    setTabOrder(m_quotaBatch, add);
+    setTabOrder(add, explain);
 
     auto* del = button(page, QStringLiteral("删除(&D)"), QStringLiteral("btQuotaDelete"));
     auto* clear = button(page, QStringLiteral("清空(&C)"), QStringLiteral("btQuotaClear"));

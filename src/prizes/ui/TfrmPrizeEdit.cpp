@@ -188,6 +188,13 @@ TfrmPrizeEdit::TfrmPrizeEdit(TfrmPublic& data, QWidget* parent)
     layout->addLayout(top, 1);
     layout->addLayout(buttons);
 
+    QWidget* order[] = {m_name, m_prizeName, m_picture, m_btPicture, m_group, m_fontSize, m_total, m_eachDraw,
+                        m_btFilter, m_btAdvanced, ok, cancel};
+    for (size_t i = 1; i < std::size(order); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
+    m_accumul->setFocusPolicy(Qt::ClickFocus);
+
     m_advanced->SetEachDrawSource([this]() { return int(numberOf(m_eachDraw).value_or(0)); });
     fillPictures();
     RefreshGroups();

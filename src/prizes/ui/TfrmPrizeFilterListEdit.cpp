@@ -135,6 +135,7 @@ void TfrmPrizeFilterListEdit::showEvent(QShowEvent* event)
 {
     comparisonChanged();
     QDialog::showEvent(event);
+    m_comp->setFocus();
 }
 
 bool TfrmPrizeFilterListEdit::eventFilter(QObject* watched, QEvent* event)
