@@ -5,6 +5,8 @@
 #include "core/TextCodec.h"
 #include "core/db/TCandidateStore.h"
 #include "core/db/TLotteryDatabase.h"
+#include "core/export/TExportTable.h"
+#include "core/export/XlsxExport.h"
 #include "core/prizes/PrizeFile.h"
 #include "mainwin/ui/IMainScene.h"
 #include "prizes/ui/TTemporaryPrize.h"
@@ -12,6 +14,7 @@
 #include "prizes/ui/TfrmPrizeEdit.h"
 #include "prizes/ui/TfrmPrizeFilterListEdit.h"
 #include "prizes/ui/TfrmShowZoneNoExplain.h"
+#include "lists/ui/TfrmXLSImportSetup.h"
 #include "storage/TIniFileEx.h"
 
 #include <QApplication>
@@ -511,6 +514,36 @@ TEST_F(PrizeDialogs, TextImportStopsAtTheFirstNumberNotInTheList)
     advanced->AddPreset();
     EXPECT_TRUE(advanced->DefaultList().isEmpty());
     EXPECT_EQ(s(last()), "排除名单中已存在“000001”，不能重复设置！");
+}
+
+TEST_F(PrizeDialogs, WorkbookImportGoesThroughTheSetupDialogAndStopsAtAStranger)
+{
+    fillValid(QStringLiteral("一等奖"), QStringLiteral("10"), QStringLiteral("5"));
+    openAdvanced();
+    TExportTable table;
+    table.titles = {QStringLiteral("工号"), QStringLiteral("姓名")};
+    for (const char* n : {"000003", "000004", "888888", "000005"}) {
+        table.rows.append({QString::fromLatin1(n), QStringLiteral("员工")});
+    }
+    const QString path = m_dir.filePath(QStringLiteral("内定.xlsx"));
+    QString error;
+    ASSERT_TRUE(XlsxExport::writeFile(table, path, &error)) << s(error);
+
+    int rows = -1;
+    QTimer::singleShot(0, advanced, [this, &rows]() {
+        TfrmXLSImportSetup* setup = advanced->importSetup();
+        ASSERT_TRUE(setup->isVisible());
+        rows = int(setup->sheet().rowCount());
+        setup->accept();
+    });
+    advanced->presetNumber()->setEditText(path);
+    advanced->AddPreset();
+    EXPECT_EQ(rows, 4);
+    EXPECT_EQ(advanced->DefaultList(), (QStringList{u"000003=1"_qs, u"000004=1"_qs}));
+    EXPECT_EQ(messages, QStringList{u"\"888888\"不在抽奖名单中！"_qs});
+    EXPECT_EQ(s(advanced->presetNumber()->currentText()), "");
+    // The workbook is let go after the import.
+    EXPECT_EQ(advanced->importSetup()->sheet().rowCount(), 0);
 }
 
 TEST_F(PrizeDialogs, ClosingRefusesPresetsWithQuotasAndRemindsOfTypedText)
