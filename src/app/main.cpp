@@ -5,8 +5,11 @@
 #include "core/TfrmPublic.h"
 #include "core/ui/TSharedDialogs.h"
 #include "lists/ui/TfrmListDataEdit.h"
+#include "mainwin/ui/IMainScene.h"
 #include "mainwin/ui/TfrmMain.h"
 #include "mainwin/ui/TfrmMarqueeWinner.h"
+#include "prizes/ui/TTemporaryPrize.h"
+#include "prizes/ui/TfrmPrizeEdit.h"
 #include "render/TAFont.h"
 
 #include <QApplication>
@@ -80,6 +83,12 @@ int main(int argc, char** argv)
     playerWindow.AttachToMainWindow(mainWindow);
     TfrmListDataEdit listEditor(dataModule, &mainWindow);
     mainWindow.SetDialogHandler(TfrmMain::TMainDialog::UserListEdit, [&listEditor]() { listEditor.exec(); });
+    TfrmPrizeEdit prizeEditor(dataModule, &mainWindow);
+    mainWindow.SetDialogHandler(TfrmMain::TMainDialog::AddTempPrize, [&mainWindow, &prizeEditor]() {
+        if (IMainScene* scene = mainWindow.scene()) {
+            AddTemporaryPrize(prizeEditor, *scene, [](const QString& text) { TSharedDialogs::ShowMsg(text); });
+        }
+    });
 
     // Hidden before the login question and the message loop.
     splash.close();

@@ -37,6 +37,8 @@ void writeSystemPictures(TPictureSink& sink);
 void writePlayerPictures(TPictureSink& sink);
 // Media/: full-HD backgrounds.
 void writeBackgrounds(TPictureSink& sink);
+// Media/Systems: the zone number pictures of the prize filter dialogs.
+void writeZonePictures(TPictureSink& sink);
 // Prize/: the default and sample prize pictures.
 void writePrizePictures(TPictureSink& sink);
 

@@ -25,6 +25,7 @@ int main(int argc, char** argv)
     }
     if (wanted("systems")) {
         writeSystemPictures(sink);
+        writeZonePictures(sink);
     }
     if (wanted("player")) {
         writePlayerPictures(sink);

@@ -9,6 +9,7 @@
 
 class IWinnerWindow;
 class QWidget;
+struct TPrize;
 
 // The draw scene as the main window drives it: the panel it hosts, the
 // scene loads, and the task operations its bar, menu and hot keys call.
@@ -34,6 +35,10 @@ public:
     virtual void OpenCurrentTask() = 0;
     virtual void RestartTask() = 0;
     virtual void AddedLottery() = 0;
+    // Appends the prize to the prizes, saves them and opens the task at it;
+    // false with the reason when it could not be saved. A scene without a
+    // draw task refuses.
+    virtual bool AddTemporaryPrize(const TPrize& prize, QString* error);
     virtual void CloseTask() = 0;
     virtual void PressMainButton() = 0;
     virtual void PrevPrize() = 0;

@@ -112,6 +112,11 @@ void TMainScene::AddedLottery()
     m_scene->AddedLottery();
 }
 
+bool TMainScene::AddTemporaryPrize(const TPrize& prize, QString* error)
+{
+    return m_scene->AddTemporaryPrize(prize, error);
+}
+
 void TMainScene::CloseTask()
 {
     m_scene->CloseTask();

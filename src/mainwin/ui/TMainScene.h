@@ -39,6 +39,7 @@ public:
     void OpenCurrentTask() override;
     void RestartTask() override;
     void AddedLottery() override;
+    bool AddTemporaryPrize(const TPrize& prize, QString* error) override;
     void CloseTask() override;
     void PressMainButton() override;
     void PrevPrize() override;
