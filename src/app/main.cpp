@@ -4,9 +4,11 @@
 #include "core/TfrmPublic.h"
 #include "core/ui/TSharedDialogs.h"
 #include "lists/ui/TfrmListDataEdit.h"
+#include "mainwin/ui/IMainScene.h"
 #include "mainwin/ui/TfrmMain.h"
 #include "mainwin/ui/TfrmMarqueeWinner.h"
 #include "render/TAFont.h"
+#include "winners/ui/TfrmWinnerListEdit.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -81,6 +83,14 @@ int main(int argc, char** argv)
     mainWindow.AttachWinnerWindow(&winnerWindow);
     TfrmListDataEdit listEditor(dataModule, &mainWindow);
     mainWindow.SetDialogHandler(TfrmMain::TMainDialog::UserListEdit, [&listEditor]() { listEditor.exec(); });
+    TfrmWinnerListEdit winnerEditor(dataModule, &mainWindow);
+    // Invalidated places count again on the draw screen.
+    winnerEditor.setRefreshHandler([&mainWindow]() {
+        if (mainWindow.scene()) {
+            mainWindow.scene()->RefreshPrize();
+        }
+    });
+    mainWindow.SetDialogHandler(TfrmMain::TMainDialog::WinningListEdit, [&winnerEditor]() { winnerEditor.exec(); });
 
     // Hidden before the login question and the message loop.
     splash.close();
