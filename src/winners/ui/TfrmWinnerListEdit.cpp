@@ -678,7 +678,7 @@ void TfrmWinnerListEdit::DrawPicture()
         return true;
     });
     QSize firstSize;
-    if (!rows.isEmpty()) {
+    if (!rows.isEmpty() && !rows.first().ImageFile.isEmpty()) {
         QImageReader reader(rows.first().ImageFile);
         reader.setAutoTransform(true);
         firstSize = reader.size();
