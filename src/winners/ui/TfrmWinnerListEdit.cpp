@@ -29,6 +29,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -75,6 +76,14 @@ public:
         }
         if (!pm.isNull()) {
             painter->drawPixmap(option.rect, pm);
+        } else {
+            // Neither the picture nor "Error.png" can be read: a cross.
+            painter->save();
+            painter->setPen(QPen(Qt::red, 1));
+            const QRect r = option.rect.adjusted(3, 3, -4, -4);
+            painter->drawLine(r.topLeft(), r.bottomRight());
+            painter->drawLine(r.topRight(), r.bottomLeft());
+            painter->restore();
         }
     }
 
@@ -168,7 +177,6 @@ TfrmWinnerListEdit::TfrmWinnerListEdit(TfrmPublic& data, QWidget* parent)
     m_notWon = new TNotWonModel(*data.database(), this);
     connect(m_model, &TWinnerListModel::refused, this, [this](const QString& text) { message(text); });
     buildUi();
-    resize(900, 600);
 }
 
 TfrmWinnerListEdit::~TfrmWinnerListEdit() = default;
@@ -343,6 +351,13 @@ bool TfrmWinnerListEdit::confirm(const QString& text)
 
 void TfrmWinnerListEdit::showEvent(QShowEvent* event)
 {
+    if (!m_sized) {
+        // Large enough for the grid's columns, never beyond the screen.
+        m_sized = true;
+        const QRect screen = (parentWidget() ? parentWidget()->screen() : this->screen())->availableGeometry();
+        resize(std::min(1100, screen.width() * 9 / 10), std::min(720, screen.height() * 9 / 10));
+        move(screen.center() - rect().center());
+    }
     QDialog::showEvent(event);
     m_changed = false;
     fillPrizeBoxes();

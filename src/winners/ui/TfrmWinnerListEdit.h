@@ -131,6 +131,7 @@ private:
     bool m_pictureStale = true;
     bool m_changed = false;
     bool m_filling = false;
+    bool m_sized = false;
     std::function<void()> m_refresh;
     std::function<void(QAbstractItemView*, const QString&)> m_printGrid;
 };
