@@ -154,7 +154,7 @@ void BM_Print10000ToPdf(benchmark::State& state)
         }
         QString error;
         if (!wizard.engine()->writePdf(file, TReportPrintOptions(), &error)) {
-            state.SkipWithError(error.toStdString());
+            state.SkipWithError(qPrintable(error));
             break;
         }
         pages = wizard.engine()->pageCount();
