@@ -11,6 +11,7 @@
 #include "prizes/ui/TTemporaryPrize.h"
 #include "prizes/ui/TfrmPrizeEdit.h"
 #include "render/TAFont.h"
+#include "winners/ui/TfrmWinnerListEdit.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -89,6 +90,14 @@ int main(int argc, char** argv)
             AddTemporaryPrize(prizeEditor, *scene, [](const QString& text) { TSharedDialogs::ShowMsg(text); });
         }
     });
+    TfrmWinnerListEdit winnerEditor(dataModule, &mainWindow);
+    // Invalidated places count again on the draw screen.
+    winnerEditor.setRefreshHandler([&mainWindow]() {
+        if (mainWindow.scene()) {
+            mainWindow.scene()->RefreshPrize();
+        }
+    });
+    mainWindow.SetDialogHandler(TfrmMain::TMainDialog::WinningListEdit, [&winnerEditor]() { winnerEditor.exec(); });
 
     // Hidden before the login question and the message loop.
     splash.close();

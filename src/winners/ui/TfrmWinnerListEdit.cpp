@@ -1,0 +1,755 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "winners/ui/TfrmWinnerListEdit.h"
+
+#include "core/TfrmPublic.h"
+#include "core/db/TLotteryDatabase.h"
+#include "core/export/TExportTable.h"
+#include "core/ui/TSharedDialogs.h"
+#include "draw/task/TDrawHistory.h"
+#include "render/ImageFile.h"
+#include "winners/ui/TWinnerListModel.h"
+#include "winners/ui/TdlgPrintGuide.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImageReader>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QTabBar>
+#include <QTableView>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+// Thumbnails in the "图片" columns: white cell, the picture or "Error.png"
+// for a missing file, scaled to the cell.
+class TThumbnailDelegate : public QStyledItemDelegate
+{
+public:
+    TThumbnailDelegate(int column, QString errorPicture, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , m_column(column)
+        , m_errorPicture(std::move(errorPicture))
+    {
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QString file = index.column() == m_column ? index.data(Qt::EditRole).toString() : QString();
+        if (file.isEmpty()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        painter->fillRect(option.rect, Qt::white);
+        const QString path = QFileInfo::exists(file) ? file : m_errorPicture;
+        const QSize size = option.rect.size();
+        const QString key = QStringLiteral("wthumb:%1:%2x%3").arg(path).arg(size.width()).arg(size.height());
+        QPixmap pm;
+        if (!QPixmapCache::find(key, &pm)) {
+            QImageReader reader(path);
+            reader.setAutoTransform(true);
+            if (reader.size().isValid() && !reader.size().isEmpty()) {
+                reader.setScaledSize(size);
+            }
+            pm = QPixmap::fromImage(reader.read());
+            QPixmapCache::insert(key, pm);
+        }
+        if (!pm.isNull()) {
+            painter->drawPixmap(option.rect, pm);
+        } else {
+            // Neither the picture nor "Error.png" can be read: a cross.
+            painter->save();
+            painter->setPen(QPen(Qt::red, 1));
+            const QRect r = option.rect.adjusted(3, 3, -4, -4);
+            painter->drawLine(r.topLeft(), r.bottomRight());
+            painter->drawLine(r.topRight(), r.bottomLeft());
+            painter->restore();
+        }
+    }
+
+private:
+    int m_column;
+    QString m_errorPicture;
+};
+
+// Drags the picture wall with the left mouse button.
+class TDragScroller : public QObject
+{
+public:
+    explicit TDragScroller(QScrollArea* area)
+        : QObject(area)
+        , m_area(area)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* w = qobject_cast<QWidget*>(watched);
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* e = static_cast<QMouseEvent*>(event);
+            if (e->button() == Qt::LeftButton) {
+                m_start = e->globalPosition().toPoint();
+                m_scroll = QPoint(m_area->horizontalScrollBar()->value(), m_area->verticalScrollBar()->value());
+                m_dragging = true;
+                w->setCursor(Qt::ClosedHandCursor);
+                return true;
+            }
+            break;
+        }
+        case QEvent::MouseMove:
+            if (m_dragging) {
+                const QPoint d = static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - m_start;
+                m_area->horizontalScrollBar()->setValue(m_scroll.x() - d.x());
+                m_area->verticalScrollBar()->setValue(m_scroll.y() - d.y());
+                return true;
+            }
+            break;
+        case QEvent::MouseButtonRelease:
+            if (m_dragging) {
+                m_dragging = false;
+                w->unsetCursor();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QScrollArea* m_area;
+    QPoint m_start;
+    QPoint m_scroll;
+    bool m_dragging = false;
+};
+
+const char* const kHistoryNote[] = {"",         "“重新开始抽奖任", "务”会删除当前中", "奖名单，并不影响", "中奖历史记录",
+                                    "",         "相反“清空历史记", "录”只会清除中奖", "历史记录，不会删", "除当前中奖名单。",
+                                    "",         "“中奖历史记录”", "只保留最近2000行", "的数据"};
+
+int alpha(int percent)
+{
+    return int(percent * 2.55);
+}
+
+void drawBandText(QPainter& p, const QRect& rect, const QString& text, const QColor& color)
+{
+    QFont f(QStringLiteral("黑体"));
+    f.setPointSize(10);
+    p.setFont(f);
+    p.setPen(color);
+    p.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+}
+
+} // namespace
+
+TfrmWinnerListEdit::TfrmWinnerListEdit(TfrmPublic& data, QWidget* parent)
+    : QDialog(parent)
+    , m_data(data)
+{
+    setWindowTitle(QStringLiteral("中奖名单管理"));
+    setModal(true);
+    m_model = new TWinnerListModel(*data.database(), this);
+    m_model->setPrizes(&data.prizes());
+    m_notWon = new TNotWonModel(*data.database(), this);
+    connect(m_model, &TWinnerListModel::refused, this, [this](const QString& text) { message(text); });
+    buildUi();
+}
+
+TfrmWinnerListEdit::~TfrmWinnerListEdit() = default;
+
+void TfrmWinnerListEdit::buildUi()
+{
+    auto* root = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    root->addLayout(left, 1);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("选择奖项："), this));
+    m_prizeBox = new QComboBox(this);
+    m_prizeBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_prizeBox->setMinimumWidth(120);
+    top->addWidget(m_prizeBox);
+    top->addWidget(new QLabel(QStringLiteral("批次："), this));
+    m_batchBox = new QComboBox(this);
+    m_batchBox->setMinimumWidth(80);
+    top->addWidget(m_batchBox);
+    m_groupBox = new QCheckBox(QStringLiteral("按奖项名称分组显示"), this);
+    m_groupBox->setChecked(true);
+    m_hideInvalid = new QCheckBox(QStringLiteral("不显示已作废记录"), this);
+    m_hideReceived = new QCheckBox(QStringLiteral("不显示已领奖记录"), this);
+    top->addWidget(m_groupBox);
+    top->addWidget(m_hideInvalid);
+    top->addWidget(m_hideReceived);
+    top->addStretch(1);
+    left->addLayout(top);
+
+    m_pages = new QStackedWidget(this);
+    left->addWidget(m_pages, 1);
+
+    const QString errorPicture = m_data.paths().SystemMediaPath + QStringLiteral("Error.png");
+    m_grid = new QTreeView(this);
+    m_grid->setModel(m_model);
+    m_grid->setUniformRowHeights(true);
+    m_grid->setAlternatingRowColors(false);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setItemDelegate(new TThumbnailDelegate(TWinnerListModel::colImage, errorPicture, m_grid));
+    m_grid->header()->setStretchLastSection(false);
+    for (int c = 0; c < TWinnerListModel::colCount; ++c) {
+        m_grid->setColumnWidth(c, TWinnerListModel::columnWidth(c));
+    }
+    m_grid->setColumnWidth(TWinnerListModel::colPrize, 90 + 40);
+    m_grid->setColumnWidth(TWinnerListModel::colDateTime, 150);
+    m_pages->addWidget(m_grid);
+
+    m_wallScroll = new QScrollArea(this);
+    m_wall = new QLabel(m_wallScroll);
+    m_wall->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_wallScroll->setWidget(m_wall);
+    m_wallScroll->setWidgetResizable(false);
+    m_wall->installEventFilter(new TDragScroller(m_wallScroll));
+    m_pages->addWidget(m_wallScroll);
+
+    m_notWonGrid = new QTableView(this);
+    m_notWonGrid->setModel(m_notWon);
+    m_notWonGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_notWonGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_notWonGrid->verticalHeader()->setMinimumWidth(40);
+    m_notWonGrid->verticalHeader()->setDefaultSectionSize(24);
+    m_notWonGrid->setItemDelegate(new TThumbnailDelegate(TNotWonModel::colImage, errorPicture, m_notWonGrid));
+    for (int c = 0; c < TNotWonModel::colCount; ++c) {
+        m_notWonGrid->setColumnWidth(c, TNotWonModel::columnWidth(c));
+    }
+    m_pages->addWidget(m_notWonGrid);
+
+    auto* historyPage = new QWidget(this);
+    auto* historyLayout = new QHBoxLayout(historyPage);
+    historyLayout->setContentsMargins(0, 0, 0, 0);
+    m_history = new QPlainTextEdit(historyPage);
+    m_history->setReadOnly(true);
+    m_history->setLineWrapMode(QPlainTextEdit::NoWrap);
+    historyLayout->addWidget(m_history, 1);
+    auto* noteColumn = new QVBoxLayout;
+    auto* clear = new QPushButton(QStringLiteral("清空历史记录"), historyPage);
+    connect(clear, &QPushButton::clicked, this, &TfrmWinnerListEdit::ClearHistory);
+    m_buttons << clear;
+    noteColumn->addWidget(clear);
+    QStringList note;
+    for (const char* line : kHistoryNote) {
+        note << QString::fromUtf8(line);
+    }
+    auto* noteLabel = new QLabel(note.join(u'\n'), historyPage);
+    noteColumn->addWidget(noteLabel);
+    noteColumn->addStretch(1);
+    historyLayout->addLayout(noteColumn);
+    m_pages->addWidget(historyPage);
+
+    m_tabs = new QTabBar(this);
+    m_tabs->setShape(QTabBar::RoundedSouth);
+    m_tabs->addTab(QStringLiteral(" 列表模式 "));
+    m_tabs->addTab(QStringLiteral(" 图片模式 "));
+    m_tabs->addTab(QStringLiteral("查看未中奖名单"));
+    m_tabs->addTab(QStringLiteral("中奖历史记录"));
+    m_tabs->setExpanding(false);
+    left->addWidget(m_tabs);
+
+    auto* bar = new QVBoxLayout;
+    root->addLayout(bar);
+    auto addButton = [this, bar](const QString& caption, void (TfrmWinnerListEdit::*slot)()) {
+        auto* b = new QPushButton(caption, this);
+        b->setAutoDefault(false);
+        b->setMinimumWidth(96);
+        connect(b, &QPushButton::clicked, this, slot);
+        bar->addWidget(b);
+        m_buttons << b;
+        return b;
+    };
+    m_invalidButton = addButton(QStringLiteral("名额作废"), &TfrmWinnerListEdit::InvalidateCurrent);
+    m_restoreButton = addButton(QStringLiteral("取消作废"), &TfrmWinnerListEdit::RestoreCurrent);
+    m_receiveButton = addButton(QStringLiteral("领奖标记"), &TfrmWinnerListEdit::ToggleReceived);
+    bar->addSpacing(16);
+    addButton(QStringLiteral("导出数据"), &TfrmWinnerListEdit::ExportData);
+    addButton(QStringLiteral("打印"), &TfrmWinnerListEdit::PrintData);
+    bar->addStretch(1);
+    auto* exitButton = new QPushButton(QStringLiteral("退出"), this);
+    exitButton->setAutoDefault(false);
+    connect(exitButton, &QPushButton::clicked, this, &QDialog::reject);
+    bar->addWidget(exitButton);
+    m_buttons << exitButton;
+
+    connect(m_prizeBox, &QComboBox::currentIndexChanged, this, [this]() {
+        if (m_filling) {
+            return;
+        }
+        m_filling = true;
+        m_batchBox->setCurrentIndex(0);
+        m_filling = false;
+        RunQuery();
+    });
+    connect(m_batchBox, &QComboBox::currentIndexChanged, this, [this]() {
+        if (!m_filling) {
+            RunQuery();
+        }
+    });
+    for (QCheckBox* box : {m_groupBox, m_hideInvalid, m_hideReceived}) {
+        connect(box, &QCheckBox::toggled, this, [this]() {
+            if (!m_filling) {
+                RunQuery();
+            }
+        });
+    }
+    connect(m_tabs, &QTabBar::currentChanged, this, &TfrmWinnerListEdit::SetTab);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TfrmWinnerListEdit::updateButtons);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &TfrmWinnerListEdit::updateButtons);
+}
+
+QPushButton* TfrmWinnerListEdit::button(const QString& caption) const
+{
+    for (QPushButton* b : m_buttons) {
+        if (b->text() == caption) {
+            return b;
+        }
+    }
+    return nullptr;
+}
+
+void TfrmWinnerListEdit::message(const QString& text)
+{
+    TSharedDialogs::ShowMsg(text, QMessageBox::Warning, this);
+}
+
+bool TfrmWinnerListEdit::confirm(const QString& text)
+{
+    return TSharedDialogs::ConfirmMsg(text, QMessageBox::Question, this);
+}
+
+void TfrmWinnerListEdit::showEvent(QShowEvent* event)
+{
+    if (!m_sized) {
+        // Large enough for the grid's columns, never beyond the screen.
+        m_sized = true;
+        const QRect screen = (parentWidget() ? parentWidget()->screen() : this->screen())->availableGeometry();
+        resize(std::min(1100, screen.width() * 9 / 10), std::min(720, screen.height() * 9 / 10));
+        move(screen.center() - rect().center());
+    }
+    QDialog::showEvent(event);
+    m_changed = false;
+    fillPrizeBoxes();
+    RunQuery();
+    SetTab(m_tabs->currentIndex());
+}
+
+void TfrmWinnerListEdit::fillPrizeBoxes()
+{
+    m_filling = true;
+    m_prizeBox->clear();
+    m_prizeBox->addItem(QStringLiteral("[全部奖项]"));
+    for (const TPrize& p : m_data.prizes()) {
+        m_prizeBox->addItem(p.Prize);
+    }
+    m_prizeBox->setCurrentIndex(0);
+    m_batchBox->clear();
+    m_batchBox->addItems(TWinnerListLogic::BatchChoices(m_data.prizes()));
+    m_batchBox->setCurrentIndex(0);
+    m_filling = false;
+}
+
+TWinnerListFilter TfrmWinnerListEdit::currentFilter() const
+{
+    TWinnerListFilter f;
+    f.HideInvalid = m_hideInvalid->isChecked();
+    f.HideReceived = m_hideReceived->isChecked();
+    if (m_prizeBox->currentIndex() > 0) {
+        f.Prize = m_prizeBox->currentText();
+    }
+    if (m_batchBox->currentIndex() > 0) {
+        f.BatchNo = m_batchBox->currentIndex();
+    }
+    return f;
+}
+
+void TfrmWinnerListEdit::RunQuery()
+{
+    const TWinnerListFilter f = currentFilter();
+    const bool grouped = m_groupBox->isChecked() && !f.Prize;
+    m_model->setFilter(f, grouped);
+    if (grouped) {
+        for (int g = 0; g < m_model->rowCount(); ++g) {
+            m_grid->setFirstColumnSpanned(g, {}, true);
+        }
+        m_grid->expandAll();
+    }
+    m_grid->setRootIsDecorated(grouped);
+    m_grid->setColumnHidden(TWinnerListModel::colInvalid, f.HideInvalid);
+    const QModelIndex first = m_model->indexOfWinner(0);
+    if (first.isValid()) {
+        m_grid->setCurrentIndex(first);
+    }
+    updateButtons();
+    m_pictureStale = true;
+    if (m_tabs->currentIndex() == tabPictures) {
+        DrawPicture();
+    } else if (m_tabs->currentIndex() == tabHistory) {
+        m_history->setPlainText(m_data.HistoryLines.join(u'\n'));
+    }
+}
+
+QModelIndex TfrmWinnerListEdit::currentWinner() const
+{
+    const QModelIndex i = m_grid->currentIndex();
+    return i.isValid() && !m_model->isGroupRow(i) ? i : QModelIndex();
+}
+
+void TfrmWinnerListEdit::updateButtons()
+{
+    const TWinnerListRow row = m_model->winnerAt(currentWinner());
+    m_invalidButton->setEnabled(row.ID != 0 && !row.Invalid);
+    m_restoreButton->setEnabled(row.ID != 0 && row.Invalid);
+    m_receiveButton->setEnabled(row.ID != 0);
+}
+
+void TfrmWinnerListEdit::SetTab(int tab)
+{
+    if (m_tabs->currentIndex() != tab) {
+        m_tabs->setCurrentIndex(tab); // comes back here
+        return;
+    }
+    m_pages->setCurrentIndex(tab);
+    const bool list = tab == tabList;
+    m_invalidButton->setVisible(list);
+    m_restoreButton->setVisible(list);
+    m_receiveButton->setVisible(list);
+    if (tab == tabPictures && m_pictureStale) {
+        DrawPicture();
+    } else if (tab == tabNotWon) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_notWon->reload();
+        QApplication::restoreOverrideCursor();
+    } else if (tab == tabHistory) {
+        m_history->setPlainText(m_data.HistoryLines.join(u'\n'));
+    }
+}
+
+void TfrmWinnerListEdit::setInvalid(bool invalid)
+{
+    const QModelIndex index = currentWinner();
+    const TWinnerListRow row = m_model->winnerAt(index);
+    if (row.ID == 0) {
+        return;
+    }
+    const QString text = QStringLiteral("确认") + (invalid ? QStringLiteral("作废记录") : QStringLiteral("取消作废"))
+                       + u'"' + row.Number + u'"' + QStringLiteral("？");
+    if (!confirm(text)) {
+        return;
+    }
+    QString error;
+    if (!m_model->setInvalid(index, invalid, &error)) {
+        message(error);
+        return;
+    }
+    m_changed = true;
+    if (invalid && m_hideInvalid->isChecked()) {
+        RunQuery();
+    }
+    updateButtons();
+}
+
+void TfrmWinnerListEdit::InvalidateCurrent()
+{
+    setInvalid(true);
+}
+
+void TfrmWinnerListEdit::RestoreCurrent()
+{
+    setInvalid(false);
+}
+
+void TfrmWinnerListEdit::ToggleReceived()
+{
+    const QModelIndex index = currentWinner();
+    const TWinnerListRow row = m_model->winnerAt(index);
+    if (row.ID == 0) {
+        return;
+    }
+    if (row.Receive && !confirm(QStringLiteral("确认取消已领奖标记？"))) {
+        return;
+    }
+    QString error;
+    if (!m_model->setReceive(index, !row.Receive, &error)) {
+        message(error);
+        return;
+    }
+    if (m_hideReceived->isChecked()) {
+        RunQuery();
+    }
+}
+
+bool TfrmWinnerListEdit::exportTable(int tab, TExportTable* out, QString* error) const
+{
+    if (tab == tabNotWon) {
+        return TNotWonModel::exportTable(*m_data.database(), out, error);
+    }
+    TDbError dbError;
+    if (!TWinnerStore(*m_data.database()).winnerExportTable(currentFilter(), out, &dbError)) {
+        if (error) {
+            *error = dbError.message;
+        }
+        return false;
+    }
+    return true;
+}
+
+bool TfrmWinnerListEdit::savePicture(const QString& fileName, QString* error) const
+{
+    return ImageFile::SaveImageByExtension(m_picture, fileName, error);
+}
+
+bool TfrmWinnerListEdit::saveHistory(const QString& fileName, QString* error) const
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        if (error) {
+            *error = QStringLiteral("无法写入文件“%1”：%2").arg(fileName, file.errorString());
+        }
+        return false;
+    }
+    file.write(m_history->toPlainText().toUtf8());
+    if (!m_history->toPlainText().isEmpty()) {
+        file.write("\n");
+    }
+    if (!file.commit()) {
+        if (error) {
+            *error = QStringLiteral("无法写入文件“%1”：%2").arg(fileName, file.errorString());
+        }
+        return false;
+    }
+    return true;
+}
+
+void TfrmWinnerListEdit::ExportData()
+{
+    const int tab = m_tabs->currentIndex();
+    QString error;
+    if (tab == tabList || tab == tabNotWon) {
+        TExportTable table;
+        if (!exportTable(tab, &table, &error)) {
+            message(error);
+            return;
+        }
+        TSharedDialogs::ExportQueryToFile(table, this);
+        return;
+    }
+    const bool picture = tab == tabPictures;
+    if (picture && m_pictureStale) {
+        DrawPicture();
+    }
+    const QString fileName = QFileDialog::getSaveFileName(
+        this, QStringLiteral("导出文件"), picture ? QStringLiteral("中奖名单.bmp") : QString(),
+        picture ? QStringLiteral("BMP文件(*.bmp);;JPG文件(*.jpg)") : QStringLiteral("文本文件(*.txt)"));
+    if (fileName.isEmpty()) {
+        return;
+    }
+    QString target = fileName;
+    if (QFileInfo(target).suffix().isEmpty()) {
+        target += picture ? QStringLiteral(".bmp") : QStringLiteral(".txt");
+    }
+    const bool ok = picture ? savePicture(target, &error) : saveHistory(target, &error);
+    if (ok) {
+        TSharedDialogs::ShowMsg(QStringLiteral("数据已导出到文件“%1”。").arg(target), QMessageBox::Information, this);
+    } else {
+        message(error);
+    }
+}
+
+void TfrmWinnerListEdit::PrintData()
+{
+    const int tab = m_tabs->currentIndex();
+    if (tab == tabList || tab == tabNotWon) {
+        QAbstractItemView* grid = tab == tabList ? static_cast<QAbstractItemView*>(m_grid) : m_notWonGrid;
+        const QString title = tab == tabList ? QStringLiteral("中奖名单") : QStringLiteral("未中奖名单");
+        if (m_printGrid) {
+            m_printGrid(grid, title);
+        } else {
+            TdlgPrintGuide::PrintGrid(grid, title, m_data.paths().AppPath, this);
+        }
+        return;
+    }
+    directPrint(tab == tabPictures);
+}
+
+void TfrmWinnerListEdit::directPrint(bool picture)
+{
+    if (picture && m_pictureStale) {
+        DrawPicture();
+    }
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        message(QStringLiteral("系统没有默认打印机，请先安装打印机"));
+        // Without a printer the page can still go to a PDF file.
+        const QString fileName = QFileDialog::getSaveFileName(
+            this, QStringLiteral("保存为PDF文件"),
+            (picture ? QStringLiteral("中奖名单") : QStringLiteral("中奖历史记录")) + QStringLiteral(".pdf"),
+            QStringLiteral("PDF文件(*.pdf)"));
+        if (fileName.isEmpty()) {
+            return;
+        }
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(fileName);
+        picture ? printPicture(&printer) : printHistory(&printer);
+        TSharedDialogs::ShowMsg(QStringLiteral("已打印到PDF文件“%1”。").arg(fileName), QMessageBox::Information, this);
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    picture ? printPicture(&printer) : printHistory(&printer);
+}
+
+void TfrmWinnerListEdit::printPicture(QPrinter* printer) const
+{
+    QPainter p;
+    if (!p.begin(printer)) {
+        return;
+    }
+    const qreal sx = printer->logicalDpiX() / qreal(logicalDpiX());
+    const qreal sy = printer->logicalDpiY() / qreal(logicalDpiY());
+    const QRect target(QPoint(qRound(20 * sx), qRound(20 * sy)),
+                       QPoint(qRound(m_picture.width() * sx), qRound(m_picture.height() * sy)));
+    p.drawImage(target, m_picture);
+    p.end();
+}
+
+void TfrmWinnerListEdit::printHistory(QPrinter* printer) const
+{
+    QPainter p;
+    if (!p.begin(printer)) {
+        return;
+    }
+    const QStringList lines = m_history->toPlainText().split(u'\n');
+    const int pageHeight = printer->height();
+    int y = 100;
+    for (int i = 0; i < lines.size(); ++i) {
+        p.drawText(200, y, lines.at(i));
+        y += 30;
+        if (y > pageHeight - 100 && i + 1 < lines.size()) {
+            printer->newPage();
+            y = 100;
+        }
+    }
+    p.end();
+}
+
+void TfrmWinnerListEdit::ClearHistory()
+{
+    if (!confirm(QStringLiteral("确认清空所有中奖历史记录？(清空后当奖中奖名单数据还在)"))) {
+        return;
+    }
+    m_history->clear();
+    m_data.HistoryLines.clear();
+    QString error;
+    if (!TDrawHistory::Save(m_data.HistoryLines, m_data.paths().HistoryFile, &error)) {
+        message(error);
+    }
+}
+
+void TfrmWinnerListEdit::DrawPicture()
+{
+    m_wallScroll->horizontalScrollBar()->setValue(0);
+    m_wallScroll->verticalScrollBar()->setValue(0);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QList<TWinnerListRow> rows;
+    QList<int> prizeIds;
+    m_model->forEachWinner([&](const TWinnerListRow& r, int) {
+        rows.append(r);
+        prizeIds.append(r.PrizeID);
+        return true;
+    });
+    QSize firstSize;
+    if (!rows.isEmpty() && !rows.first().ImageFile.isEmpty()) {
+        QImageReader reader(rows.first().ImageFile);
+        reader.setAutoTransform(true);
+        firstSize = reader.size();
+    }
+    const int width = std::max(m_wallScroll->width() - 25, 100);
+    m_wallLayout = TWinnerListLogic::LayoutPictureWall(width, prizeIds, firstSize);
+    m_picture = QImage(m_wallLayout.Width, m_wallLayout.Height, QImage::Format_RGB32);
+    m_picture.fill(Qt::white);
+    QPainter p(&m_picture);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const TPrizes& prizes = m_data.prizes();
+    const TSystemSettings& s = m_data.settings();
+    const bool captions = s.LotteryDispMode == 0 || s.WinnerListCaptionVisible;
+    const QSize cell(m_wallLayout.CellWidth, m_wallLayout.CellHeight);
+    for (const TWinnerListLogic::TWallItem& item : m_wallLayout.Items) {
+        if (item.Row < 0) {
+            p.fillRect(item.Rect, QColor(0xFF, 0xA5, 0x00));
+            if (item.PrizeID >= 0 && item.PrizeID < prizes.size()) {
+                const TPrize& prize = prizes.at(item.PrizeID);
+                drawBandText(p, item.Rect, QStringLiteral(" %1 (中奖名额 %2 名)").arg(prize.Prize).arg(prize.Total),
+                             Qt::black);
+            }
+            continue;
+        }
+        const TWinnerListRow& r = rows.at(item.Row);
+        if (!r.ImageFile.isEmpty()) {
+            QImageReader reader(r.ImageFile);
+            reader.setAutoTransform(true);
+            reader.setScaledSize(cell);
+            const QImage img = reader.read();
+            if (!img.isNull()) {
+                p.drawImage(item.Rect, img);
+            }
+        }
+        p.setPen(QColor(0, 0, 0, alpha(40)));
+        p.drawRect(item.Rect.adjusted(0, 0, -1, -1));
+        if (captions) {
+            const QRect band(item.Rect.left(), item.Rect.bottom() - 19, item.Rect.width(), 20);
+            p.fillRect(band, r.Invalid ? QColor(255, 0, 0, alpha(60)) : QColor(0, 0, 0, alpha(40)));
+            drawBandText(p, band, r.Number, Qt::white);
+        }
+    }
+    p.end();
+    m_wall->setPixmap(QPixmap::fromImage(m_picture));
+    m_wall->resize(m_picture.size());
+    m_pictureStale = false;
+    QApplication::restoreOverrideCursor();
+}
+
+void TfrmWinnerListEdit::done(int result)
+{
+    // The received box posts at once; nothing is pending here.
+    if (m_changed && m_refresh) {
+        m_refresh();
+    }
+    m_changed = false;
+    QDialog::done(result);
+}

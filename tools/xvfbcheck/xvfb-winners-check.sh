@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Draws the sample prizes with corvala-cli, gives some winners photos, then
+# opens the winner list manager of the real program on a virtual X screen
+# (hot key Ctrl+Z) and keeps screenshots of the grid, the flat grid, the
+# picture wall, the not-yet-won list, the history, the print wizard and its
+# preview.
+#
+#   tools/xvfbcheck/xvfb-winners-check.sh BUILD_DIR [SHOT_DIR] [WIDTHxHEIGHT]
+#
+# Needs xvfb-run, xdotool, xwd, ImageMagick's convert and python3; run by
+# hand, not by ctest. Exits non-zero when a step did not happen.
+set -euo pipefail
+
+if [[ "${1:-}" == "--inner" ]]; then
+    app=$2
+    out=$3
+    shot() { xwd -root -silent | convert xwd:- "$out/$1.png"; }
+    waitFor() { # window title, seconds
+        local tries=$(($2 * 5))
+        for _ in $(seq 1 "$tries"); do
+            xdotool search --name "$1" >/dev/null 2>&1 && return 0
+            sleep 0.2
+        done
+        return 1
+    }
+    fail() {
+        echo "FAILED: $1" >&2
+        shot failed
+        kill "$pid" 2>/dev/null || true
+        exit 1
+    }
+    cd "$app"
+    HOME="$app/../home" ./corvala >"$out/corvala.log" 2>&1 &
+    pid=$!
+    waitFor "朔弦全能抽奖软件" 20 || fail "the main window never showed"
+    sleep 2
+    if xdotool search --name "^提示" >/dev/null 2>&1; then
+        xdotool key Return
+        sleep 1
+    fi
+    opened=no
+    for _ in 1 2 3 4; do
+        xdotool key ctrl+z
+        if waitFor "中奖名单管理" 5; then opened=yes; break; fi
+    done
+    [[ $opened == yes ]] || fail "Ctrl+Z opened no winner list manager"
+    sleep 1
+    win=$(xdotool search --name "中奖名单管理" | head -1)
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    shot 01-grouped
+    # The flat grid: uncheck "按奖项名称分组显示" (third control of the top row).
+    xdotool mousemove --window "$win" ${GROUPX:-340} 21 click 1
+    sleep 1
+    shot 02-flat
+    tab() { # index
+        local xs=(50 129 223 325)
+        xdotool mousemove --window "$win" "${xs[$1]}" $((HEIGHT - 22)) click 1
+        sleep 1.5
+    }
+    tab 1
+    shot 03-picture-wall
+    tab 2
+    shot 04-not-won
+    tab 3
+    shot 05-history
+    tab 0
+    sleep 0.5
+    # 打印 on the list tab: the wizard, its second step and the preview.
+    xdotool mousemove --window "$win" $((WIDTH - 55)) ${PRINTY:-153} click 1
+    waitFor "打印向导" 10 || fail "no print wizard"
+    sleep 1
+    shot 06-print-wizard
+    xdotool key alt+n
+    sleep 1
+    shot 07-print-wizard-options
+    xdotool key alt+v
+    waitFor "打印预览" 10 || fail "no print preview"
+    sleep 1.5
+    shot 08-print-preview
+    xdotool key Escape
+    sleep 0.5
+    wiz=$(xdotool search --name "打印向导" | head -1)
+    eval "$(xdotool getwindowgeometry --shell "$wiz")"
+    xdotool mousemove $((X + 60)) $((Y + HEIGHT - 22)) click 1
+    waitFor "页面设置" 10 || fail "no page setup"
+    sleep 1
+    shot 09-page-setup
+    xdotool key Escape
+    sleep 0.5
+    xdotool key Escape
+    sleep 0.5
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    exit 0
+fi
+
+build=${1:?usage: $0 BUILD_DIR [SHOT_DIR] [WIDTHxHEIGHT]}
+build=$(cd "$build" && pwd)
+shots=${2:-$build/xvfbcheck-winners}
+size=${3:-1920x1080}
+mkdir -p "$shots"
+shots=$(cd "$shots" && pwd)
+rm -f "$shots"/*.png
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/app" "$work/home" "$work/photos"
+printf 'pcm.!default {\n    type null\n}\n' >"$work/home/.asoundrc"
+for item in corvala corvala-cli Help Media Music Prize Skins Template; do
+    if [[ -e "$build/run/$item" ]]; then
+        cp -r "$build/run/$item" "$work/app/"
+    fi
+done
+"$work/app/corvala-cli" init "$work/app" --sample-data >/dev/null
+"$work/app/corvala-cli" draw "$work/app" --prize 0 --all --seed 1 >/dev/null
+"$work/app/corvala-cli" draw "$work/app" --prize 1 --all --seed 2 >/dev/null
+"$work/app/corvala-cli" draw "$work/app" --prize 2 --rounds 1 --seed 3 >/dev/null
+# Photos for most winners; one names a file that is gone.
+python3 - "$work/app/Data/Corvadata.db" "$work/photos" <<'PY'
+import sqlite3, subprocess, sys
+db, folder = sys.argv[1], sys.argv[2]
+con = sqlite3.connect(db)
+rows = con.execute("SELECT Number FROM winners ORDER BY ID").fetchall()
+colors = ["#c0392b", "#2980b9", "#27ae60", "#8e44ad", "#d35400", "#16a085"]
+for i, (number,) in enumerate(rows):
+    path = f"{folder}/p{i}.png"
+    if i == 3:
+        path = f"{folder}/missing.png"
+    else:
+        subprocess.run(["convert", "-size", "240x300", f"xc:{colors[i % len(colors)]}", "-fill", "white",
+                        "-pointsize", "60", "-gravity", "center", "-annotate", "0", str(i + 1), path], check=True)
+    con.execute("UPDATE users SET ImageFile = ? WHERE Number = ?", (path, number))
+ids = [r[0] for r in con.execute("SELECT ID FROM winners ORDER BY ID").fetchall()]
+con.execute("UPDATE winners SET Invalid = 1 WHERE ID = ?", (ids[1],))
+con.execute("UPDATE winners SET Receive = 1 WHERE ID = ?", (ids[2],))
+con.commit()
+PY
+
+xvfb-run -a -s "-screen 0 ${size}x24" "$0" --inner "$work/app" "$shots"
+echo "Screenshots in $shots"
