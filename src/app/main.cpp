@@ -7,6 +7,7 @@
 #include "mainwin/ui/TfrmMain.h"
 #include "mainwin/ui/TfrmMarqueeWinner.h"
 #include "render/TAFont.h"
+#include "settings/ui/TAccessDialogs.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -72,6 +73,8 @@ int main(int argc, char** argv)
     mainWindow.AttachWinnerWindow(&winnerWindow);
     TfrmBassPlayer playerWindow(player, dataModule.paths().MusicPath);
     playerWindow.AttachToMainWindow(mainWindow);
+    // Password prompts, the screen lock and the shortcut applications.
+    new TAccessDialogs(dataModule, mainWindow, player);
 
     // Hidden before the login question and the message loop.
     splash.close();
