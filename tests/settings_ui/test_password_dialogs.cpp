@@ -145,14 +145,21 @@ TEST_F(PasswordDialogs, TheLockLeavesOnlyForAPassword)
     EXPECT_FALSE(lock.isVisible());
     EXPECT_EQ(messages, QStringList{QStringLiteral("密码错误，请重新输入！")});
 
-    // With both passwords empty the hint shows and an empty entry unlocks.
+    // With both passwords empty the hint shows and an empty entry unlocks;
+    // a wrong entry sent with Return is checked once, not again as the
+    // emptied field.
     stored = {};
+    messages.clear();
     whenModalShows([&](QWidget* dialog) {
         hintShown = lock.hintLabel()->isVisible();
+        lock.passwordEdit()->setText(QStringLiteral("wrong"));
+        QTest::keyClick(lock.passwordEdit(), Qt::Key_Return);
+        EXPECT_TRUE(dialog->isVisible()) << "the wrong entry keeps the lock";
         EXPECT_EQ(dialog->geometry(), QGuiApplication::primaryScreen()->virtualGeometry()) << "covers the screens";
         typeAndPress(dialog, QString());
     });
     lock.LockScreen();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("密码错误，请重新输入！")});
     EXPECT_TRUE(hintShown);
     EXPECT_FALSE(lock.isVisible());
 }

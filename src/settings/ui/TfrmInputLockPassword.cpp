@@ -51,7 +51,9 @@ TfrmInputLockPassword::TfrmInputLockPassword(TPasswordSource passwords, QWidget*
     m_ok->setDefault(true);
     m_ok->setAutoDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &TfrmInputLockPassword::accept);
-    connect(m_edit, &QLineEdit::returnPressed, this, &TfrmInputLockPassword::accept);
+    // Return in the field reaches the default button; a returnPressed
+    // connection as well would check the entry twice, the second time with
+    // the field already cleared.
     m_hint = new QLabel(QStringLiteral("默认密码为空，请在“系统选项设置”->“高级”页面中设置密码"), m_panel);
     m_hint->setObjectName(QStringLiteral("lbHint"));
     m_hint->setStyleSheet(QStringLiteral("color: #800000;"));
