@@ -114,6 +114,15 @@ TEST_F(AccessWiring, GuardedCommandsAskForTheRightPassword)
 TEST_F(AccessWiring, FunctionKeysRunTheirShortcutApplications)
 {
     install();
+    QFile templ(data->paths().TemplatePath + QStringLiteral("舞台"));
+    ASSERT_TRUE(templ.open(QIODevice::WriteOnly)) << templ.fileName().toStdString();
+    templ.close();
+    // The run folder's template folder: the stand-in goes even when a check fails.
+    struct TRemove
+    {
+        QString file;
+        ~TRemove() { QFile::remove(file); }
+    } removeTemplate{templ.fileName()};
     QTemporaryDir dir;
     const QString picture = dir.path() + QStringLiteral("/a=b.png");
     QFile(picture).open(QIODevice::WriteOnly);
@@ -128,6 +137,13 @@ TEST_F(AccessWiring, FunctionKeysRunTheirShortcutApplications)
     pressKey(Qt::Key_F7);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages.first().endsWith(QStringLiteral("gone.ppt\"不存在！")));
+
+    // A template that is not there is told, and the scene keeps its look.
+    data->ShortcutApplications = {QStringLiteral("更换模板:没有=F5")};
+    scene->calls.clear();
+    pressKey(Qt::Key_F5);
+    EXPECT_TRUE(scene->taskCalls().isEmpty());
+    EXPECT_EQ(messages.last(), QStringLiteral("场景模板\"没有\"不存在！"));
 }
 
 TEST(StartProgram, ArgumentsReachTheProgramUnchanged)

@@ -65,6 +65,12 @@ void TAccessDialogs::setDocumentOpener(std::function<bool(const QString&)> opene
 
 void TAccessDialogs::SwitchTemplate(const QString& name)
 {
+    // The scene quietly keeps its built-in look for a template it cannot
+    // find; on stage the operator must know the key did nothing.
+    if (!QFileInfo(m_data.paths().TemplatePath + name).isFile()) {
+        ShowTip(QStringLiteral("场景模板\"") + name + QStringLiteral("\"不存在！"));
+        return;
+    }
     if (IMainScene* scene = m_main.scene()) {
         scene->SwitchTemplate(name);
     }
