@@ -12,6 +12,7 @@
 #include "prizes/ui/TfrmPrizeEdit.h"
 #include "render/TAFont.h"
 #include "winners/ui/TfrmWinnerListEdit.h"
+#include "settings/ui/TAccessDialogs.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -98,6 +99,8 @@ int main(int argc, char** argv)
         }
     });
     mainWindow.SetDialogHandler(TfrmMain::TMainDialog::WinningListEdit, [&winnerEditor]() { winnerEditor.exec(); });
+    // Password prompts, the screen lock and the shortcut applications.
+    new TAccessDialogs(dataModule, mainWindow, player);
 
     // Hidden before the login question and the message loop.
     splash.close();

@@ -32,6 +32,8 @@ public:
     void setHostForm(QWidget* form) override;
     void LoadScene() override { calls << QStringLiteral("LoadScene"); }
     void ApplyAppearance(bool reload) override;
+    void SwitchTemplate(const QString& name) override { calls << QStringLiteral("SwitchTemplate ") + name; }
+    void SwitchBackground(const QString& file) override { calls << QStringLiteral("SwitchBackground ") + file; }
     bool active() const override { return isActive; }
     TDrawState State() const override { return isActive ? dsReady : dsClose; }
     int PrizeIndex() const override { return prizeIndex; }

@@ -2,6 +2,7 @@
 #include "MainWindowFixture.h"
 
 #include "core/settings/TSystemSettings.h"
+#include "draw/task/IClock.h"
 #include "mainwin/ui/TMainBottomBar.h"
 #include "mainwin/ui/THelpWindow.h"
 #include "mainwin/ui/TfrmExpandMonitor.h"
@@ -213,10 +214,12 @@ TEST_F(MainWindowFixture, TaskMenuHasItsItemsAndLaterDialogsStayDisabled)
     }
     EXPECT_FALSE(window->bottomBar()->playerButton()->isEnabled());
 
-    // Their hot keys do nothing either.
+    // Their hot keys say why they do nothing.
     pressKey(Qt::Key_X, Qt::ControlModifier);
     pressKey(Qt::Key_L, Qt::ControlModifier);
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(messages, (QStringList{QStringLiteral("“系统选项设置”在此版本中不可用！"),
+                                     QStringLiteral("“锁定屏幕”在此版本中不可用！")}));
+    messages.clear();
 
     int setupRuns = 0;
     window->SetDialogHandler(Dialog::Setup, [&setupRuns]() { ++setupRuns; });
@@ -230,6 +233,7 @@ TEST_F(MainWindowFixture, TaskMenuHasItsItemsAndLaterDialogsStayDisabled)
     EXPECT_FALSE(enabled(u"系统选项设置"));
     pressKey(Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(setupRuns, 1);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("无法验证密码，此操作需要密码验证！")});
 }
 
 TEST_F(MainWindowFixture, ListManagerRunsBetweenPauseAndResume)
@@ -505,19 +509,36 @@ TEST_F(MainWindowFixture, ResizeAndMoveLoadTheSceneAgain)
 
 TEST_F(MainWindowFixture, TimerRunsAutoStopAndLocksAfterAnIdleWait)
 {
+    struct TFakeClock : IClock
+    {
+        QDateTime time = QDateTime(QDate(2026, 12, 31), QTime(23, 55));
+        QDateTime now() const override { return time; }
+    } clock;
     data->settings().AutoLockEnabled = true;
-    data->settings().LockWaitTime = QTime(0, 0, 0);
+    data->settings().LockWaitTime = QTime(0, 10, 0);
     createWindow();
+    window->SetClock(clock);
     EXPECT_EQ(window->timer1()->interval(), 70);
     int locks = 0;
-    window->SetDialogHandler(Dialog::LockScreen, [&locks]() { ++locks; });
+    window->SetDialogHandler(Dialog::LockScreen, [&locks, &clock]() {
+        ++locks;
+        clock.time = clock.time.addSecs(30); // the operator takes a while to unlock
+    });
 
+    clock.time = clock.time.addSecs(9 * 60);
     window->NoteActivity();
     window->Timer1Timer();
-    EXPECT_EQ(locks, 0) << "activity since the last check";
+    clock.time = clock.time.addSecs(60);
+    window->Timer1Timer();
+    EXPECT_EQ(locks, 0) << "activity during the period";
     EXPECT_TRUE(window->userActivityIdle());
+    clock.time = clock.time.addSecs(9 * 60 + 59);
+    window->Timer1Timer();
+    EXPECT_EQ(locks, 0);
+    clock.time = clock.time.addSecs(1);
     window->Timer1Timer();
     EXPECT_EQ(locks, 1);
+    EXPECT_EQ(window->lastActivityTime(), clock.time) << "unlocking starts a new period";
     EXPECT_TRUE(scene->calls.contains(QStringLiteral("CheckAutoStop")));
 
     // Key presses count as activity.

@@ -26,6 +26,11 @@ public:
     virtual void LoadScene() = 0;
     // Background and skin; with reload also LoadScene.
     virtual void ApplyAppearance(bool reload) = 0;
+    // The shortcut applications' switches: the scene template (a name in
+    // the template folder) or the background picture (a full path), each
+    // followed by a reload. Neither touches the stored settings.
+    virtual void SwitchTemplate(const QString& name) = 0;
+    virtual void SwitchBackground(const QString& file) = 0;
 
     // The draw window's elements show and a task is open.
     virtual bool active() const = 0;

@@ -82,6 +82,18 @@ void TMainScene::ApplyAppearance(bool reload)
     m_scene->ApplyAppearance(reload);
 }
 
+void TMainScene::SwitchTemplate(const QString& name)
+{
+    m_scene->setTemplateName(name);
+    m_scene->ApplyAppearance(true);
+}
+
+void TMainScene::SwitchBackground(const QString& file)
+{
+    m_scene->setBackgroundPictureName(file);
+    m_scene->ApplyAppearance(true);
+}
+
 bool TMainScene::active() const
 {
     return m_scene->sceneForm()->active();

@@ -33,6 +33,8 @@ public:
     void setHostForm(QWidget* form) override;
     void LoadScene() override;
     void ApplyAppearance(bool reload) override;
+    void SwitchTemplate(const QString& name) override;
+    void SwitchBackground(const QString& file) override;
     bool active() const override;
     TDrawState State() const override;
     int PrizeIndex() const override;

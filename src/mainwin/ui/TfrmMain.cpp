@@ -5,6 +5,7 @@
 #include "core/TfrmPublic.h"
 #include "core/settings/TSystemSettings.h"
 #include "core/ui/TSharedDialogs.h"
+#include "draw/task/TSystemClock.h"
 #include "mainwin/hotkeys/TShortCutList.h"
 #include "mainwin/ui/IMainScene.h"
 #include "mainwin/ui/IWinnerWindow.h"
@@ -23,6 +24,7 @@
 #include "render/ui/TBImage.h"
 #include "render/ui/TBLabel.h"
 #include "render/ui/TPNGMenu.h"
+#include "settings/TAutoLock.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -76,8 +78,8 @@ TfrmMain::TfrmMain(TfrmPublic& data, IAudioPlayer* player, TSceneFactory sceneFa
     m_confirm = [this](const QString& text) { return TSharedDialogs::ConfirmMsg(text, QMessageBox::Question, this); };
     m_openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 
-    m_lastActivityTime = QDateTime::currentDateTime();
-    m_userActivityIdle = true;
+    m_systemClock = std::make_unique<TSystemClock>();
+    m_autoLock = std::make_unique<TAutoLock>(*m_systemClock);
     m_lockSuspended = false;
 
     // Scene elements and bar controls find their pictures in this program
@@ -296,6 +298,11 @@ void TfrmMain::SetPasswordCheck(TPasswordCheck check)
 {
     m_passwordCheck = std::move(check);
     UpdateMenuItems();
+}
+
+void TfrmMain::SetClock(IClock& clock)
+{
+    m_autoLock = std::make_unique<TAutoLock>(clock);
 }
 
 void TfrmMain::SetShortcutHandler(std::function<bool(TShortCut)> handler)
@@ -709,8 +716,12 @@ void TfrmMain::UpdateMenuItems()
 
 bool TfrmMain::askPassword(TPasswordLevel level)
 {
-    // A guarded command never runs unguarded.
-    return m_passwordCheck && m_passwordCheck(level);
+    // A guarded command never runs unguarded, and never fails without a word.
+    if (!m_passwordCheck) {
+        showMessage(QStringLiteral("无法验证密码，此操作需要密码验证！"));
+        return false;
+    }
+    return m_passwordCheck(level);
 }
 
 void TfrmMain::runDialog(TMainDialog dialog)
@@ -765,12 +776,15 @@ void TfrmMain::ShowWinners()
 void TfrmMain::Setup()
 {
     if (!hasDialogHandler(TMainDialog::Setup)) {
+        showMessage(QStringLiteral("“系统选项设置”在此版本中不可用！"));
         return;
     }
     if (!m_data.settings().AdminPassword.isEmpty() && !askPassword(TPasswordLevel::Admin)) {
         return;
     }
     runDialog(TMainDialog::Setup);
+    // The lock's wait may have changed: it counts from now.
+    m_autoLock->Restart();
     // After OK and after cancel alike: the dialog may have previewed a skin.
     ApplySkin();
     UpdateMenuItems();
@@ -779,6 +793,7 @@ void TfrmMain::Setup()
 void TfrmMain::UserListEdit()
 {
     if (!hasDialogHandler(TMainDialog::UserListEdit)) {
+        showMessage(QStringLiteral("“抽奖名单管理”在此版本中不可用！"));
         return;
     }
     const TSystemSettings& s = m_data.settings();
@@ -810,6 +825,7 @@ void TfrmMain::WinningListEdit()
 void TfrmMain::LockScreen()
 {
     if (!hasDialogHandler(TMainDialog::LockScreen)) {
+        showMessage(QStringLiteral("“锁定屏幕”在此版本中不可用！"));
         return;
     }
     // No second lock from the timer while the first one is up.
@@ -817,7 +833,7 @@ void TfrmMain::LockScreen()
     m_lockSuspended = true;
     runDialog(TMainDialog::LockScreen);
     m_lockSuspended = suspended;
-    m_lastActivityTime = QDateTime::currentDateTime();
+    m_autoLock->Restart();
 }
 
 QString TfrmMain::HelpFile() const
@@ -912,7 +928,17 @@ void TfrmMain::PopupMenu1Popup()
 
 void TfrmMain::NoteActivity()
 {
-    m_userActivityIdle = false;
+    m_autoLock->NoteActivity();
+}
+
+bool TfrmMain::userActivityIdle() const
+{
+    return m_autoLock->idle();
+}
+
+QDateTime TfrmMain::lastActivityTime() const
+{
+    return m_autoLock->referenceTime();
 }
 
 void TfrmMain::Timer1Timer()
@@ -920,17 +946,8 @@ void TfrmMain::Timer1Timer()
     m_bar->spectrum()->UpdateSpectrum();
 
     const TSystemSettings& s = m_data.settings();
-    if (s.AutoLockEnabled && !m_lockSuspended) {
-        const QDateTime now = QDateTime::currentDateTime();
-        const qint64 waitMs = s.LockWaitTime.isValid() ? QTime(0, 0).msecsTo(s.LockWaitTime) : 0;
-        if (m_lastActivityTime.msecsTo(now) >= waitMs) {
-            const bool idle = m_userActivityIdle;
-            m_userActivityIdle = true;
-            m_lastActivityTime = now;
-            if (idle) {
-                LockScreen();
-            }
-        }
+    if (m_autoLock->Tick(s.AutoLockEnabled, s.LockWaitTime, m_lockSuspended)) {
+        LockScreen();
     }
 
     if (m_scene) {

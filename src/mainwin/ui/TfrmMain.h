@@ -15,6 +15,8 @@
 
 class THelpWindow;
 class IAudioPlayer;
+class IClock;
+class TAutoLock;
 class IMainScene;
 class IWinnerWindow;
 class QMenu;
@@ -97,6 +99,8 @@ public:
     void SetDialogHandler(TMainDialog dialog, std::function<void()> handler);
     bool hasDialogHandler(TMainDialog dialog) const;
     void SetPasswordCheck(TPasswordCheck check);
+    // The clock of the idle lock (tests replay hours in a moment).
+    void SetClock(IClock& clock);
     // The shortcut applications' turn for keys no hot key claims; true when
     // one took the key.
     void SetShortcutHandler(std::function<bool(TShortCut key)> handler);
@@ -153,8 +157,8 @@ public:
 
     // The application message filter's parts.
     void NoteActivity();
-    bool userActivityIdle() const { return m_userActivityIdle; }
-    QDateTime lastActivityTime() const { return m_lastActivityTime; }
+    bool userActivityIdle() const;
+    QDateTime lastActivityTime() const;
     void SetLockSuspended(bool suspended) { m_lockSuspended = suspended; }
     void Timer1Timer();
 
@@ -209,8 +213,8 @@ private:
     std::function<bool(const QUrl&)> m_openUrl;
     THelpWindow* m_helpWindow = nullptr;
 
-    QDateTime m_lastActivityTime;
-    bool m_userActivityIdle = true;
+    std::unique_ptr<IClock> m_systemClock;
+    std::unique_ptr<TAutoLock> m_autoLock;
     bool m_lockSuspended = false;
     bool m_syncingVolume = false;
 };

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+class QDialog;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// Look and parts the password dialogs share.
+namespace AccessDialogSupport {
+
+// Title bar without system buttons: the dialog closes by its own buttons.
+void NoSystemButtons(QDialog* dialog);
+// A masked field that never offers its text to the clipboard or an input
+// method's memory.
+QLineEdit* MakePasswordEdit(const QString& objectName, QWidget* parent);
+QPushButton* MakeButton(const QString& text, const QString& objectName, QWidget* parent);
+// Clears the field's text and its undo history, then focuses it.
+void ClearAndFocus(QLineEdit* edit);
+
+} // namespace AccessDialogSupport

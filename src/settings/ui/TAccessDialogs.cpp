@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "TAccessDialogs.h"
+
+#include "audio/IAudioPlayer.h"
+#include "core/TfrmPublic.h"
+#include "core/settings/TSystemSettings.h"
+#include "core/ui/TSharedDialogs.h"
+#include "mainwin/ui/IMainScene.h"
+#include "mainwin/ui/TfrmMain.h"
+#include "settings/ui/TfrmCheckPassword.h"
+#include "settings/ui/TfrmInputLockPassword.h"
+#include "settings/ui/TfrmInputPassword.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
+
+TAccessDialogs::TAccessDialogs(TfrmPublic& data, TfrmMain& mainWindow, IAudioPlayer* player)
+    : QObject(&mainWindow)
+    , m_data(data)
+    , m_main(mainWindow)
+    , m_player(player)
+{
+    // The stored forms are read at each question: the options may have
+    // changed them since.
+    const auto passwords = [this]() {
+        const TSystemSettings& s = m_data.settings();
+        return TStoredPasswords{s.AdminPassword, s.UserPassword};
+    };
+    m_inputPassword = new TfrmInputPassword(passwords, &m_main);
+    m_checkPassword = new TfrmCheckPassword(&m_main);
+    m_lock = new TfrmInputLockPassword(passwords, &m_main);
+    m_message = [this](const QString& text) { TSharedDialogs::ShowMsg(text, QMessageBox::Warning, &m_main); };
+    m_startProgram = &TAccessDialogs::StartDetached;
+    m_openDocument = [](const QString& file) { return QDesktopServices::openUrl(QUrl::fromLocalFile(file)); };
+
+    m_main.SetPasswordCheck([this](TfrmMain::TPasswordLevel level) {
+        return m_inputPassword->AskPassword(level == TfrmMain::TPasswordLevel::Admin ? TPasswordMode::pmAdmin
+                                                                                     : TPasswordMode::pmEither);
+    });
+    m_main.SetDialogHandler(TfrmMain::TMainDialog::LockScreen, [this]() { m_lock->LockScreen(); });
+    m_main.SetShortcutHandler(
+        [this](TShortCut key) { return RunShortcutApplication(m_data.ShortcutApplications, key, *this); });
+}
+
+TAccessDialogs::~TAccessDialogs() = default;
+
+void TAccessDialogs::setMessageFunc(std::function<void(const QString&)> func)
+{
+    m_message = func;
+    m_inputPassword->setMessageFunc(func);
+    m_lock->setMessageFunc(std::move(func));
+}
+
+void TAccessDialogs::setProgramStarter(std::function<bool(const QString&, const QStringList&)> starter)
+{
+    m_startProgram = std::move(starter);
+}
+
+void TAccessDialogs::setDocumentOpener(std::function<bool(const QString&)> opener)
+{
+    m_openDocument = std::move(opener);
+}
+
+void TAccessDialogs::SwitchTemplate(const QString& name)
+{
+    // The scene quietly keeps its built-in look for a template it cannot
+    // find; on stage the operator must know the key did nothing.
+    if (!QFileInfo(m_data.paths().TemplatePath + name).isFile()) {
+        ShowTip(QStringLiteral("场景模板\"") + name + QStringLiteral("\"不存在！"));
+        return;
+    }
+    if (IMainScene* scene = m_main.scene()) {
+        scene->SwitchTemplate(name);
+    }
+}
+
+void TAccessDialogs::SwitchBackground(const QString& file)
+{
+    if (IMainScene* scene = m_main.scene()) {
+        scene->SwitchBackground(file);
+    }
+}
+
+bool TAccessDialogs::PlayMusic(const QString& file, bool loop)
+{
+    return m_player && m_player->StopAndPlay(file, loop);
+}
+
+bool TAccessDialogs::OpenDocument(const QString& file)
+{
+    return m_openDocument(file);
+}
+
+bool TAccessDialogs::StartProgram(const QString& program, const QStringList& arguments)
+{
+    return m_startProgram(program, arguments);
+}
+
+void TAccessDialogs::ShowTip(const QString& text)
+{
+    m_message(text);
+}
+
+bool TAccessDialogs::StartDetached(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(QFileInfo(program).absolutePath());
+    return process.startDetached();
+}

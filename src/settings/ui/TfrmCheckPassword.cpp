@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "TfrmCheckPassword.h"
+
+#include "settings/ui/AccessDialogSupport.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmCheckPassword::TfrmCheckPassword(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmCheckPassword"));
+    setWindowTitle(QStringLiteral("输入密码"));
+    AccessDialogSupport::NoSystemButtons(this);
+    setModal(true);
+
+    m_label = new QLabel(QStringLiteral("请再次输入密码："), this);
+    m_edit = AccessDialogSupport::MakePasswordEdit(QStringLiteral("edPassword"), this);
+    m_ok = AccessDialogSupport::MakeButton(QStringLiteral("确定(&O)"), QStringLiteral("btOK"), this);
+    m_cancel = AccessDialogSupport::MakeButton(QStringLiteral("取消(&C)"), QStringLiteral("btCancel"), this);
+    m_ok->setDefault(true);
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 16, 20, 16);
+    layout->setSpacing(10);
+    layout->addWidget(m_label);
+    layout->addWidget(m_edit);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TfrmCheckPassword::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    AccessDialogSupport::ClearAndFocus(m_edit);
+}
+
+TfrmCheckPassword::TAsk TfrmCheckPassword::asker()
+{
+    return [this](QString* second) {
+        const bool ok = exec() == QDialog::Accepted;
+        *second = m_edit->text();
+        m_edit->setText(QString());
+        return ok;
+    };
+}
+
+bool TfrmCheckPassword::ConfirmPasswordChange(QLineEdit* field, const QString& remembered, const TAsk& ask,
+                                              const TMessageFunc& message)
+{
+    const QString first = field->text();
+    if (first.isEmpty() || first == remembered) {
+        return true;
+    }
+    QString second;
+    const bool ok = ask(&second);
+    if (ok && second == first) {
+        return true;
+    }
+    if (ok) {
+        message(QStringLiteral("两次密码输入不一致，请重新输入！"));
+    }
+    AccessDialogSupport::ClearAndFocus(field);
+    return false;
+}
