@@ -25,6 +25,8 @@ public:
     QStringList calls;
     bool isActive = false;
     int prizeIndex = 0;
+    QString sceneTemplate;
+    QString backgroundPicture;
     QWidget* host = nullptr;
     std::function<void(bool)> drawButtons;
 
@@ -32,6 +34,9 @@ public:
     void setHostForm(QWidget* form) override;
     void LoadScene() override { calls << QStringLiteral("LoadScene"); }
     void ApplyAppearance(bool reload) override;
+    QString templateName() const override { return sceneTemplate; }
+    void setTemplateName(const QString& name) override { sceneTemplate = name; }
+    void setBackgroundPictureName(const QString& name) override { backgroundPicture = name; }
     bool active() const override { return isActive; }
     TDrawState State() const override { return isActive ? dsReady : dsClose; }
     int PrizeIndex() const override { return prizeIndex; }

@@ -82,6 +82,21 @@ void TMainScene::ApplyAppearance(bool reload)
     m_scene->ApplyAppearance(reload);
 }
 
+QString TMainScene::templateName() const
+{
+    return m_scene->templateName();
+}
+
+void TMainScene::setTemplateName(const QString& name)
+{
+    m_scene->setTemplateName(name);
+}
+
+void TMainScene::setBackgroundPictureName(const QString& name)
+{
+    m_scene->setBackgroundPictureName(name);
+}
+
 bool TMainScene::active() const
 {
     return m_scene->sceneForm()->active();

@@ -33,6 +33,9 @@ public:
     void setHostForm(QWidget* form) override;
     void LoadScene() override;
     void ApplyAppearance(bool reload) override;
+    QString templateName() const override;
+    void setTemplateName(const QString& name) override;
+    void setBackgroundPictureName(const QString& name) override;
     bool active() const override;
     TDrawState State() const override;
     int PrizeIndex() const override;
