@@ -10,7 +10,7 @@
 #include "render/ui/TAImage.h"
 #include "render/ui/TAMarqueeText.h"
 
-#include <QDirIterator>
+#include <QSet>
 
 using namespace ComponentStream;
 
@@ -378,4 +378,29 @@ TEST_F(SceneTemplateTest, RecordsReadBeforeTheFaultKeepTheirValues)
     ASSERT_EQ(m_sceneHost.messages.size(), 1);
     EXPECT_EQ(form().FormImage()->geometry(), QRect(11, 22, 1500, 800));
     EXPECT_EQ(form().LabelTitle()->offset(), 7);
+}
+
+TEST_F(SceneTemplateTest, EveryShippedTemplateLoadsAndWritesBackTheSameBytes)
+{
+    const QString folder = runDir() + QStringLiteral("/Template/");
+    if (!QFileInfo::exists(folder + QStringLiteral("模板样式01(经典)"))) {
+        GTEST_SKIP() << "the shipped templates are not built in " << folder.toStdString();
+    }
+    const QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);
+    EXPECT_GE(names.size(), 4);
+    m_paths.TemplatePath = folder;
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray bytes = readAll(folder + name);
+        TSceneObject s(&m_host, environment());
+        s.setHost(&m_sceneHost);
+        s.setTemplateName(name);
+        s.ApplyAppearance(true);
+        EXPECT_TRUE(m_sceneHost.messages.isEmpty()) << m_sceneHost.messages.join(u'\n').toStdString();
+        EXPECT_EQ(s.templateName(), name);
+        EXPECT_EQ(TSceneTemplate::Capture(s).Serialize(), bytes);
+        const auto* main = s.panel()->findChild<TALabel*>(QStringLiteral("MainTitle"));
+        ASSERT_TRUE(main);
+        EXPECT_EQ(main->caption(), u"{主标题}");
+    }
 }
