@@ -392,6 +392,19 @@ TEST_F(SceneTemplateTest, EveryShippedTemplateLoadsAndWritesBackTheSameBytes)
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
         const QByteArray bytes = readAll(folder + name);
+        // At its design size the scene load scales nothing.
+        TSceneTemplateFile file;
+        QString error;
+        ASSERT_TRUE(TSceneTemplateFile::ReadFile(folder + name, &file, &error)) << error.toStdString();
+        QSize design;
+        for (const TProperty& p : file.panel.properties) {
+            if (p.name == "Width") {
+                design.setWidth(int(p.value.integer));
+            } else if (p.name == "Height") {
+                design.setHeight(int(p.value.integer));
+            }
+        }
+        m_host.resize(design);
         TSceneObject s(&m_host, environment());
         s.setHost(&m_sceneHost);
         s.setTemplateName(name);

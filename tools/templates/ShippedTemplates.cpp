@@ -33,6 +33,14 @@ constexpr TColor kCyan = rgb(0, 220, 255);
 constexpr TColor kBlue = rgb(30, 90, 255);
 constexpr TColor kNavy = rgb(0, 20, 80);
 
+// Places are given on a full-HD screen and stored at the design size, the
+// smallest screen the templates are made for: elements grow with a larger
+// screen while fonts keep their size, so nothing is squeezed out.
+QRect at(int x, int y, int w, int h)
+{
+    return {x * kDesignWidth / 1920, y * kDesignHeight / 1080, w * kDesignWidth / 1920, h * kDesignHeight / 1080};
+}
+
 TFont font(const QString& face, int points, TColor color, int style = fsBold)
 {
     TFont f;
@@ -80,7 +88,9 @@ TAMarqueeText* winnerMarquee(TSceneObject& scene, const TFont& f, TLaceStyle lac
     marquee->setCName(QStringLiteral("中奖名单滚动"));
     marquee->setCaption(QStringLiteral("{中奖名单}"));
     marquee->setTextFont(f);
-    marquee->setGeometry(160, 1026, 1600, 48);
+    // Along the top edge: the bottom bar of the main window covers the
+    // bottom one.
+    marquee->setGeometry(at(160, 2, 1600, 36));
     marquee->setFillColor(fill);
     marquee->setStratAlpha(45);
     marquee->setEndAlpha(45);
@@ -118,9 +128,12 @@ TACouplets* couplet(TSceneObject& scene, const QString& name, const QString& tex
     c->setObjectName(name);
     c->setCName(QStringLiteral("对联"));
     c->setCaption(text);
-    c->setTextFont(font(QStringLiteral("黑体"), 44, kGold));
+    c->setTextFont(font(QStringLiteral("黑体"), 32, kGold));
     c->setFillColor(kRed);
-    c->setGeometry(left, 170, 100, 560);
+    c->setGeometry(at(left, 170, 100, 560));
+    // Sized by its text, so a smaller screen moves it without squeezing
+    // the characters out of their column.
+    c->setAutoSize(true);
     c->show();
     return c;
 }
@@ -130,62 +143,62 @@ void classic(TSceneObject& scene)
     // The titles of a scene without template, and the winners running
     // along the bottom.
     scene.CreateDefaultTitles();
-    winnerMarquee(scene, font(QStringLiteral("黑体"), 22, kWhite), lsStyle1, kWhite, kWhite, rgb(0, 0, 0));
+    winnerMarquee(scene, font(QStringLiteral("黑体"), 14, kWhite), lsStyle1, kWhite, kWhite, rgb(0, 0, 0));
 }
 
 void festiveRed(TSceneObject& scene)
 {
     TALabel* main = title(scene, QStringLiteral("MainTitle"), QStringLiteral("{主标题}"),
-                          font(QStringLiteral("黑体"), 38, kGold), QRect(160, 30, 1600, 70));
+                          font(QStringLiteral("黑体"), 28, kGold), at(160, 38, 1600, 66));
     gradualTitle(main, rgb(255, 240, 140), kDeepGold, kDarkRed);
-    title(scene, QStringLiteral("SubTitle"), QStringLiteral("{副标题}"), font(QStringLiteral("黑体"), 28, kYellow),
-          QRect(160, 100, 1600, 46));
+    title(scene, QStringLiteral("SubTitle"), QStringLiteral("{副标题}"), font(QStringLiteral("黑体"), 20, kYellow),
+          at(160, 104, 1600, 44));
     couplet(scene, QStringLiteral("CoupletLeft"), QStringLiteral("鸿运当头迎好运"), 30);
     couplet(scene, QStringLiteral("CoupletRight"), QStringLiteral("福星高照纳吉祥"), 1790);
     const TColorItems palette{TColorItem(kRed, kYellow, 100), TColorItem(kGold, kWhite, 100),
                               TColorItem(rgb(255, 90, 0), kYellow, 100)};
-    TAColorLights* left = lights(scene, QStringLiteral("LuckLeft"), QRect(20, 20, 120, 120), 7, 7, palette,
+    TAColorLights* left = lights(scene, QStringLiteral("LuckLeft"), at(20, 40, 120, 120), 7, 7, palette,
                                  lsStaticText, tmAroundMid);
     left->setCaption(QStringLiteral("福"));
-    TAColorLights* right = lights(scene, QStringLiteral("LuckRight"), QRect(1780, 20, 120, 120), 7, 7, palette,
+    TAColorLights* right = lights(scene, QStringLiteral("LuckRight"), at(1780, 40, 120, 120), 7, 7, palette,
                                   lsStaticText, tmAroundMid);
     right->setCaption(QStringLiteral("喜"));
-    winnerMarquee(scene, font(QStringLiteral("黑体"), 22, kYellow), lsStyle2, kGold, kRed, kDarkRed);
+    winnerMarquee(scene, font(QStringLiteral("黑体"), 14, kYellow), lsStyle2, kGold, kRed, kDarkRed);
     scene.sceneForm()->LotteryTips()->setFillColor(kDarkRed);
 }
 
 void technologyBlue(TSceneObject& scene)
 {
     TALabel* main = title(scene, QStringLiteral("MainTitle"), QStringLiteral("{主标题}"),
-                          font(QStringLiteral("黑体"), 38, kCyan), QRect(160, 30, 1600, 70));
+                          font(QStringLiteral("黑体"), 28, kCyan), at(160, 38, 1600, 66));
     gradualTitle(main, rgb(200, 250, 255), kCyan, kNavy);
     TALabel* sub = title(scene, QStringLiteral("SubTitle"), QStringLiteral("{副标题}"),
-                         font(QStringLiteral("黑体"), 26, rgb(170, 220, 255)), QRect(160, 100, 1600, 46));
+                         font(QStringLiteral("黑体"), 20, rgb(170, 220, 255)), at(160, 104, 1600, 44));
     sub->setFillColor(kNavy);
     sub->setStratAlpha(0);
     sub->setEndAlpha(50);
     sub->setGradualStyle(gsVertical);
     const TColorItems palette{TColorItem(kBlue, kCyan, 100), TColorItem(kCyan, kWhite, 100),
                               TColorItem(rgb(0, 60, 160), kBlue, 90)};
-    lights(scene, QStringLiteral("BeamLeft"), QRect(40, 180, 60, 820), 2, 24, palette, lsCircular, tmTopBottomMid);
-    lights(scene, QStringLiteral("BeamRight"), QRect(1820, 180, 60, 820), 2, 24, palette, lsCircular,
+    lights(scene, QStringLiteral("BeamLeft"), at(40, 180, 60, 820), 2, 24, palette, lsCircular, tmTopBottomMid);
+    lights(scene, QStringLiteral("BeamRight"), at(1820, 180, 60, 820), 2, 24, palette, lsCircular,
            tmTopBottomMid);
-    winnerMarquee(scene, font(QStringLiteral("黑体"), 22, kCyan), lsStyle4, kCyan, kBlue, kNavy);
+    winnerMarquee(scene, font(QStringLiteral("黑体"), 14, kCyan), lsStyle4, kCyan, kBlue, kNavy);
     scene.sceneForm()->LotteryTips()->setFillColor(kBlue);
 }
 
 void gold(TSceneObject& scene)
 {
     TALabel* main = title(scene, QStringLiteral("MainTitle"), QStringLiteral("{主标题}"),
-                          font(QStringLiteral("黑体"), 40, kGold), QRect(160, 28, 1600, 74));
+                          font(QStringLiteral("黑体"), 28, kGold), at(160, 38, 1600, 66));
     gradualTitle(main, rgb(255, 250, 200), kDeepGold, rgb(90, 50, 0));
     TALabel* sub = title(scene, QStringLiteral("SubTitle"), QStringLiteral("{副标题}"),
-                         font(QStringLiteral("黑体"), 28, rgb(255, 236, 170)), QRect(160, 102, 1600, 46));
+                         font(QStringLiteral("黑体"), 20, rgb(255, 236, 170)), at(160, 104, 1600, 44));
     gradualTitle(sub, rgb(255, 245, 210), kGold, rgb(90, 50, 0));
     const TColorItems palette{TColorItem(kGold, kWhite, 100), TColorItem(kDeepGold, rgb(255, 240, 160), 100)};
-    lights(scene, QStringLiteral("StarsLeft"), QRect(30, 30, 120, 120), 3, 3, palette, lsFiveStar, tmRandom);
-    lights(scene, QStringLiteral("StarsRight"), QRect(1770, 30, 120, 120), 3, 3, palette, lsFiveStar, tmRandom);
-    winnerMarquee(scene, font(QStringLiteral("黑体"), 22, kGold), lsStyle3, kGold, kDeepGold, rgb(40, 25, 0));
+    lights(scene, QStringLiteral("StarsLeft"), at(30, 40, 120, 120), 3, 3, palette, lsFiveStar, tmRandom);
+    lights(scene, QStringLiteral("StarsRight"), at(1770, 40, 120, 120), 3, 3, palette, lsFiveStar, tmRandom);
+    winnerMarquee(scene, font(QStringLiteral("黑体"), 14, kGold), lsStyle3, kGold, kDeepGold, rgb(40, 25, 0));
     scene.sceneForm()->LotteryTips()->setFillColor(kDeepGold);
 }
 

@@ -8,12 +8,13 @@
 
 class TSceneObject;
 
-// The scene templates shipped in Template/, each designed on a full-HD scene
-// whose draw window is laid out and skinned, the way the designer starts.
+// The scene templates shipped in Template/, each designed on a 1024 x 768
+// scene whose draw window is laid out and skinned, the way the designer
+// starts; the scene load scales them to the screen.
 namespace ShippedTemplates {
 
-constexpr int kDesignWidth = 1920;
-constexpr int kDesignHeight = 1080;
+constexpr int kDesignWidth = 1024;
+constexpr int kDesignHeight = 768;
 
 struct TShippedTemplate
 {
