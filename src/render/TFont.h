@@ -12,6 +12,8 @@
 class TFont
 {
     Q_GADGET
+    // Templates store the style bits as a set of these names, bit 0 first.
+    Q_CLASSINFO("Set:Style", "fsBold,fsItalic,fsUnderline,fsStrikeOut")
     Q_PROPERTY(int Charset READ charset WRITE setCharset)
     Q_PROPERTY(TColor Color READ color WRITE setColor)
     Q_PROPERTY(int Height READ height WRITE setHeight)

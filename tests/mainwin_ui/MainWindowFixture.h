@@ -25,6 +25,8 @@ public:
     QStringList calls;
     bool isActive = false;
     int prizeIndex = 0;
+    QString sceneTemplate;
+    QString backgroundPicture;
     QWidget* host = nullptr;
     std::function<void(bool)> drawButtons;
 
@@ -34,6 +36,9 @@ public:
     void ApplyAppearance(bool reload) override;
     void SwitchTemplate(const QString& name) override { calls << QStringLiteral("SwitchTemplate ") + name; }
     void SwitchBackground(const QString& file) override { calls << QStringLiteral("SwitchBackground ") + file; }
+    QString templateName() const override { return sceneTemplate; }
+    void setTemplateName(const QString& name) override { sceneTemplate = name; }
+    void setBackgroundPictureName(const QString& name) override { backgroundPicture = name; }
     bool active() const override { return isActive; }
     TDrawState State() const override { return isActive ? dsReady : dsClose; }
     int PrizeIndex() const override { return prizeIndex; }

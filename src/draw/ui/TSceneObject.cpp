@@ -6,6 +6,7 @@
 #include "draw/ui/ISceneTemplateReader.h"
 #include "draw/ui/SceneGeometry.h"
 #include "draw/ui/TSceneForm.h"
+#include "draw/ui/TSceneTemplate.h"
 #include "render/TAEffect.h"
 #include "render/TFont.h"
 #include "render/ui/TAButton.h"
@@ -28,6 +29,12 @@ bool isFile(const QString& path)
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
+TSceneTemplate& templateCodec()
+{
+    static TSceneTemplate codec;
+    return codec;
+}
+
 } // namespace
 
 TSceneObject::TSceneObject(QWidget* hostForm, const TSceneEnvironment& env, QObject* parent)
@@ -36,6 +43,7 @@ TSceneObject::TSceneObject(QWidget* hostForm, const TSceneEnvironment& env, QObj
     , m_hostForm(hostForm)
 {
     Q_ASSERT(hostForm);
+    m_templateReader = &templateCodec();
     m_templateName = settings().SceneTemplate;
     m_backgroundPictureName = settings().BackgroundPicture;
 
@@ -137,7 +145,10 @@ void TSceneObject::LoadScene()
     if (!LoadTemplate(m_env.draw.paths.TemplatePath + m_templateName, &error)) {
         m_host->showMessage(QStringLiteral("场景模板\"") + m_templateName
                             + QStringLiteral("\"载入失败！请退出软件重新运行一次\n错误信息\"") + error + u'"');
+        // Both names: the scene loads again on every move and resize, and
+        // the message must not come back each time.
         settings().SceneTemplate.clear();
+        m_templateName.clear();
     }
     UpdateCustomVisibility();
     ScaleElements(width, height);
@@ -159,6 +170,11 @@ bool TSceneObject::LoadTemplate(const QString& fileName, QString* error)
         SaveDefaultSystemState();
     }
     return m_templateReader->ReadTemplate(*this, fileName, error);
+}
+
+bool TSceneObject::SaveTemplate(const QString& fileName, QString* error) const
+{
+    return TSceneTemplate::SaveTemplate(*this, fileName, error);
 }
 
 void TSceneObject::FreeCustomElements()

@@ -46,8 +46,9 @@ public:
     // declines every dialog.
     void setHost(ISceneHost* host);
     ISceneHost* host() const { return m_host; }
-    // The template stream codec; without one every template counts as
-    // missing (the default titles and the default system state).
+    // The template stream codec (the scene starts with the real one);
+    // nullptr makes every template count as missing (the default titles and
+    // the default system state).
     void setTemplateReader(ISceneTemplateReader* reader) { m_templateReader = reader; }
 
     QWidget* hostForm() const { return m_hostForm; }
@@ -102,6 +103,9 @@ public:
     // the reader's reason for a damaged file.
     bool LoadTemplate(const QString& fileName, QString* error);
     void FreeCustomElements();
+    // Writes the scene as a template file (the designer's save); moves
+    // nothing on the panel.
+    bool SaveTemplate(const QString& fileName, QString* error) const;
     // "MainTitle" and "SubTitle": the two titles of a scene without template.
     void CreateDefaultTitles();
     // The system elements' stored properties as they were before the first

@@ -31,6 +31,13 @@ public:
     // followed by a reload. Neither touches the stored settings.
     virtual void SwitchTemplate(const QString& name) = 0;
     virtual void SwitchBackground(const QString& file) = 0;
+    // The template (a file name in the template folder) and the background
+    // picture that the next ApplyAppearance or LoadScene uses. The options
+    // dialog and the shortcut applications change them; a template that
+    // fails to load leaves the name empty.
+    virtual QString templateName() const = 0;
+    virtual void setTemplateName(const QString& name) = 0;
+    virtual void setBackgroundPictureName(const QString& name) = 0;
 
     // The draw window's elements show and a task is open.
     virtual bool active() const = 0;

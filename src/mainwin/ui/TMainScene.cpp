@@ -94,6 +94,21 @@ void TMainScene::SwitchBackground(const QString& file)
     m_scene->ApplyAppearance(true);
 }
 
+QString TMainScene::templateName() const
+{
+    return m_scene->templateName();
+}
+
+void TMainScene::setTemplateName(const QString& name)
+{
+    m_scene->setTemplateName(name);
+}
+
+void TMainScene::setBackgroundPictureName(const QString& name)
+{
+    m_scene->setBackgroundPictureName(name);
+}
+
 bool TMainScene::active() const
 {
     return m_scene->sceneForm()->active();

@@ -35,6 +35,9 @@ public:
     void ApplyAppearance(bool reload) override;
     void SwitchTemplate(const QString& name) override;
     void SwitchBackground(const QString& file) override;
+    QString templateName() const override;
+    void setTemplateName(const QString& name) override;
+    void setBackgroundPictureName(const QString& name) override;
     bool active() const override;
     TDrawState State() const override;
     int PrizeIndex() const override;

@@ -42,6 +42,9 @@ struct TPictureSource
 class TAGraphicControl : public QWidget
 {
     Q_OBJECT
+    // Written to templates even at their defaults: a template's system
+    // element must not keep the layout's place because its own was 0.
+    Q_CLASSINFO("AlwaysStored", "Left,Top,Width,Height")
     Q_PROPERTY(QString Name READ objectName WRITE setObjectName)
     Q_PROPERTY(int Tag READ tag WRITE setTag)
     Q_PROPERTY(int Left READ x WRITE setLeft)

@@ -26,6 +26,7 @@ public:
 class TLightStyle : public TNotifyClass
 {
     Q_GADGET
+    Q_CLASSINFO("Set:Style", "fsBold,fsItalic,fsUnderline,fsStrikeOut")
     Q_PROPERTY(AnimationTypes::TLightShape LightShape READ lightShape WRITE setLightShape)
     Q_PROPERTY(quint8 Brightness READ brightness WRITE setBrightness)
     Q_PROPERTY(quint8 OutLineAlpha READ outLineAlpha WRITE setOutLineAlpha)
