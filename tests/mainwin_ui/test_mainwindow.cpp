@@ -4,6 +4,7 @@
 #include "core/settings/TSystemSettings.h"
 #include "mainwin/ui/TMainBottomBar.h"
 #include "mainwin/ui/TfrmExpandMonitor.h"
+#include "periphery/ui/TfrmAbout.h"
 #include "render/TFont.h"
 #include "render/ui/TAButton.h"
 #include "render/ui/TAFFTGraphic.h"
@@ -19,10 +20,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -409,6 +415,39 @@ TEST_F(MainWindowFixture, HelpOpensItsFileOrSaysItIsMissing)
     window->Help();
     EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(window->HelpFile())});
     EXPECT_EQ(messages.size(), 1);
+}
+
+TEST_F(MainWindowFixture, AboutBoxShowsTheBuildsVersionAndEveryLibrarysLicence)
+{
+    createWindow();
+    QTest::mouseClick(window->bottomBar()->menuButton(), Qt::LeftButton, {}, QPoint(10, 10));
+    TMenubar* item = window->menuItem(QStringLiteral("关于本软件"));
+    ASSERT_NE(item, nullptr);
+    QString title, version;
+    QStringList rows;
+    QTimer::singleShot(0, [&]() {
+        auto* about = qobject_cast<TfrmAbout*>(QApplication::activeModalWidget());
+        ASSERT_NE(about, nullptr) << "no About box is shown";
+        title = about->windowTitle();
+        version = about->findChild<QLabel*>(QStringLiteral("lbVersion"))->text();
+        const QTableWidget* table = about->libraryTable();
+        for (int row = 0; row < table->rowCount(); ++row) {
+            rows << table->item(row, 0)->text() + u'|' + table->item(row, 3)->text();
+        }
+        about->findChild<QPushButton*>(QStringLiteral("btClose"))->click();
+    });
+    QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(30, 10));
+    EXPECT_EQ(title, QStringLiteral("关于"));
+    EXPECT_TRUE(version.contains(QStringLiteral(CORVALA_EXPECTED_VERSION))) << version.toStdString();
+    for (const char* library : {"Qt|LGPL-3.0", "GStreamer|LGPL-2.1-or-later", "libsodium|ISC", "SQLite|"}) {
+        EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
+                                [&](const QString& r) { return r.startsWith(QLatin1String(library)); }))
+            << library;
+    }
+    for (const QString& row : rows) {
+        EXPECT_FALSE(row.endsWith(u'|')) << "no licence for " << row.toStdString();
+    }
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(MainWindowFixture, ShippedHelpFileIsInTheRunFolder)
