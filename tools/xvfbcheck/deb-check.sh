@@ -42,7 +42,7 @@ font=$(fc-match -f '%{file}' 'WenQuanYi Micro Hei')
 convert -size 560x160 xc:'#2b2b2b' \
     \( "/usr/share/icons/hicolor/128x128/apps/$icon.png" \) -geometry +16+16 -composite \
     -font "$font" -fill white -pointsize 30 -annotate +164+70 "$name" \
-    -fill '#bbbbbb' -pointsize 20 -annotate +164+110 "$generic — $(sed -n 's/^Exec=//p' "$desktop")" \
+    -fill '#bbbbbb' -pointsize 20 -annotate +164+110 "$generic — $(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")" \
     "$shots/00-menu-entry.png"
 for size in 16 32 48 64; do
     cp "/usr/share/icons/hicolor/${size}x${size}/apps/$icon.png" "$shots/icon-$size.png"
@@ -65,7 +65,7 @@ user="$work/home/.local/share/corvala"
 
 echo "== remove"
 $SUDO apt-get remove -y --purge corvala
-left=$(while read -r f; do [[ -e "$f" && ! -d "$f" ]] && echo "$f"; done <<<"$files")
+left=$(while read -r f; do if [[ -e "$f" && ! -d "$f" ]]; then echo "$f"; fi; done <<<"$files")
 [[ -z "$left" ]] || { echo "FAILED: left behind after removal:" >&2; echo "$left" >&2; exit 1; }
 [[ ! -e /usr/share/corvala ]] || { echo "FAILED: /usr/share/corvala is left behind" >&2; exit 1; }
 echo "The package installs, draws and removes cleanly; screenshots in $shots"
