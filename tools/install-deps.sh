@@ -17,6 +17,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
     poppler-utils
+    dpkg-dev desktop-file-utils appstream
 )
 
 missing=()

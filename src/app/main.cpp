@@ -48,7 +48,15 @@ int main(int argc, char** argv)
         qWarning().noquote() << error;
     }
 
-    TfrmPublic dataModule(QCoreApplication::applicationDirPath());
+    // The data folder: the program's own folder when it is writable, else the
+    // user's data folder, or the one named with --appdir.
+    QStringList arguments = QCoreApplication::arguments();
+    QString folderError;
+    if (!TAppPaths::selectForProcess(arguments, &folderError)) {
+        TSharedDialogs::ShowMsg(folderError);
+        return 1;
+    }
+    TfrmPublic dataModule(TAppPaths::currentFolder());
 
     QSplashScreen splash(productPicture());
     splash.show();

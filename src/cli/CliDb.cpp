@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TCliRegistry.h"
 
+#include "core/TAppPaths.h"
 #include "core/db/TLotteryDatabase.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,7 @@ int runDb(const QStringList& args, QTextStream& out, QTextStream& err)
         err << "usage: corvala-cli db info [APPDIR]\n";
         return 1;
     }
-    const QString appDir = args.size() == 2 ? args.at(1) : QCoreApplication::applicationDirPath();
+    const QString appDir = args.size() == 2 ? args.at(1) : TAppPaths::currentFolder();
     const QString file = QDir(appDir).filePath(QStringLiteral("Data/Corvadata.db"));
 
     // Inspection never creates or upgrades the file.

@@ -122,7 +122,7 @@ bool parseOptions(const QStringList& args, TDrawOptions* o, QTextStream& err)
         o->rounds = -1;
     }
     if (o->appDir.isEmpty()) {
-        o->appDir = QCoreApplication::applicationDirPath();
+        o->appDir = TAppPaths::currentFolder();
     }
     return true;
 }

@@ -20,7 +20,6 @@
 #include "draw/task/TSystemClock.h"
 #include "storage/FileLock.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -31,7 +30,7 @@ namespace {
 
 QString defaultAppDir()
 {
-    return QCoreApplication::applicationDirPath();
+    return TAppPaths::currentFolder();
 }
 
 // A running corvala holds SQLite's locks on the database; writing beside it

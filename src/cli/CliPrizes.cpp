@@ -16,7 +16,7 @@ int runPrizes(const QStringList& args, QTextStream& out, QTextStream& err)
         return 2;
     }
     const TAppPaths paths =
-        TAppPaths::forFolder(args.isEmpty() ? QCoreApplication::applicationDirPath() : args.first());
+        TAppPaths::forFolder(args.isEmpty() ? TAppPaths::currentFolder() : args.first());
     const TIniFileEx prizeFile(paths.PrizeFile);
     if (prizeFile.hasError()) {
         err << "corvala-cli prizes: " << prizeFile.fileName() << ": " << prizeFile.errorString() << '\n';

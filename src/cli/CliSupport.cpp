@@ -12,7 +12,7 @@
 
 TAppPaths CliProgramPaths(const QStringList& args)
 {
-    return TAppPaths::forFolder(args.isEmpty() ? QCoreApplication::applicationDirPath() : args.first());
+    return TAppPaths::forFolder(args.isEmpty() ? TAppPaths::currentFolder() : args.first());
 }
 
 bool CliLoadSettings(const TAppPaths& paths, const QString& command, TSystemSettings& settings, QTextStream& err)

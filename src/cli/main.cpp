@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TCliRegistry.h"
+#include "core/TAppPaths.h"
 
 #include <QCoreApplication>
 
@@ -28,7 +29,8 @@ static void printHelp(QTextStream& out)
             out << '\n';
         }
     }
-    out << "  corvala-cli --help\n";
+    out << "  corvala-cli --help\n\n--appdir DIR before the command chooses the data folder (default: the\n"
+           "program's folder when writable, else the user's data folder).\n";
 }
 
 int main(int argc, char** argv)
@@ -40,6 +42,15 @@ int main(int argc, char** argv)
     if (args.isEmpty() || args.first() == u"--help" || args.first() == u"-h" || args.first() == u"help") {
         printHelp(out);
         return args.isEmpty() ? 2 : 0;
+    }
+    QString folderError;
+    if (!TAppPaths::selectForProcess(args, &folderError)) {
+        err << "corvala-cli: " << folderError << '\n';
+        return 2;
+    }
+    if (args.isEmpty()) {
+        printHelp(out);
+        return 2;
     }
     const QString group = args.takeFirst();
     for (const TCliCommand& c : TCliRegistry::commands()) {

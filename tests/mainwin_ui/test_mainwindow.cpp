@@ -6,6 +6,7 @@
 #include "mainwin/ui/TMainBottomBar.h"
 #include "mainwin/ui/THelpWindow.h"
 #include "mainwin/ui/TfrmExpandMonitor.h"
+#include "periphery/ui/TfrmAbout.h"
 #include "render/TFont.h"
 #include "render/ui/TAButton.h"
 #include "render/ui/TAFFTGraphic.h"
@@ -22,11 +23,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -202,13 +208,14 @@ TEST_F(MainWindowFixture, TaskMenuHasItsItemsAndLaterDialogsStayDisabled)
                                      QStringLiteral("补抽中奖名额..."), QStringLiteral("增加临时奖项..."),
                                      QStringLiteral("显示中奖名单"), QStringLiteral("-"), QStringLiteral("系统选项设置"),
                                      QStringLiteral("抽奖名单管理"), QStringLiteral("中奖名单管理"), QStringLiteral("-"),
-                                     QStringLiteral("帮助和支持"), QStringLiteral("锁定屏幕"), QStringLiteral("退出系统")}));
+                                     QStringLiteral("帮助和支持"), QStringLiteral("关于本软件"), QStringLiteral("锁定屏幕"), QStringLiteral("退出系统")}));
 
     const auto enabled = [this](const char16_t* caption) {
         return window->menuItem(QString::fromUtf16(caption))->isEnabled();
     };
     EXPECT_TRUE(enabled(u"打开当前抽奖任务"));
     EXPECT_TRUE(enabled(u"帮助和支持"));
+    EXPECT_TRUE(enabled(u"关于本软件"));
     for (const char16_t* later : {u"增加临时奖项...", u"系统选项设置", u"抽奖名单管理", u"中奖名单管理", u"锁定屏幕"}) {
         EXPECT_FALSE(enabled(later)) << QString::fromUtf16(later).toStdString();
     }
@@ -469,6 +476,39 @@ TEST_F(MainWindowFixture, HelpShowsItsFileInsideTheProgramOrSaysItIsMissing)
     Q_EMIT help->browser()->anchorClicked(QUrl(QStringLiteral("https://example.org/")));
     EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/"))});
     help->close();
+}
+
+TEST_F(MainWindowFixture, AboutBoxShowsTheBuildsVersionAndEveryLibrarysLicence)
+{
+    createWindow();
+    QTest::mouseClick(window->bottomBar()->menuButton(), Qt::LeftButton, {}, QPoint(10, 10));
+    TMenubar* item = window->menuItem(QStringLiteral("关于本软件"));
+    ASSERT_NE(item, nullptr);
+    QString title, version;
+    QStringList rows;
+    QTimer::singleShot(0, [&]() {
+        auto* about = qobject_cast<TfrmAbout*>(QApplication::activeModalWidget());
+        ASSERT_NE(about, nullptr) << "no About box is shown";
+        title = about->windowTitle();
+        version = about->findChild<QLabel*>(QStringLiteral("lbVersion"))->text();
+        const QTableWidget* table = about->libraryTable();
+        for (int row = 0; row < table->rowCount(); ++row) {
+            rows << table->item(row, 0)->text() + u'|' + table->item(row, 3)->text();
+        }
+        about->findChild<QPushButton*>(QStringLiteral("btClose"))->click();
+    });
+    QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(30, 10));
+    EXPECT_EQ(title, QStringLiteral("关于"));
+    EXPECT_TRUE(version.contains(QStringLiteral(CORVALA_EXPECTED_VERSION))) << version.toStdString();
+    for (const char* library : {"Qt|LGPL-3.0", "GStreamer|LGPL-2.1-or-later", "libsodium|ISC", "SQLite|"}) {
+        EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
+                                [&](const QString& r) { return r.startsWith(QLatin1String(library)); }))
+            << library;
+    }
+    for (const QString& row : rows) {
+        EXPECT_FALSE(row.endsWith(u'|')) << "no licence for " << row.toStdString();
+    }
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(MainWindowFixture, ShippedHelpFileIsInTheRunFolder)

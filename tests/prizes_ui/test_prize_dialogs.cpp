@@ -681,6 +681,11 @@ public:
     void setHostForm(QWidget*) override {}
     void LoadScene() override {}
     void ApplyAppearance(bool) override {}
+    void SwitchTemplate(const QString&) override {}
+    void SwitchBackground(const QString&) override {}
+    QString templateName() const override { return {}; }
+    void setTemplateName(const QString&) override {}
+    void setBackgroundPictureName(const QString&) override {}
     bool active() const override { return true; }
     TDrawState State() const override { return dsReady; }
     int PrizeIndex() const override { return 0; }

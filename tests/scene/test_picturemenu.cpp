@@ -89,6 +89,15 @@ TEST_F(PictureMenu, ItemsStackBesideTheSideCaption)
     m_menu->resize(300, 500);
     EXPECT_EQ(m_menu->Item(4)->geometry(), QRect(33, 127, 256, 34));
     EXPECT_EQ(m_menu->sideCaption()->height(), 484);
+
+    // More items than the height holds: the menu grows so the last one shows
+    // whole, with the same margin below it.
+    while (m_menu->ItemCount() < 16) {
+        m_menu->AddItem(new TMenubar(QStringLiteral("关于本软件")));
+    }
+    const QRect last = m_menu->Item(15)->geometry();
+    EXPECT_EQ(m_menu->height(), last.bottom() + 1 + TPNGMenu::kCaptionShorter);
+    EXPECT_EQ(m_menu->sideCaption()->height(), last.bottom() + 1);
 }
 
 TEST_F(PictureMenu, SideCaptionIsAVerticalProductText)

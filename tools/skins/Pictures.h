@@ -42,5 +42,11 @@ void writeZonePictures(TPictureSink& sink);
 // Prize/: the default and sample prize pictures.
 void writePrizePictures(TPictureSink& sink);
 
+// The program's icon in the hicolor theme layout (icons/hicolor/NxN/apps/),
+// for the installed menu entry; not part of a program folder.
+void writeIcons(TPictureSink& sink);
+QImage paintIcon(int size);
+const QList<int>& iconSizes();
+
 // Single pictures, also used by the preview mode of the tool.
 QImage paintForm(const TSkinTheme& theme, int width, int height);

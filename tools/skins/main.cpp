@@ -13,10 +13,19 @@ int main(int argc, char** argv)
     QTextStream err(stderr);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
-        err << "usage: corvala-skins APPDIR [skins|systems|player|backgrounds|prizes ...]\n";
+        err << "usage: corvala-skins APPDIR [skins|systems|player|backgrounds|prizes ...]\n"
+               "       corvala-skins DIR icons\n";
         return 2;
     }
     TPictureSink sink(args.takeFirst());
+    if (args == QStringList{QStringLiteral("icons")}) {
+        writeIcons(sink);
+        args.clear();
+        for (const QString& e : sink.errors()) {
+            err << "corvala-skins: " << e << '\n';
+        }
+        return sink.errors().isEmpty() ? 0 : 1;
+    }
     const auto wanted = [&args](const char* group) { return args.isEmpty() || args.contains(QLatin1String(group)); };
     if (wanted("skins")) {
         for (const TSkinTheme& theme : shippedSkins()) {

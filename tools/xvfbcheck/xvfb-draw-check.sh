@@ -4,8 +4,11 @@
 # keyboard only (no click first), and keeps screenshots of every step.
 #
 #   tools/xvfbcheck/xvfb-draw-check.sh BUILD_DIR [SHOT_DIR]
+#   tools/xvfbcheck/xvfb-draw-check.sh --installed WORK_DIR SHOT_DIR
 #
 # BUILD_DIR is a build tree whose run/ folder holds corvala and its media.
+# With --installed, WORK_DIR/run/corvala is a link to an installed program,
+# whose data then live in WORK_DIR/home/.local/share/corvala.
 # Needs xvfb-run, xdotool, xwd and ImageMagick's convert; run by hand, not by
 # ctest. Exits non-zero when a step did not happen.
 set -euo pipefail
@@ -31,7 +34,7 @@ if [[ "${1:-}" == "--inner" ]]; then
     cd "$app"
     # ALSA's null device stands in for a sound card, so the program starts as
     # on a machine with sound: straight into the main window.
-    HOME="$app/../home" ./corvala >"$out/corvala.log" 2>&1 &
+    HOME="$app/../home" XDG_DATA_HOME="$app/../home/.local/share" ./corvala >"$out/corvala.log" 2>&1 &
     pid=$!
     waitFor "朔弦全能抽奖软件" 20 || fail "the main window never showed"
     # Leave time for the splash to go and the window to take the focus.
@@ -70,6 +73,14 @@ if [[ "${1:-}" == "--inner" ]]; then
     exit 0
 fi
 
+if [[ "${1:-}" == "--installed" ]]; then
+    work=$2
+    shots=$3
+    mkdir -p "$work/home"
+    printf 'pcm.!default {\n    type null\n}\n' >"$work/home/.asoundrc"
+    xvfb-run -a -s "-screen 0 1920x1080x24" "$0" --inner "$work/run" "$shots"
+    history="$work/home/.local/share/corvala/History.txt"
+else
 build=${1:?usage: $0 BUILD_DIR [SHOT_DIR]}
 build=$(cd "$build" && pwd)
 shots=${2:-$build/xvfbcheck}
@@ -92,6 +103,7 @@ done
 xvfb-run -a -s "-screen 0 1920x1080x24" "$0" --inner "$work/app" "$shots"
 
 history="$work/app/History.txt"
+fi
 [[ -f "$history" ]] || { echo "FAILED: no History.txt" >&2; exit 1; }
 text=$(iconv -f GB18030 -t UTF-8 "$history" | tr -d '\r')
 rounds=$(grep -c "批次:" <<<"$text" || true)

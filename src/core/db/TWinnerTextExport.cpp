@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/db/TWinnerTextExport.h"
 
+#include "core/TAppPaths.h"
 #include "storage/FileLock.h"
 #include "storage/TAtomicFile.h"
 
 #include "core/TextCodec.h"
 #include "core/db/TWinnerStore.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -66,7 +66,7 @@ QString TWinnerTextExport::DefaultFolder()
 {
     QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (docs.isEmpty()) {
-        docs = QCoreApplication::applicationDirPath();
+        docs = TAppPaths::currentFolder();
     }
     return QDir::cleanPath(docs);
 }

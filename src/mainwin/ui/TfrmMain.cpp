@@ -17,6 +17,7 @@
 #include "mainwin/ui/TMainWinnerWindow.h"
 #include "mainwin/ui/TfrmMarqueeWinner.h"
 #include "mainwin/ui/TfrmExpandMonitor.h"
+#include "periphery/ui/TfrmAbout.h"
 #include "render/ui/TAButton.h"
 #include "render/ui/TAFFTGraphic.h"
 #include "render/ui/TAPictureControl.h"
@@ -204,6 +205,7 @@ void TfrmMain::buildTaskMenu()
     addMenuItem(QStringLiteral("中奖名单管理"), &TfrmMain::WinningListEdit);
     addMenuItem(QStringLiteral("-"), nullptr);
     addMenuItem(QStringLiteral("帮助和支持"), &TfrmMain::Help);
+    addMenuItem(QStringLiteral("关于本软件"), &TfrmMain::About);
     addMenuItem(QStringLiteral("锁定屏幕"), &TfrmMain::LockScreen);
     addMenuItem(QStringLiteral("退出系统"), &TfrmMain::Exit);
     m_menu->hide();
@@ -857,6 +859,12 @@ void TfrmMain::Help()
     if (!m_helpWindow->ShowFile(file)) {
         showMessage(QStringLiteral("无法打开帮助文件：%1").arg(QDir::toNativeSeparators(file)));
     }
+}
+
+void TfrmMain::About()
+{
+    TfrmAbout about(this);
+    about.exec();
 }
 
 void TfrmMain::Exit()

@@ -143,6 +143,7 @@ public:
     void WinningListEdit();
     void LockScreen();
     void Help();
+    void About();
     void Exit();
     void PrevPrize();
     void NextPrize();

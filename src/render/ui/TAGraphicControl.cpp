@@ -47,7 +47,7 @@ namespace {
 
 QString appFolder()
 {
-    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    return TAppPaths::currentFolder();
 }
 
 TPictureSource defaultPictureSource()

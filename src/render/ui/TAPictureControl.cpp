@@ -43,8 +43,7 @@ QString TAPictureControl::TemplateFolder()
     if (!templateFolderSetting().isEmpty()) {
         return templateFolderSetting();
     }
-    const QString app = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
-    return TAppPaths::forFolder(app).TemplatePath;
+    return TAppPaths::forFolder(TAppPaths::currentFolder()).TemplatePath;
 }
 
 QString TAPictureControl::ResolvePictureFile(const QString& fileName)

@@ -56,7 +56,6 @@ void TPNGMenu::SetupSideCaption()
 
 void TPNGMenu::LayoutItems()
 {
-    m_sideCaption->setGeometry(kCaptionLeft, 0, kCaptionWidth, height() - kCaptionShorter);
     const int left = kCaptionWidth + 1;
     const int itemWidth = width() - kItemWidthMargin;
     int top = kFirstItemTop;
@@ -68,6 +67,12 @@ void TPNGMenu::LayoutItems()
         item->setGeometry(left, top, itemWidth, itemHeight);
         top += itemHeight;
     }
+    // More items than the default height holds: the menu grows to show the
+    // last one whole, keeping the bottom margin.
+    if (top + kCaptionShorter > height()) {
+        resize(width(), top + kCaptionShorter);
+    }
+    m_sideCaption->setGeometry(kCaptionLeft, 0, kCaptionWidth, height() - kCaptionShorter);
 }
 
 void TPNGMenu::AddItem(TMenubar* item)
