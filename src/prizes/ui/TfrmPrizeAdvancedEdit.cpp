@@ -30,6 +30,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+
 namespace {
 
 const QString kPresetWord = QStringLiteral("内定中奖者");
@@ -94,6 +96,25 @@ QPushButton* button(QWidget* parent, const QString& text, const QString& name)
     b->setObjectName(name);
     b->setAutoDefault(false);
     return b;
+}
+
+// A rule list with its command buttons stacked at its right; a null entry
+// leaves a small gap between two groups of buttons.
+QHBoxLayout* listWithButtons(QWidget* list, std::initializer_list<QWidget*> buttons)
+{
+    auto* side = new QVBoxLayout;
+    for (QWidget* b : buttons) {
+        if (b) {
+            side->addWidget(b);
+        } else {
+            side->addSpacing(12);
+        }
+    }
+    side->addStretch(1);
+    auto* row = new QHBoxLayout;
+    row->addWidget(list, 1);
+    row->addLayout(side);
+    return row;
 }
 
 } // namespace
@@ -169,14 +190,7 @@ QWidget* TfrmPrizeAdvancedEdit::buildPresetTab()
     grid->addWidget(m_presetBatch, 1, 1);
     grid->addWidget(m_presetHint, 2, 1, 1, 2);
     grid->setColumnStretch(1, 1);
-    auto* side = new QVBoxLayout;
-    side->addWidget(add);
-    side->addWidget(del);
-    side->addWidget(clear);
-    side->addStretch(1);
-    auto* row = new QHBoxLayout;
-    row->addWidget(m_presetList, 1);
-    row->addLayout(side);
+    auto* row = listWithButtons(m_presetList, {add, del, clear});
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(m_presetPrize);
     layout->addLayout(row, 1);
@@ -210,14 +224,7 @@ QWidget* TfrmPrizeAdvancedEdit::buildExcludeTab()
     grid->addWidget(m_excludeNumber, 0, 1);
     grid->addWidget(pick, 0, 2);
     grid->setColumnStretch(1, 1);
-    auto* side = new QVBoxLayout;
-    side->addWidget(add);
-    side->addWidget(del);
-    side->addWidget(clear);
-    side->addStretch(1);
-    auto* row = new QHBoxLayout;
-    row->addWidget(m_excludeList, 1);
-    row->addLayout(side);
+    auto* row = listWithButtons(m_excludeList, {add, del, clear});
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(m_excludePrize);
     layout->addLayout(row, 1);
@@ -283,16 +290,7 @@ QWidget* TfrmPrizeAdvancedEdit::buildQuotaTab()
     connect(clear, &QPushButton::clicked, this, [this]() { ClearRows(m_quotaList); });
     connect(up, &QPushButton::clicked, this, [this]() { MoveQuota(-1); });
     connect(down, &QPushButton::clicked, this, [this]() { MoveQuota(1); });
-    auto* side = new QVBoxLayout;
-    side->addWidget(del);
-    side->addWidget(clear);
-    side->addSpacing(12);
-    side->addWidget(up);
-    side->addWidget(down);
-    side->addStretch(1);
-    auto* row = new QHBoxLayout;
-    row->addWidget(m_quotaList, 1);
-    row->addLayout(side);
+    auto* row = listWithButtons(m_quotaList, {del, clear, nullptr, up, down});
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(row, 1);
     layout->addWidget(group);

@@ -2,8 +2,11 @@
 #include "AccessDialogSupport.h"
 
 #include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace AccessDialogSupport {
 
@@ -36,6 +39,21 @@ void ClearAndFocus(QLineEdit* edit)
     // setText drops the undo history, so Ctrl+Z cannot bring the entry back.
     edit->setText(QString());
     edit->setFocus(Qt::OtherFocusReason);
+}
+
+void LayOutPrompt(QDialog* dialog, QLabel* label, QLineEdit* edit, QPushButton* ok, QPushButton* cancel)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(20, 16, 20, 16);
+    layout->setSpacing(10);
+    layout->addWidget(label);
+    layout->addWidget(edit);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 } // namespace AccessDialogSupport

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QDialog;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -19,5 +20,8 @@ QLineEdit* MakePasswordEdit(const QString& objectName, QWidget* parent);
 QPushButton* MakeButton(const QString& text, const QString& objectName, QWidget* parent);
 // Clears the field's text and its undo history, then focuses it.
 void ClearAndFocus(QLineEdit* edit);
+// Lays a prompt dialog out: its text, the field, and OK/Cancel at the right.
+// The dialog keeps the size its parts need.
+void LayOutPrompt(QDialog* dialog, QLabel* label, QLineEdit* edit, QPushButton* ok, QPushButton* cancel);
 
 } // namespace AccessDialogSupport

@@ -3,11 +3,9 @@
 
 #include "settings/ui/AccessDialogSupport.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 TfrmCheckPassword::TfrmCheckPassword(QWidget* parent)
     : QDialog(parent)
@@ -25,17 +23,7 @@ TfrmCheckPassword::TfrmCheckPassword(QWidget* parent)
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 16, 20, 16);
-    layout->setSpacing(10);
-    layout->addWidget(m_label);
-    layout->addWidget(m_edit);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    AccessDialogSupport::LayOutPrompt(this, m_label, m_edit, m_ok, m_cancel);
 }
 
 void TfrmCheckPassword::showEvent(QShowEvent* event)

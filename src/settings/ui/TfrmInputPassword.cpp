@@ -4,11 +4,9 @@
 #include "core/ui/TSharedDialogs.h"
 #include "settings/ui/AccessDialogSupport.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 TfrmInputPassword::TfrmInputPassword(TPasswordSource passwords, QWidget* parent)
     : QDialog(parent)
@@ -29,18 +27,8 @@ TfrmInputPassword::TfrmInputPassword(TPasswordSource passwords, QWidget* parent)
     connect(m_ok, &QPushButton::clicked, this, &TfrmInputPassword::accept);
     connect(m_cancel, &QPushButton::clicked, this, &TfrmInputPassword::reject);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 16, 20, 16);
-    layout->setSpacing(10);
-    layout->addWidget(m_label);
-    layout->addWidget(m_edit);
-    layout->addLayout(buttons);
+    AccessDialogSupport::LayOutPrompt(this, m_label, m_edit, m_ok, m_cancel);
     setMode(TPasswordMode::pmEither);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void TfrmInputPassword::setMode(TPasswordMode mode)
