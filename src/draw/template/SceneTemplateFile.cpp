@@ -2,10 +2,10 @@
 #include "draw/template/SceneTemplateFile.h"
 
 #include "core/TextCodec.h"
+#include "storage/TAtomicFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 using namespace ComponentStream;
 
@@ -90,17 +90,15 @@ bool TSceneTemplateFile::ReadFile(const QString& fileName, TSceneTemplateFile* f
 
 bool TSceneTemplateFile::WriteFile(const QString& fileName, const QByteArray& bytes, QString* error)
 {
-    QSaveFile out(fileName);
-    bool ok = out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.flush();
-    if (ok) {
-        ok = out.commit();
-    } else {
-        out.cancelWriting();
+    // Whole or not at all: a full disk keeps the template the operator had.
+    QString reason;
+    if (TAtomicFile::writeFile(fileName, bytes, &reason)) {
+        return true;
     }
-    if (!ok && error) {
-        *error = QStringLiteral("无法保存模板文件\"%1\"：%2").arg(QFileInfo(fileName).fileName(), out.errorString());
+    if (error) {
+        *error = QStringLiteral("无法保存模板文件\"%1\"：%2").arg(QFileInfo(fileName).fileName(), reason);
     }
-    return ok;
+    return false;
 }
 
 QString TSceneTemplateFile::Dump() const

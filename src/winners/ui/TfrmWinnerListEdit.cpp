@@ -7,6 +7,7 @@
 #include "core/ui/TSharedDialogs.h"
 #include "draw/task/TDrawHistory.h"
 #include "render/ImageFile.h"
+#include "storage/TAtomicFile.h"
 #include "winners/ui/TWinnerListModel.h"
 #include "winners/ui/TdlgPrintGuide.h"
 
@@ -28,7 +29,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -532,20 +532,15 @@ bool TfrmWinnerListEdit::savePicture(const QString& fileName, QString* error) co
 
 bool TfrmWinnerListEdit::saveHistory(const QString& fileName, QString* error) const
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        if (error) {
-            *error = QStringLiteral("无法写入文件“%1”：%2").arg(fileName, file.errorString());
-        }
-        return false;
+    QByteArray text = m_history->toPlainText().toUtf8();
+    if (!text.isEmpty()) {
+        text += '\n';
     }
-    file.write(m_history->toPlainText().toUtf8());
-    if (!m_history->toPlainText().isEmpty()) {
-        file.write("\n");
-    }
-    if (!file.commit()) {
+    // A full disk must not leave a short copy behind reported as saved.
+    QString reason;
+    if (!TAtomicFile::writeFile(fileName, text, &reason)) {
         if (error) {
-            *error = QStringLiteral("无法写入文件“%1”：%2").arg(fileName, file.errorString());
+            *error = QStringLiteral("无法写入文件“%1”：%2").arg(fileName, reason);
         }
         return false;
     }
