@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "CliRun.h"
 #include "TestConfig.h"
 
 #include "core/TextCodec.h"
@@ -14,25 +15,9 @@
 
 namespace {
 
-struct TRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
 TRun runCli(const QStringList& args)
 {
-    QProcess process;
-    process.start(QStringLiteral(CORVALA_CLI_PATH), args);
-    TRun run;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
-        return run;
-    }
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return RunProgram(QStringLiteral(CORVALA_CLI_PATH), args, 120000);
 }
 
 class ListsCli : public ::testing::Test

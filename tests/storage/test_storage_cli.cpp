@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "CliRun.h"
 #include "TestConfig.h"
 
 #include "storage/TIniFileEx.h"
@@ -13,25 +14,9 @@
 
 namespace {
 
-struct TRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
 TRun runCli(const QStringList& args)
 {
-    QProcess process;
-    process.start(QStringLiteral(CORVALA_CLI_PATH), args);
-    TRun run;
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
-        return run;
-    }
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return RunProgram(QStringLiteral(CORVALA_CLI_PATH), args, 30000);
 }
 
 class StorageCliTest : public ::testing::Test
