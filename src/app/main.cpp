@@ -97,6 +97,8 @@ int main(int argc, char** argv)
     mainWindow.SetDialogHandler(TfrmMain::TMainDialog::AddTempPrize, [&mainWindow, &prizeEditor]() {
         if (IMainScene* scene = mainWindow.scene()) {
             AddTemporaryPrize(prizeEditor, *scene, [](const QString& text) { TSharedDialogs::ShowMsg(text); });
+        } else {
+            TSharedDialogs::ShowMsg(QStringLiteral("抽奖任务不可用"));
         }
     });
     TfrmWinnerListEdit winnerEditor(dataModule, &mainWindow);
