@@ -20,21 +20,8 @@ if [[ "${1:-}" == "--inner" ]]; then
     app=$2
     out=$3
     seconds=$4
-    shot() { xwd -root -silent | convert xwd:- "$out/$1.png"; }
-    waitFor() { # window title, seconds
-        local tries=$(($2 * 5))
-        for _ in $(seq 1 "$tries"); do
-            xdotool search --name "$1" >/dev/null 2>&1 && return 0
-            sleep 0.2
-        done
-        return 1
-    }
-    fail() {
-        echo "FAILED: $1" >&2
-        shot failed
-        kill "$pid" 2>/dev/null || true
-        exit 1
-    }
+    # shot, waitFor and fail; they use $out and $pid.
+    source "$(dirname "$0")/xvfb-common.sh"
     ticks() { # user + system clock ticks so far: the whole program, its user-interface thread
         awk '{ printf "%d ", $14 + $15 }' "/proc/$pid/stat"
         awk '{ print $14 + $15 }' "/proc/$pid/task/$pid/stat"
