@@ -20,6 +20,8 @@ public:
 
     explicit TDFPropertyInspector(QWidget* parent = nullptr);
 
+    using QTreeView::edit;
+
     TPropertyModel* propertyModel() const { return m_model; }
     TPropertyDelegate* propertyDelegate() const { return m_delegate; }
 

@@ -55,6 +55,21 @@ QStringList setNamesOf(const QMetaObject* owner, const QMetaProperty& property)
     return QString::fromLatin1(owner->classInfo(info).value()).split(u',', Qt::SkipEmptyParts);
 }
 
+// The names a class keeps in templates (its class info "StoredProperties");
+// empty when it names none. A property inherited but not kept, such as the
+// caption of a light board, would be lost on saving, so it is not shown.
+QList<QByteArray> storedNames(const QMetaObject* meta)
+{
+    const int info = meta->indexOfClassInfo("StoredProperties");
+    return info < 0 ? QList<QByteArray>() : QByteArray(meta->classInfo(info).value()).split(',');
+}
+
+bool shownOn(const QMetaObject* meta, const QByteArray& name)
+{
+    const QList<QByteArray> stored = storedNames(meta);
+    return stored.isEmpty() || stored.contains(name);
+}
+
 TPropertyKind kindOf(const QMetaObject* owner, const QMetaProperty& property)
 {
     const QMetaType type = property.metaType();
@@ -185,7 +200,8 @@ void TPropertyModel::SetObjects(const QList<QObject*>& objects)
             for (const QPointer<QObject>& object : std::as_const(m_objects)) {
                 const QMetaObject* meta = object->metaObject();
                 const int index = meta->indexOfProperty(row->path.first().constData());
-                if (index < 0 || meta->property(index).metaType() != row->property.metaType()) {
+                if (index < 0 || meta->property(index).metaType() != row->property.metaType()
+                    || !shownOn(meta, row->path.first())) {
                     return true;
                 }
             }
@@ -207,7 +223,7 @@ void TPropertyModel::buildRows(TRow* parent, const QMetaObject* meta, const QLis
         }
         const TPropertyKind kind = kindOf(meta, property);
         const QByteArray name(property.name());
-        if (kind != TPropertyKind::pkFontName && !IsListed(name)) {
+        if ((kind != TPropertyKind::pkFontName && !IsListed(name)) || (prefix.isEmpty() && !shownOn(meta, name))) {
             continue;
         }
         auto row = std::make_unique<TRow>();
