@@ -248,13 +248,15 @@ TEST_F(InspectorTest, ClearingRefreshingAndLosingTheObject)
     model.SetObjects({});
     EXPECT_EQ(model.rowCount(), 0);
 
-    model.SetObjects({marquee});
-    const QModelIndex step = row("Step");
+    // An element deleted in the designer leaves the grid at once.
+    model.SetObjects({marquee, lights});
+    const QPersistentModelIndex step(row("Left"));
+    ASSERT_TRUE(step.isValid());
     delete marquee;
     marquee = nullptr;
-    QString error;
-    EXPECT_FALSE(model.setValueText(step, QStringLiteral("3"), &error));
-    EXPECT_EQ(step.data().toString(), QString());
+    EXPECT_FALSE(step.isValid());
+    EXPECT_EQ(model.Objects(), QList<QObject*>{lights});
+    EXPECT_TRUE(row("TransformMode").isValid()); // the rest is inspected alone
 }
 
 // Edits made through the grid are what a saved template holds: the element

@@ -200,8 +200,14 @@ void TPropertyDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
     if (kind == TPropertyKind::pkFont || kind == TPropertyKind::pkEffect || kind == TPropertyKind::pkColorItems) {
         return;
     }
+    // Leaving an editor untouched is no edit, also on a row whose objects
+    // differ (it shows nothing and nothing was chosen).
+    const QString text = EditorText(editor);
+    if (text == index.data(Qt::DisplayRole).toString()) {
+        return;
+    }
     QString error;
-    if (!properties->setValueText(index, EditorText(editor), &error) && !error.isEmpty()) {
+    if (!properties->setValueText(index, text, &error) && !error.isEmpty()) {
         Q_EMIT ValueRejected(error);
     }
 }

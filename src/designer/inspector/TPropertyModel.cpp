@@ -185,10 +185,25 @@ std::pair<qint64, qint64> TPropertyModel::integerRange(const QModelIndex& index)
 void TPropertyModel::SetObjects(const QList<QObject*>& objects)
 {
     beginResetModel();
+    for (const QPointer<QObject>& object : std::as_const(m_objects)) {
+        if (object) {
+            disconnect(object, &QObject::destroyed, this, nullptr);
+        }
+    }
     m_objects.clear();
     for (QObject* object : objects) {
         if (object) {
             m_objects.append(object);
+            // An element deleted in the designer leaves the grid at once.
+            connect(object, &QObject::destroyed, this, [this](QObject* gone) {
+                QList<QObject*> rest;
+                for (const QPointer<QObject>& kept : std::as_const(m_objects)) {
+                    if (kept && kept.data() != gone) {
+                        rest.append(kept.data());
+                    }
+                }
+                SetObjects(rest);
+            });
         }
     }
     m_root = std::make_unique<TRow>();

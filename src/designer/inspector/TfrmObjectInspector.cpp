@@ -148,8 +148,3 @@ void TfrmObjectInspector::ShowFor(const QList<QObject*>& selection)
         m_elements->showPopup();
     }
 }
-
-void TfrmObjectInspector::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-}

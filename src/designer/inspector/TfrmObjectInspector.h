@@ -52,9 +52,6 @@ Q_SIGNALS:
     // An entry of the element list was chosen: the designer selects it.
     void ElementChosen(QObject* element);
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void rebuildList();
     void selectEntry(const QList<QObject*>& selection);
