@@ -246,9 +246,18 @@ bool TfrmMainDesigner::Open(const QString& templateName, const QString& backgrou
     m_scene->setHost(m_sceneHost.get());
     m_scene->setTemplateName(templateName);
     m_scene->setBackgroundPictureName(backgroundPicture);
-    m_scene->setDesignMode(true);
+    // The template loads as the draw screen loads it, so that opening and
+    // saving changes nothing the operator did not touch; the preview then
+    // switches the scene into design mode and every custom element shows.
     m_scene->ApplyAppearance(true);
+    for (TAGraphicControl* element : m_scene->CustomElements()) {
+        element->show();
+    }
     m_scene->DesignPreview();
+    // Loading a template leaves the system buttons on top and the
+    // background behind: the designer keeps that order from the start.
+    m_scene->BringSystemButtonsToFront();
+    m_scene->SendBackgroundToBack();
 
     m_hook = new TDesignerHook(this, m_scene->panel(), this);
     m_hook->setBackdrop(m_scene->background());
@@ -726,6 +735,8 @@ void TfrmMainDesigner::placeNewElement(TAGraphicControl* element)
 {
     element->setDesignMode(true);
     element->show();
+    // The system buttons stay on top, as every template load puts them.
+    m_scene->BringSystemButtonsToFront();
     m_toolBar->raise();
     m_hook->SelectOnly(element);
     publishSelection();
@@ -1069,8 +1080,13 @@ void TfrmMainDesigner::restore(const QByteArray& state)
     TSceneTemplateFile file;
     QString error;
     bool ok = file.Parse(state, &error);
+    // Applied outside design mode, as a template load is, so the bytes of
+    // the step come back exactly.
+    TAGraphicControl::SetSceneDesignMode(m_scene->panel(), false);
+    m_scene->setDesignMode(false);
     m_scene->FreeCustomElements();
     ok = TSceneTemplate::Apply(*m_scene, file, &error) && ok;
+    m_scene->setDesignMode(true);
     TAGraphicControl::SetSceneDesignMode(m_scene->panel(), true);
     m_toolBar->raise();
     if (!ok) {
