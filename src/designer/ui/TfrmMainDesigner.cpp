@@ -3,6 +3,7 @@
 
 #include "core/TfrmPublic.h"
 #include "designer/inspector/TfrmObjectInspector.h"
+#include "designer/inspector/TfrmStringsEditorDlg.h"
 #include "designer/ui/TDesignerClipboard.h"
 #include "designer/ui/TDesignerHook.h"
 #include "draw/template/SceneTemplateFile.h"
@@ -22,19 +23,16 @@
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 using namespace ComponentStream;
 
@@ -49,29 +47,18 @@ constexpr int kNoteMs = 4000;
 
 TfrmPublic* g_dataModule = nullptr;
 
-QString defaultEditText(QWidget* parent, QString& text)
+bool defaultEditText(QWidget* parent, QString& text)
 {
-    QDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("TfrmDesignerText"));
-    dialog.setWindowTitle(QStringLiteral("编辑文本"));
-    dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel(QStringLiteral("文本内容（可使用{主标题}、{副标题}等标题占位符）："), &dialog));
-    auto* edit = new QPlainTextEdit(text, &dialog);
-    edit->setObjectName(QStringLiteral("edText"));
-    edit->setMinimumSize(480, 200);
-    layout->addWidget(edit);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
-    layout->addWidget(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    TfrmStringsEditorDlg dialog(parent);
+    dialog.SetText(text);
+    // Ctrl+Enter closes with OK, as Enter makes a new line.
+    auto* ok = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), &dialog);
+    QObject::connect(ok, &QShortcut::activated, &dialog, &QDialog::accept);
     if (dialog.exec() != QDialog::Accepted) {
-        return {};
+        return false;
     }
-    text = edit->toPlainText();
-    return QStringLiteral("ok");
+    text = dialog.Text();
+    return true;
 }
 
 } // namespace
@@ -126,7 +113,7 @@ TfrmMainDesigner::TfrmMainDesigner(const TSceneEnvironment& env, QWidget* parent
     m_env.draw.random = nullptr;
     m_env.audio = nullptr;
 
-    m_dialogs.EditText = [this](QString& text) { return !defaultEditText(this, text).isEmpty(); };
+    m_dialogs.EditText = [this](QString& text) { return defaultEditText(this, text); };
     m_dialogs.ChoosePicture = [this](QString& fileName) {
         const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("选择图片"), m_env.draw.paths.MediaPath,
                                                             TSharedDialogs::PictureOpenFilter());
@@ -148,6 +135,12 @@ TfrmMainDesigner::TfrmMainDesigner(const TSceneEnvironment& env, QWidget* parent
             m_hook->UpdateHandles(!m_hook->moving());
         }
         scheduleCommit();
+    });
+    connect(m_inspector, &TfrmObjectInspector::ElementChosen, this, [this](QObject* element) {
+        if (m_hook) {
+            m_hook->SelectOnly(qobject_cast<QWidget*>(element));
+            publishSelection();
+        }
     });
 
     buildMenu();
@@ -413,6 +406,7 @@ void TfrmMainDesigner::buildToolBar()
     pal.setColor(QPalette::WindowText, Qt::white);
     pal.setColor(QPalette::ButtonText, Qt::white);
     pal.setColor(QPalette::Button, QColor(0x48, 0x48, 0x48));
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
     m_toolBar->setPalette(pal);
     auto* layout = new QHBoxLayout(m_toolBar);
     layout->setContentsMargins(8, 4, 8, 4);
@@ -756,15 +750,15 @@ void TfrmMainDesigner::advanceNextPosition()
 void TfrmMainDesigner::editElement()
 {
     // Shown again on top with the current selection; with nothing selected
-    // it opens empty, ready for the operator to pick an element.
-    m_inspector->hide();
+    // its element list drops down.
     publishSelection();
-    m_inspector->show();
-    m_inspector->raise();
-    m_inspector->activateWindow();
-    if (!m_hook || m_hook->Count() == 0) {
-        note(QStringLiteral("请先在界面上单击选择要编辑的元件"));
+    QList<QObject*> selection;
+    if (m_hook) {
+        for (QWidget* control : m_hook->Selection()) {
+            selection << control;
+        }
     }
+    m_inspector->ShowFor(selection);
 }
 
 void TfrmMainDesigner::editText()
@@ -951,6 +945,18 @@ void TfrmMainDesigner::publishSelection()
     if (!m_inspector || !m_hook) {
         return;
     }
+    QList<QObject*> components;
+    QList<QObject*> system;
+    if (m_scene) {
+        for (TAGraphicControl* element : m_scene->SystemElements()) {
+            components << element;
+            system << element;
+        }
+        for (TAGraphicControl* element : m_scene->CustomElements()) {
+            components << element;
+        }
+    }
+    m_inspector->SetComponents(components, system);
     QList<QObject*> objects;
     for (QWidget* control : m_hook->Selection()) {
         objects << control;
