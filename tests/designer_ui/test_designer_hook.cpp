@@ -187,6 +187,9 @@ TEST_F(DesignerHookTest, EachHandleResizesItsEdgesAndIgnoresAOnePixelMove)
         QTest::mousePress(h, Qt::LeftButton, {}, QPoint(4, 4));
         QTest::mouseMove(h, QPoint(5, 5));
         EXPECT_EQ(m_label->geometry(), QRect(100, 100, 100, 50)) << "handle " << c.index;
+        // Only the dragged handle shows: hiding it would lose the mouse.
+        EXPECT_TRUE(h->isVisible());
+        EXPECT_EQ(visibleHandles(m_label), 1);
         QTest::mouseMove(h, QPoint(34, 14));
         QTest::mouseRelease(h, Qt::LeftButton, {}, QPoint(34, 14));
         EXPECT_EQ(m_label->geometry(), c.expected) << "handle " << c.index;

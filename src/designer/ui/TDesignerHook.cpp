@@ -456,6 +456,10 @@ void TDesignerHook::HandleMouseDown(TGrabHandle* handle, const QPoint& globalPos
         return;
     }
     SetMoving(true);
+    // The other handles hide during the drag; the pressed one stays, since
+    // a hidden widget loses the mouse, and rides on the edge it drags.
+    handle->show();
+    handle->raise();
     m_moved = false;
     m_lastPoint = globalPos;
 }
@@ -506,6 +510,7 @@ void TDesignerHook::HandleMouseMove(TGrabHandle* handle, const QPoint& globalPos
     }
     if (bounds != control->geometry()) {
         control->setGeometry(bounds);
+        handle->move(TGrabHandle::Place(index, bounds));
         m_moved = true;
     }
 }
