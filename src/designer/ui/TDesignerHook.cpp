@@ -66,6 +66,7 @@ void TDesignerHook::Deactivate()
         m_overrideCursor = false;
     }
     m_moving = false;
+    m_activeHandle = nullptr;
     m_band = false;
     delete m_bandWidget.data();
     UnselectAll();
@@ -247,7 +248,8 @@ void TDesignerHook::UpdateHandles(bool show)
         handle->move(TGrabHandle::Place(handle->index(), control->geometry()));
         handle->setCursor(count > 1 ? Qt::ArrowCursor : TGrabHandle::CursorFor(handle->index()));
         handle->raise();
-        handle->setVisible(show && (count == 1 || (count > 1 && handle->isCorner())));
+        const bool dragged = m_moving && handle == m_activeHandle;
+        handle->setVisible(dragged || (show && (count == 1 || (count > 1 && handle->isCorner()))));
     }
 }
 
@@ -455,11 +457,11 @@ void TDesignerHook::HandleMouseDown(TGrabHandle* handle, const QPoint& globalPos
     if (Count() > 1 || !handle) {
         return;
     }
-    SetMoving(true);
     // The other handles hide during the drag; the pressed one stays, since
-    // a hidden widget loses the mouse, and rides on the edge it drags.
-    handle->show();
-    handle->raise();
+    // a widget hidden under the pointer loses the mouse, and it rides on the
+    // edge it drags.
+    m_activeHandle = handle;
+    SetMoving(true);
     m_moved = false;
     m_lastPoint = globalPos;
 }
@@ -479,6 +481,7 @@ void TDesignerHook::HandleMouseMove(TGrabHandle* handle, const QPoint& globalPos
         if (!Ask || !Ask(QStringLiteral("当前元件已设置为自动大小，是否取消自动大小设置？"))) {
             // The drag ends here: the question must not come back with every
             // further mouse move while the button is still held.
+            m_activeHandle = nullptr;
             SetMoving(false);
             return;
         }
@@ -520,6 +523,7 @@ void TDesignerHook::HandleMouseUp(TGrabHandle* /*handle*/)
     if (!m_moving) {
         return;
     }
+    m_activeHandle = nullptr;
     SetMoving(false);
     if (m_moved) {
         m_moved = false;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "designer/ui/TGrabHandle.h"
+
 #include <QList>
 #include <QMenu>
 #include <QRubberBand>
@@ -12,7 +14,6 @@
 #include <functional>
 
 class QWidget;
-class TGrabHandle;
 class TGrabHandleManager;
 
 // Turns a live scene into an editable one. While active, an event filter on
@@ -139,6 +140,7 @@ private:
     QList<QPointer<QWidget>> m_selection;
     QPointer<QMenu> m_menu;
     QPointer<QRubberBand> m_bandWidget;
+    QPointer<TGrabHandle> m_activeHandle;
 
     bool m_active = false;
     bool m_moving = false;

@@ -95,7 +95,8 @@ TfrmMainDesigner::TfrmMainDesigner(const TSceneEnvironment& env, QWidget* parent
     setWindowTitle(QStringLiteral("抽奖界面设计"));
     setFocusPolicy(Qt::StrongFocus);
     QPalette back = palette();
-    back.setColor(QPalette::Window, Qt::black);
+    // The draw screen's backdrop colour where no background picture shows.
+    back.setColor(QPalette::Window, QColor(0x80, 0, 0));
     setPalette(back);
     setAutoFillBackground(true);
 
