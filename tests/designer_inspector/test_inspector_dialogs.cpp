@@ -8,6 +8,13 @@
 #include "designer/inspector/TfrmStringsEditorDlg.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QImage>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -17,6 +24,9 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -280,4 +290,55 @@ TEST_F(InspectorTest, FontEffectDialogReplacesFontAndEffectOnOk)
         EXPECT_EQ(text->textFont().size(), 30);
     }
     EXPECT_EQ(edited.count(), 4); // font and effect of each
+}
+
+// Colours, fonts and picture files come from the platform's dialogs; what is
+// chosen there is written to the element, a cancel writes nothing.
+TEST_F(InspectorTest, StandardDialogsWriteTheirChoice)
+{
+    TDFPropertyInspector grid;
+    const QString picture = QDir::temp().filePath(QStringLiteral("inspector-pick.png"));
+    QImage(4, 4, QImage::Format_ARGB32).save(picture);
+
+    struct TCase
+    {
+        QObject* element;
+        QByteArray path;
+        std::function<void(QWidget*)> choose;
+        std::function<bool()> written;
+    };
+    const std::vector<TCase> cases = {
+        {label, "FillColor",
+         [](QWidget* d) {
+             static_cast<QColorDialog*>(d)->setCurrentColor(QColor(0x12, 0x34, 0x56));
+             static_cast<QDialog*>(d)->accept();
+         },
+         [this]() { return label->fillColor() == 0x563412; }},
+        {label, "Font",
+         [](QWidget* d) {
+             QFont font(QFontDatabase::families().value(0));
+             font.setPointSize(33);
+             static_cast<QFontDialog*>(d)->setCurrentFont(font);
+             static_cast<QDialog*>(d)->accept();
+         },
+         [this]() { return label->textFont().size() == 33; }},
+        {image, "PictureName",
+         [picture](QWidget* d) {
+             auto* dialog = static_cast<QFileDialog*>(d);
+             dialog->selectFile(picture);
+             static_cast<QDialog*>(dialog)->accept();
+         },
+         [this, picture]() { return QFileInfo(image->pictureName()) == QFileInfo(picture); }},
+    };
+    for (const TCase& c : cases) {
+        grid.SetObjects({c.element});
+        const QModelIndex at = grid.propertyModel()->indexOf(c.path);
+        whenModalShows([](QWidget* d) { static_cast<QDialog*>(d)->reject(); });
+        EXPECT_FALSE(grid.OpenDialog(at)) << c.path.constData();
+        EXPECT_FALSE(c.written()) << c.path.constData();
+        whenModalShows(c.choose);
+        grid.OpenDialog(at);
+        EXPECT_TRUE(c.written()) << c.path.constData();
+    }
+    QFile::remove(picture);
 }

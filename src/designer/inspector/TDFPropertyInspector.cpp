@@ -10,6 +10,7 @@
 #include "render/TAFont.h"
 #include "render/ui/TAEffectText.h"
 
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -100,6 +101,8 @@ bool TDFPropertyInspector::OpenDialog(const QModelIndex& index)
         return editEffect(value);
     case TPropertyKind::pkColorItems:
         return editColorItems(value);
+    case TPropertyKind::pkColor:
+        return editColor(value);
     default:
         return false;
     }
@@ -174,6 +177,17 @@ bool TDFPropertyInspector::editColorItems(const QModelIndex& index)
         return false;
     }
     return m_model->setValue(index, QVariant::fromValue(dialog.Items()));
+}
+
+bool TDFPropertyInspector::editColor(const QModelIndex& index)
+{
+    const TColor current = TColor(m_model->value(index).toLongLong());
+    const QColor picked = QColorDialog::getColor(QColor(current & 0xFF, (current >> 8) & 0xFF, (current >> 16) & 0xFF),
+                                                 window(), QStringLiteral("颜色"));
+    if (!picked.isValid()) {
+        return false;
+    }
+    return m_model->setValue(index, TColor(picked.red() | (picked.green() << 8) | (picked.blue() << 16)));
 }
 
 void TDFPropertyInspector::showRejection(const QString& reason)

@@ -9,7 +9,7 @@ class TPropertyModel;
 // The property grid: captions on the left, values on the right, nested rows
 // for object-valued properties. Values are edited in place; fonts, effects,
 // colour lists, captions and picture files also in their dialogs (double
-// click or the row's "..." button). A value set here is written to every
+// click or the row's "..." button), colours also in the colour dialog. A value set here is written to every
 // inspected object.
 class TDFPropertyInspector : public QTreeView
 {
@@ -49,6 +49,7 @@ private:
     bool editFont(const QModelIndex& index);
     bool editEffect(const QModelIndex& index);
     bool editColorItems(const QModelIndex& index);
+    bool editColor(const QModelIndex& index);
     void showRejection(const QString& reason);
 
     TPropertyModel* m_model = nullptr;

@@ -141,7 +141,7 @@ bool isNumeric(const QMetaType& type)
 bool TPropertyModel::HasDialog(TPropertyKind kind)
 {
     return kind == TPropertyKind::pkFont || kind == TPropertyKind::pkEffect || kind == TPropertyKind::pkColorItems
-        || kind == TPropertyKind::pkCaption || kind == TPropertyKind::pkFileName;
+        || kind == TPropertyKind::pkCaption || kind == TPropertyKind::pkFileName || kind == TPropertyKind::pkColor;
 }
 
 TPropertyModel::TPropertyModel(QObject* parent)
