@@ -85,9 +85,12 @@ if [[ "${1:-}" == "--inner" ]]; then
     xdotool key Return
     sleep 0.5
     xdotool mousemove 200 218 click --repeat 2 1
-    sleep 0.8
+    sleep 1.2
     snap 07-colour-editor
-    xdotool key Down Down Down Return
+    # The yellow swatch of the colour dialog's basic colours, then OK.
+    xdotool mousemove 220 153 click 1
+    sleep 0.3
+    xdotool key Return
     sleep 1
     snap 08-colour-changed
 
