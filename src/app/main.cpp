@@ -4,6 +4,7 @@
 #include "audio/ui/TfrmBassPlayer.h"
 #include "core/TfrmPublic.h"
 #include "core/ui/TSharedDialogs.h"
+#include "designer/ui/TfrmMainDesigner.h"
 #include "lists/ui/TfrmListDataEdit.h"
 #include "mainwin/ui/IMainScene.h"
 #include "mainwin/ui/TfrmMain.h"
@@ -13,11 +14,14 @@
 #include "render/TAFont.h"
 #include "winners/ui/TfrmWinnerListEdit.h"
 #include "settings/ui/TAccessDialogs.h"
+#include "settings/ui/TfrmInputPassword.h"
 
 #include <QApplication>
 #include <QPainter>
 #include <QSplashScreen>
 #include <QtDebug>
+
+#include <optional>
 
 static QPixmap productPicture()
 {
@@ -55,6 +59,20 @@ int main(int argc, char** argv)
     if (!TAppPaths::selectForProcess(arguments, &folderError)) {
         TSharedDialogs::ShowMsg(folderError);
         return 1;
+    }
+    // "--design TEMPLATE" opens the template designer instead of the draw.
+    std::optional<QString> designTemplate;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments.at(i);
+        if (a == u"--design" || a.startsWith(u"--design=")) {
+            const QString name = a == u"--design" ? arguments.value(i + 1) : a.mid(9);
+            if (name.isEmpty()) {
+                TSharedDialogs::ShowMsg(QStringLiteral("--design 后面缺少模板名称"));
+                return 1;
+            }
+            designTemplate = name;
+            break;
+        }
     }
     TfrmPublic dataModule(TAppPaths::currentFolder());
 
@@ -110,7 +128,24 @@ int main(int argc, char** argv)
     });
     mainWindow.SetDialogHandler(TfrmMain::TMainDialog::WinningListEdit, [&winnerEditor]() { winnerEditor.exec(); });
     // Password prompts, the screen lock and the shortcut applications.
-    new TAccessDialogs(dataModule, mainWindow, player);
+    auto* accessDialogs = new TAccessDialogs(dataModule, mainWindow, player);
+    TfrmMainDesigner::InstallDataModule(&dataModule);
+
+    if (designTemplate) {
+        // The same guard as the options dialog the designer is normally
+        // opened from.
+        splash.close();
+        int rc = 0;
+        if (dataModule.settings().AdminPassword.isEmpty()
+            || accessDialogs->inputPassword()->AskPassword(TPasswordMode::pmAdmin)) {
+            TfrmMainDesigner::DesignTemplate(nullptr, *designTemplate);
+        } else {
+            rc = 1;
+        }
+        dataModule.Shutdown();
+        player->Stop();
+        return rc;
+    }
 
     // Hidden before the login question and the message loop.
     splash.close();
