@@ -13,6 +13,7 @@
 #include "render/TAFont.h"
 #include "winners/ui/TfrmWinnerListEdit.h"
 #include "settings/ui/TAccessDialogs.h"
+#include "settings/ui/TfrmSetup.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -109,6 +110,9 @@ int main(int argc, char** argv)
         }
     });
     mainWindow.SetDialogHandler(TfrmMain::TMainDialog::WinningListEdit, [&winnerEditor]() { winnerEditor.exec(); });
+    TfrmSetup setupDialog(dataModule, &mainWindow, &prizeEditor, player, &mainWindow);
+    setupDialog.setShowPlayer([&playerWindow]() { playerWindow.ShowPlayer(); });
+    mainWindow.SetDialogHandler(TfrmMain::TMainDialog::Setup, [&setupDialog]() { setupDialog.exec(); });
     // Password prompts, the screen lock and the shortcut applications.
     new TAccessDialogs(dataModule, mainWindow, player);
 
