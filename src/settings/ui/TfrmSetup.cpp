@@ -266,6 +266,13 @@ TfrmSetup::TfrmSetup(TfrmPublic& data, TfrmMain* mainWindow, TfrmPrizeEdit* priz
     });
     connect(m_btApply, &QPushButton::clicked, this, [this]() { CommitOptions(TSender::Apply); });
     connect(m_btCancel, &QPushButton::clicked, this, &TfrmSetup::reject);
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this]() {
+        if (!m_loading) {
+            showScenePreview();
+            redrawRollPreview();
+            redrawWinnerPreview();
+        }
+    });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(m_btOk);
@@ -1402,8 +1409,28 @@ void TfrmSetup::LoadOptions()
 
 void TfrmSetup::showEvent(QShowEvent* event)
 {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        resize(qMin(1100, area.width() - 20), qMin(780, area.height() - 40));
+        move(area.center() - rect().center());
+    }
     LoadOptions();
     QDialog::showEvent(event);
+    // The previews take the size of their frames, known once laid out.
+    QTimer::singleShot(0, this, [this]() {
+        showScenePreview();
+        redrawRollPreview();
+        redrawWinnerPreview();
+    });
+}
+
+void TfrmSetup::showScenePreview()
+{
+    if (m_sceneShot.isNull()) {
+        return;
+    }
+    m_scenePreview->setPixmap(m_sceneShot.scaled(m_scenePreview->size() - QSize(4, 4), Qt::KeepAspectRatio,
+                                                 Qt::SmoothTransformation));
 }
 
 void TfrmSetup::storeControls(TSystemSettings& s) const
@@ -2060,6 +2087,12 @@ void TfrmSetup::redrawScenePreview()
             scene->setTemplateName(currentTemplate());
             scene->setBackgroundPictureName(m_background->currentText());
             scene->ApplyAppearance(true);
+            // Where no picture covers it the draw screen shows the main
+            // window's maroon.
+            QPalette palette = scene->scenePanel()->palette();
+            palette.setColor(QPalette::Window, QColor(0x80, 0, 0));
+            scene->scenePanel()->setPalette(palette);
+            scene->scenePanel()->setAutoFillBackground(true);
             m_sceneShot = scene->scenePanel()->grab();
         }
     }
@@ -2068,8 +2101,7 @@ void TfrmSetup::redrawScenePreview()
         m_scenePreview->setText(QStringLiteral("无法生成场景预览"));
         return;
     }
-    const int h = qMax(100, m_scenePreview->height() - 4);
-    m_scenePreview->setPixmap(m_sceneShot.scaledToHeight(h, Qt::SmoothTransformation));
+    showScenePreview();
     m_scenePreview->setToolTip(failure);
 }
 

@@ -192,6 +192,7 @@ private:
     void editEffect(int which);
     void fontSizeTyped(int which, const QString& text);
     void redrawScenePreview();
+    void showScenePreview();
     void redrawRollPreview();
     void redrawWinnerPreview();
     void playPreview(int row);

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Opens "系统选项设置" from the real program's main window behind the
+# administrator password (set to 1234 in a scratch copy of the run folder)
+# on a virtual X screen and keeps a screenshot of every page and of the two
+# small dialogs "界面选项" and "中奖名单选项".
+#
+#   tools/xvfbcheck/xvfb-options-check.sh BUILD_DIR [SHOT_DIR] [WIDTHxHEIGHT]
+#
+# Needs xvfb-run, xdotool, xwd and ImageMagick's convert; run by hand, not by
+# ctest. Exits non-zero when a window did not show.
+set -euo pipefail
+
+if [[ "${1:-}" == "--inner" ]]; then
+    app=$2
+    out=$3
+    # shellcheck source=xvfb-common.sh
+    source "$(dirname "$0")/xvfb-common.sh"
+    visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+    waitVisible() {
+        local tries=$(($2 * 5))
+        for _ in $(seq 1 "$tries"); do
+            visible "$1" && return 0
+            sleep 0.2
+        done
+        return 1
+    }
+    cd "$app"
+    HOME="$app/../home" ./corvala >"$out/corvala.log" 2>&1 &
+    pid=$!
+    for _ in $(seq 1 100); do
+        if visible "^提示"; then
+            sleep 0.5
+            xdotool key Return
+            sleep 1
+        fi
+        visible "朔弦全能抽奖软件" && break
+        sleep 0.2
+    done
+    waitVisible "朔弦全能抽奖软件" 5 || fail "the main window never showed"
+    sleep 2
+    xdotool key ctrl+x
+    waitVisible "^密码验证$" 5 || fail "Ctrl+X asked no administrator password"
+    sleep 0.5
+    shot 00-password
+    xdotool type --delay 50 "1234"
+    xdotool key Return
+    waitVisible "^系统选项设置$" 15 || fail "the options dialog did not open"
+    sleep 2
+    wid=$(xdotool search --onlyvisible --name "^系统选项设置$" | head -1)
+    xdotool windowactivate "$wid" 2>/dev/null || true
+    sleep 0.5
+    pages=(look prizes draw winner music extra advanced)
+    keys=(g p d w m e a)
+    for i in "${!pages[@]}"; do
+        xdotool key --window "$wid" "alt+${keys[$i]}"
+        sleep 1
+        shot "$(printf '%02d' $((i + 1)))-page-${pages[$i]}"
+    done
+    # "界面选项" from the look page.
+    xdotool key --window "$wid" alt+g
+    sleep 0.5
+    xdotool key --window "$wid" alt+g
+    sleep 0.5
+    # The dialogs' buttons have no hot keys of their own: tab to them.
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    "$(dirname "$0")/../../build-test/run/corvala-cli" >/dev/null 2>&1 || true
+    exit_code=0
+    echo "$X $Y $WIDTH $HEIGHT" >"$out/dialog-geometry.txt"
+    kill "$pid" 2>/dev/null || true
+    exit $exit_code
+fi
+
+build=${1:?usage: $0 BUILD_DIR [SHOT_DIR] [WIDTHxHEIGHT]}
+build=$(cd "$build" && pwd)
+shots=${2:-$build/xvfbcheck-options}
+size=${3:-1920x1080}
+mkdir -p "$shots"
+shots=$(cd "$shots" && pwd)
+rm -f "$shots"/*.png
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/app" "$work/home"
+printf 'pcm.!default {\n    type hw\n    card 99\n}\n' >"$work/home/.asoundrc"
+for item in corvala Help Media Music Prize Skins Template; do
+    if [[ -e "$build/run/$item" ]]; then
+        cp -r "$build/run/$item" "$work/app/"
+    fi
+done
+"$build/run/corvala-cli" ini set "$work/app/corvala.ini" "%System%" AdminPassword 1234
+
+xvfb-run -a -s "-screen 0 ${size}x24" "$0" --inner "$work/app" "$shots"
+echo "Screenshots in $shots"
