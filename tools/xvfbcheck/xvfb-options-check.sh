@@ -57,16 +57,34 @@ if [[ "${1:-}" == "--inner" ]]; then
         sleep 1
         shot "$(printf '%02d' $((i + 1)))-page-${pages[$i]}"
     done
-    # "界面选项" from the look page.
-    xdotool key --window "$wid" alt+g
+    # "中奖名单选项": "设置更多选项..." sits at the right end of the row
+    # below the two groups, whose height does not depend on the screen.
+    xdotool key --window "$wid" alt+w
     sleep 0.5
-    xdotool key --window "$wid" alt+g
-    sleep 0.5
-    # The dialogs' buttons have no hot keys of their own: tab to them.
     eval "$(xdotool getwindowgeometry --shell "$wid")"
-    "$(dirname "$0")/../../build-test/run/corvala-cli" >/dev/null 2>&1 || true
+    xdotool mousemove $((X + WIDTH - 70)) $((Y + 313)) click 1
+    waitVisible "^中奖名单选项$" 5 || fail "设置更多选项... opened nothing"
+    sleep 1
+    shot 08-winner-options
+    xdotool key Escape
+    sleep 0.5
+    # "界面选项" from the look page (its tab is clicked: after a dialog
+    # closed the mnemonics need the window active again).
+    xdotool mousemove $((X + 42)) $((Y + 23)) click 1
+    sleep 1
+    xdotool mousemove $((X + 155)) $((Y + 302)) click 1
+    waitVisible "^界面选项$" 5 || fail "隐藏界面元件 opened nothing"
+    sleep 1
+    shot 09-scene-options
+    xdotool key Escape
+    sleep 0.5
+    # The menu of "模板管理".
+    xdotool mousemove $((X + 519)) $((Y + 114)) click 1
+    sleep 1
+    shot 10-template-menu
+    xdotool key Escape
+    sleep 0.5
     exit_code=0
-    echo "$X $Y $WIDTH $HEIGHT" >"$out/dialog-geometry.txt"
     kill "$pid" 2>/dev/null || true
     exit $exit_code
 fi

@@ -283,6 +283,11 @@ TfrmSetup::TfrmSetup(TfrmPublic& data, TfrmMain* mainWindow, TfrmPrizeEdit* priz
     layout->addWidget(m_tabs, 1);
     layout->addLayout(buttons);
 
+    // Choices show whole: a combo box is as wide as its longest entry.
+    for (QComboBox* box : findChildren<QComboBox*>()) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    }
+
     m_playTimer = new QTimer(this);
     m_playTimer->setInterval(100);
     connect(m_playTimer, &QTimer::timeout, this, &TfrmSetup::updatePlayState);
