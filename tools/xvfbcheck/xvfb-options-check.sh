@@ -50,18 +50,21 @@ if [[ "${1:-}" == "--inner" ]]; then
     wid=$(xdotool search --onlyvisible --name "^系统选项设置$" | head -1)
     xdotool windowactivate "$wid" 2>/dev/null || true
     sleep 0.5
+    # The pages by a click on their tabs: several page mnemonics are also
+    # the prize page's buttons' ("删除(&D)", "下移(&W)"), and Alt+letter
+    # there moves the focus between the two instead of turning the page.
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
     pages=(look prizes draw winner music extra advanced)
-    keys=(g p d w m e a)
+    tabx=(44 110 188 280 360 440 518)
     for i in "${!pages[@]}"; do
-        xdotool key --window "$wid" "alt+${keys[$i]}"
+        xdotool mousemove $((X + ${tabx[$i]})) $((Y + 23)) click 1
         sleep 1
         shot "$(printf '%02d' $((i + 1)))-page-${pages[$i]}"
     done
     # "中奖名单选项": "设置更多选项..." sits at the right end of the row
     # below the two groups, whose height does not depend on the screen.
-    xdotool key --window "$wid" alt+w
+    xdotool mousemove $((X + 280)) $((Y + 23)) click 1
     sleep 0.5
-    eval "$(xdotool getwindowgeometry --shell "$wid")"
     xdotool mousemove $((X + WIDTH - 70)) $((Y + 313)) click 1
     waitVisible "^中奖名单选项$" 5 || fail "设置更多选项... opened nothing"
     sleep 1
@@ -106,6 +109,8 @@ for item in corvala Help Media Music Prize Skins Template; do
         cp -r "$build/run/$item" "$work/app/"
     fi
 done
+# Sample prizes fill the prize page.
+"$build/run/corvala-cli" init "$work/app" --sample-prizes >/dev/null
 "$build/run/corvala-cli" ini set "$work/app/corvala.ini" "%System%" AdminPassword 1234
 
 xvfb-run -a -s "-screen 0 ${size}x24" "$0" --inner "$work/app" "$shots"
