@@ -4,6 +4,7 @@
 #include "audio/ui/TfrmBassPlayer.h"
 #include "core/TfrmPublic.h"
 #include "core/ui/TSharedDialogs.h"
+#include "designer/inspector/TfrmDFFontEffectEditDlg.h"
 #include "designer/ui/TfrmMainDesigner.h"
 #include "lists/ui/TfrmListDataEdit.h"
 #include "mainwin/ui/IMainScene.h"
@@ -15,6 +16,7 @@
 #include "winners/ui/TfrmWinnerListEdit.h"
 #include "settings/ui/TAccessDialogs.h"
 #include "settings/ui/TfrmInputPassword.h"
+#include "settings/ui/TfrmSetup.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -127,9 +129,22 @@ int main(int argc, char** argv)
         }
     });
     mainWindow.SetDialogHandler(TfrmMain::TMainDialog::WinningListEdit, [&winnerEditor]() { winnerEditor.exec(); });
+    TfrmSetup setupDialog(dataModule, &mainWindow, &prizeEditor, player, &mainWindow);
+    setupDialog.setShowPlayer([&playerWindow]() { playerWindow.ShowPlayer(); });
+    mainWindow.SetDialogHandler(TfrmMain::TMainDialog::Setup, [&setupDialog]() { setupDialog.exec(); });
     // Password prompts, the screen lock and the shortcut applications.
     auto* accessDialogs = new TAccessDialogs(dataModule, mainWindow, player);
     TfrmMainDesigner::InstallDataModule(&dataModule);
+    TfrmSetup::SetDesignerLauncher(&TfrmMainDesigner::DesignTemplate);
+    TfrmSetup::SetEffectEditor([](QWidget* parent, const TFont& font, TAEffect& effect) {
+        TfrmDFFontEffectEditDlg dialog(parent);
+        dialog.SetFontAndEffect(font, effect);
+        if (dialog.exec() != QDialog::Accepted) {
+            return false;
+        }
+        effect = dialog.Effect();
+        return true;
+    });
 
     if (designTemplate) {
         // The same guard as the options dialog the designer is normally

@@ -83,6 +83,7 @@ public:
     void PauseWinners() override { calls << QStringLiteral("PauseWinners"); }
     void ShowWinnerList(const QRect&) override { calls << QStringLiteral("ShowWinnerList"); }
     void CloseWinnerList() override;
+    void ReloadSettings() override { calls << QStringLiteral("ReloadSettings"); }
 };
 
 // The main window over the build's run folder (pictures and skins) with a

@@ -395,6 +395,46 @@ bool TLotteryDatabase::CompactDatabase(QString* error)
     return false;
 }
 
+bool TLotteryDatabase::RunWithConnectionClosed(const std::function<bool(QString*)>& work, QString* error)
+{
+    if (!isOpen()) {
+        if (error) {
+            *error = QStringLiteral("抽奖数据库没有打开");
+        }
+        return false;
+    }
+    const QString file = m_file;
+    {
+        QSqlDatabase db = connection();
+        QSqlQuery query(db);
+        // Closing the last connection folds the log in as well; the
+        // checkpoint makes that so even when something keeps a reader open.
+        query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        query.finish();
+    }
+    close();
+
+    QString failure;
+    const bool worked = work(&failure);
+
+    QString reopenError;
+    const bool reopened = open(file, &reopenError);
+    if (worked && reopened) {
+        return true;
+    }
+    if (error) {
+        QStringList parts;
+        if (!worked && !failure.isEmpty()) {
+            parts << failure;
+        }
+        if (!reopened) {
+            parts << reopenError;
+        }
+        *error = parts.join(u'\n');
+    }
+    return false;
+}
+
 bool TLotteryDatabase::statistics(TDbStatistics* out, QString* error) const
 {
     QSqlDatabase db = connection();

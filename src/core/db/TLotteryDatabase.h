@@ -4,6 +4,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 struct TDbStatistics
 {
     int users = 0;
@@ -52,6 +54,12 @@ public:
     // Rebuilds the file (VACUUM) with the connection closed. The connection is
     // open again afterwards on every path; a failure is reported after that.
     bool CompactDatabase(QString* error);
+    // Runs work with the connection closed and the write-ahead log folded
+    // into the file (no "-wal" or "-shm" beside it), so the file can be
+    // copied or replaced whole. The connection is open again afterwards on
+    // every path, on whatever file is then at the same place. False when the
+    // work or the reopening failed, with the reasons.
+    bool RunWithConnectionClosed(const std::function<bool(QString* error)>& work, QString* error);
 
     bool statistics(TDbStatistics* out, QString* error) const;
 

@@ -20,4 +20,6 @@ public:
     // Shows the winners over the scene area (coordinates of the scene's host).
     virtual void ShowWinnerList(const QRect& sceneArea) = 0;
     virtual void CloseWinnerList() = 0;
+    // Takes the settings again; a list that is showing is laid out anew.
+    virtual void ReloadSettings() = 0;
 };

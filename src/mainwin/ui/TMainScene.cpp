@@ -206,6 +206,10 @@ void TMainScene::ResumeRolling()
 void TMainScene::RefreshPrize()
 {
     m_scene->RefreshPrize();
+    // A winner list on screen shows the new looks and prizes at once.
+    if (m_winnerWindow && m_winnerWindow->winnersShowing()) {
+        m_winnerWindow->ReloadSettings();
+    }
 }
 
 void TMainScene::ShowWinnerList()

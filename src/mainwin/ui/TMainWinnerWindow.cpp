@@ -44,3 +44,10 @@ void TMainWinnerWindow::CloseWinnerList()
         m_window->CloseWinnerList();
     }
 }
+
+void TMainWinnerWindow::ReloadSettings()
+{
+    if (m_window) {
+        m_window->ReloadSettings();
+    }
+}

@@ -19,6 +19,7 @@ public:
     void PauseWinners() override;
     void ShowWinnerList(const QRect& sceneArea) override;
     void CloseWinnerList() override;
+    void ReloadSettings() override;
 
 private:
     QPointer<TfrmMarqueeWinner> m_window;

@@ -573,6 +573,23 @@ void TfrmMain::ApplySkin()
     m_menu->raise();
 }
 
+void TfrmMain::ApplyOptions()
+{
+    const TSystemSettings& s = m_data.settings();
+    if (m_scene) {
+        m_scene->setTemplateName(s.SceneTemplate);
+        m_scene->setBackgroundPictureName(s.BackgroundPicture);
+        m_scene->ApplyAppearance(true);
+        // Reloads a winner window that is showing.
+        m_scene->RefreshPrize();
+    }
+    if (m_winnerWindow && !(m_scene && m_winnerWindow->winnersShowing())) {
+        m_winnerWindow->ReloadSettings();
+    }
+    ApplySkin();
+    UpdateMenuItems();
+}
+
 void TfrmMain::HostScene(QWidget* form)
 {
     QWidget* menuParent = m_backdrop;

@@ -120,6 +120,10 @@ public:
     void RunKeyAction(TMainKeyAction action);
 
     void ApplySkin();
+    // After the options were committed or imported: the scene takes the
+    // chosen template and background and loads again, the task refreshes
+    // its prize, the winner window reads its settings, and the bar its skin.
+    void ApplyOptions();
     // Puts the scene on form (this window or the second-monitor window).
     void HostScene(QWidget* form);
     QWidget* sceneHost() const { return m_sceneHost; }

@@ -1,0 +1,289 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "settings/TConfigPack.h"
+
+#include "core/TfrmPublic.h"
+#include "core/db/TLotteryDatabase.h"
+#include "settings/TShortcutApplication.h"
+#include "storage/TIniFileEx.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
+
+namespace ConfigPack {
+
+namespace {
+
+QString slashed(const QString& packPath)
+{
+    QString p = packPath;
+    p.replace(u'\\', u'/');
+    return p;
+}
+
+QString backslashed(const QString& path)
+{
+    QString p = path;
+    p.replace(u'/', u'\\');
+    return p;
+}
+
+// Copies source to target through a temporary file beside the target, so the
+// target is either the old file or the whole new one.
+bool copyReplacing(const QString& source, const QString& target, QString* error)
+{
+    const QString temp = target + QStringLiteral(".~copy");
+    QFile::remove(temp);
+    if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
+        if (error) {
+            *error = QStringLiteral("无法创建文件夹 \"%1\"").arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath()));
+        }
+        return false;
+    }
+    QFile in(source);
+    if (!in.copy(temp)) {
+        if (error) {
+            *error = QStringLiteral("无法复制文件 \"%1\"：%2").arg(QDir::toNativeSeparators(source), in.errorString());
+        }
+        QFile::remove(temp);
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(temp.toStdU16String()), std::filesystem::path(target.toStdU16String()),
+                            ec);
+    if (ec) {
+        if (error) {
+            *error = QStringLiteral("无法替换文件 \"%1\"：%2")
+                         .arg(QDir::toNativeSeparators(target), QString::fromLocal8Bit(ec.message()));
+        }
+        QFile::remove(temp);
+        return false;
+    }
+    return true;
+}
+
+QString newBackupFolder(const TAppPaths& paths)
+{
+    const QString base = paths.DataPath + QStringLiteral("Backup/")
+                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString folder = base;
+    for (int n = 2; QFileInfo::exists(folder); ++n) {
+        folder = base + QStringLiteral("-%1").arg(n);
+    }
+    return folder + u'/';
+}
+
+bool readable(const QString& file, QString* error)
+{
+    if (!QFileInfo::exists(file)) {
+        return true;
+    }
+    const TIniFileEx ini(file);
+    if (ini.hasError()) {
+        if (error) {
+            *error = QStringLiteral("%1：%2").arg(QFileInfo(file).fileName(), ini.errorString());
+        }
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QStringList ExportList(const TAppPaths& paths)
+{
+    QStringList list;
+    const QDir app(paths.AppPath);
+    auto addFile = [&](const QString& absolute) {
+        if (QFileInfo(absolute).isFile()) {
+            list << backslashed(app.relativeFilePath(absolute));
+        }
+    };
+    addFile(paths.ConfigFile);
+    addFile(paths.PrizeFile);
+    addFile(paths.DatabaseFile);
+    const struct
+    {
+        QString folder;
+        int kind;
+    } folders[] = {
+        {paths.MediaPath, 0},      {paths.CustomMediaPath, 0}, {paths.PrizePath, 0},   {paths.MusicPath, 1},
+        {paths.StartMusicPath, 1}, {paths.EndMusicPath, 1},    {paths.TemplatePath, 2},
+    };
+    for (const auto& f : folders) {
+        QStringList names = TfrmPublic::ListFolderFiles(f.folder, f.kind);
+        names.sort();
+        for (const QString& name : names) {
+            addFile(f.folder + name);
+        }
+    }
+    return list;
+}
+
+bool ExportConfiguration(TfrmPublic& data, const QString& packFile, QString* error)
+{
+    auto pack = [&](QString* why) {
+        return PackFiles(data.paths().AppPath, ExportList(data.paths()), packFile, why);
+    };
+    TLotteryDatabase* db = data.database();
+    if (db && db->isOpen()) {
+        return db->RunWithConnectionClosed(pack, error);
+    }
+    return pack(error);
+}
+
+bool CheckImportable(const QList<TPackEntry>& entries, QString* error)
+{
+    for (const TPackEntry& entry : entries) {
+        if (slashed(entry.path).compare(QStringLiteral("Data/Corvadata.mdb"), Qt::CaseInsensitive) == 0) {
+            if (error) {
+                *error = QStringLiteral("此配置文件来自旧版本，其中的抽奖数据库 \"Data\\Corvadata.mdb\" "
+                                        "需要先转换才能导入。本次没有导入任何内容。");
+            }
+            return false;
+        }
+    }
+    if (entries.isEmpty()) {
+        if (error) {
+            *error = QStringLiteral("配置文件中没有任何文件。");
+        }
+        return false;
+    }
+    return true;
+}
+
+bool BackupFiles(const QString& appPath, const QStringList& relativePaths, const QString& backupFolder,
+                 QStringList* absent, QString* error)
+{
+    if (!QDir().mkpath(backupFolder)) {
+        if (error) {
+            *error = QStringLiteral("无法创建备份文件夹 \"%1\"").arg(QDir::toNativeSeparators(backupFolder));
+        }
+        return false;
+    }
+    for (const QString& rel : relativePaths) {
+        const QString path = slashed(rel);
+        const QString source = appPath + path;
+        if (!QFileInfo(source).isFile()) {
+            if (absent) {
+                *absent << path;
+            }
+            continue;
+        }
+        if (!copyReplacing(source, backupFolder + path, error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool RestoreFiles(const QString& appPath, const QStringList& relativePaths, const QStringList& absent,
+                  const QString& backupFolder, QString* error)
+{
+    QStringList failures;
+    for (const QString& rel : relativePaths) {
+        const QString path = slashed(rel);
+        if (absent.contains(path)) {
+            const QString added = appPath + path;
+            if (QFileInfo::exists(added) && !QFile::remove(added)) {
+                failures << QStringLiteral("无法删除 \"%1\"").arg(QDir::toNativeSeparators(added));
+            }
+            continue;
+        }
+        QString why;
+        if (!copyReplacing(backupFolder + path, appPath + path, &why)) {
+            failures << why;
+        }
+    }
+    if (!failures.isEmpty() && error) {
+        *error = failures.join(u'\n');
+    }
+    return failures.isEmpty();
+}
+
+bool ImportConfiguration(TfrmPublic& data, const QString& packFile, const TConfirmPrograms& confirmPrograms,
+                         TImportResult* result, QString* error)
+{
+    QList<TPackEntry> entries;
+    if (!ReadPackDirectory(packFile, &entries, error) || !CheckImportable(entries, error)) {
+        return false;
+    }
+    const TAppPaths& paths = data.paths();
+    QStringList relative;
+    bool carriesDatabase = false;
+    for (const TPackEntry& entry : entries) {
+        relative << slashed(entry.path);
+        carriesDatabase = carriesDatabase || paths.AppPath + slashed(entry.path) == paths.DatabaseFile;
+    }
+    const QString backupFolder = newBackupFolder(paths);
+
+    auto replace = [&](QString* why) {
+        QStringList absent;
+        if (!BackupFiles(paths.AppPath, relative, backupFolder, &absent, why)) {
+            *why = QStringLiteral("备份现有配置失败，没有导入：") + *why;
+            return false;
+        }
+        QString failure;
+        bool ok = UnpackFiles(packFile, paths.AppPath, &failure);
+        if (ok) {
+            ok = readable(paths.ConfigFile, &failure) && readable(paths.PrizeFile, &failure);
+        }
+        if (ok && carriesDatabase) {
+            TLotteryDatabase check(QStringLiteral("corvala-import-check"));
+            ok = check.open(paths.DatabaseFile, &failure);
+            check.close();
+        }
+        if (ok) {
+            return true;
+        }
+        QString restoreError;
+        if (!RestoreFiles(paths.AppPath, relative, absent, backupFolder, &restoreError)) {
+            *why = QStringLiteral("%1\n恢复原配置时出错：%2\n原文件保存在 \"%3\"")
+                       .arg(failure, restoreError, QDir::toNativeSeparators(backupFolder));
+        } else {
+            *why = failure;
+        }
+        return false;
+    };
+
+    TLotteryDatabase* db = data.database();
+    const bool replaced = db && db->isOpen() ? db->RunWithConnectionClosed(replace, error) : replace(error);
+    if (!replaced) {
+        return false;
+    }
+
+    data.OpenSettingsFiles();
+    data.LoadSettings();
+    data.LoadPrizes();
+    data.RebuildThemeSkins();
+
+    TImportResult local;
+    local.backupFolder = backupFolder;
+    const QStringList programs = ProgramStartingShortcuts(data.ShortcutApplications);
+    if (!programs.isEmpty() && !(confirmPrograms && confirmPrograms(programs))) {
+        for (const QString& line : programs) {
+            data.ShortcutApplications.removeAll(line);
+        }
+        local.droppedPrograms = programs;
+        QString saveError;
+        if (!data.SaveSettings(&saveError)) {
+            if (error) {
+                *error = QStringLiteral("没有启用的快捷应用未能保存：%1").arg(saveError);
+            }
+            if (result) {
+                *result = local;
+            }
+            return false;
+        }
+    }
+    if (result) {
+        *result = local;
+    }
+    return true;
+}
+
+} // namespace ConfigPack

@@ -1,0 +1,389 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// "系统选项设置" driven through its controls over a started program folder,
+// with the main window on a recording scene.
+#include "MainWindowFixture.h"
+
+#include "core/settings/SettingsFiles.h"
+#include "core/ui/TSharedDialogs.h"
+#include "mainwin/hotkeys/TShortCutList.h"
+#include "prizes/ui/TfrmPrizeEdit.h"
+#include "settings/TPrizeRows.h"
+#include "settings/TTemplateFiles.h"
+#include "settings/ui/TfrmSceneOptionSetup.h"
+#include "settings/ui/TfrmSetup.h"
+#include "settings/ui/TfrmWinnerOptionSetup.h"
+#include "storage/TIniFileEx.h"
+
+#include <QCheckBox>
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string s(const QString& t)
+{
+    return t.toStdString();
+}
+
+QByteArray readAll(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TPrize prize(const QString& title, int total)
+{
+    TPrize p;
+    p.Prize = title;
+    p.Total = total;
+    p.EachDraw = 1;
+    return p;
+}
+
+class OptionsDialog : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        data = std::make_unique<TfrmPublic>(m_dir.path());
+        ASSERT_TRUE(data->Startup()) << s(data->startupErrors().join(u'\n'));
+        data->prizes() = {prize(QStringLiteral("一等奖"), 1), prize(QStringLiteral("二等奖"), 2),
+                          prize(QStringLiteral("三等奖"), 3)};
+        QString error;
+        ASSERT_TRUE(data->SavePrizes(&error)) << s(error);
+        ASSERT_TRUE(data->SaveSettings(&error)) << s(error);
+        writeTemplate(QStringLiteral("年会"));
+        writeTemplate(QStringLiteral("发布会"));
+
+        player = std::make_unique<TSilentAudioPlayer>();
+        player->Initialize();
+        window = std::make_unique<TfrmMain>(*data, player.get(), [this](QWidget* host) {
+            auto made = std::make_unique<TRecordingScene>(host);
+            scene = made.get();
+            return made;
+        });
+        window->SetWinnerWindow(&winners);
+        window->resize(1024, 768);
+        editor = std::make_unique<TfrmPrizeEdit>(*data);
+        dialog = std::make_unique<TfrmSetup>(*data, window.get(), editor.get(), player.get());
+        dialog->setHooks([this](const QString& text) { messages << text; },
+                         [this](const QString& text) {
+                             questions << text;
+                             return answer;
+                         },
+                         [this](const QString& caption, const QString&, QString& text) {
+                             prompts << caption;
+                             if (inputs.isEmpty()) {
+                                 return false;
+                             }
+                             text = inputs.takeFirst();
+                             return true;
+                         });
+        dialog->setScreenCount([this]() { return screens; });
+        TfrmSetup::SetDesignerLauncher({});
+    }
+
+    void TearDown() override
+    {
+        TfrmSetup::SetDesignerLauncher({});
+        dialog.reset();
+        editor.reset();
+        window.reset();
+        data.reset();
+    }
+
+    void writeTemplate(const QString& name)
+    {
+        QFile f(data->paths().TemplatePath + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("template " + name.toUtf8());
+    }
+
+    void open()
+    {
+        scene->calls.clear();
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    }
+
+    // The settings as a fresh start would read them from the files.
+    TSystemSettings reread() const
+    {
+        TSystemSettings fresh;
+        const TIniFileEx system(data->paths().SystemFile);
+        const TIniFileEx config(data->paths().ConfigFile);
+        LoadSettings(fresh, system, config);
+        return fresh;
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<TfrmPublic> data;
+    std::unique_ptr<TSilentAudioPlayer> player;
+    std::unique_ptr<TfrmMain> window;
+    std::unique_ptr<TfrmPrizeEdit> editor;
+    std::unique_ptr<TfrmSetup> dialog;
+    TRecordingScene* scene = nullptr;
+    TRecordingWinnerWindow winners;
+    QStringList messages;
+    QStringList questions;
+    QStringList prompts;
+    QStringList inputs;
+    bool answer = true;
+    int screens = 1;
+};
+
+TEST_F(OptionsDialog, CancelPutsTheLookBackAndWritesNothing)
+{
+    const TSystemSettings before = data->settings();
+    const QByteArray configBefore = readAll(data->paths().ConfigFile);
+    const QString keysBefore = data->shortCuts().toText();
+    open();
+
+    dialog->hueBar()->setValue(77);
+    dialog->pictureModeBox()->setCurrentIndex(2);
+    dialog->mainTitleEdit()->setText(QStringLiteral("临时主标题"));
+    Q_EMIT dialog->mainTitleEdit()->editingFinished();
+    dialog->sceneOptions()->element(3)->setChecked(true);
+    dialog->sceneOptions()->titleFormat()->setCurrentIndex(3);
+    dialog->sceneOptions()->StoreInto(data->settings());
+    data->shortCuts().setValue(0, scNone);
+    // The live changes reached the settings record and the main window.
+    EXPECT_EQ(data->settings().ThemeSkinHue, 77);
+    EXPECT_EQ(data->settings().BackPictureMode, 2);
+    EXPECT_EQ(data->settings().MainTitle, QStringLiteral("临时主标题"));
+    EXPECT_TRUE(scene->calls.contains(QStringLiteral("ApplyAppearance 1")));
+
+    dialog->cancelButton()->click();
+    EXPECT_FALSE(dialog->isVisible());
+    const TSystemSettings& after = data->settings();
+    EXPECT_EQ(after.ThemeSkinHue, before.ThemeSkinHue);
+    EXPECT_EQ(after.BackPictureMode, before.BackPictureMode);
+    EXPECT_EQ(after.MainTitle, before.MainTitle);
+    EXPECT_EQ(after.HideSceneObjects, before.HideSceneObjects);
+    EXPECT_EQ(after.SceneTextOption, before.SceneTextOption);
+    EXPECT_EQ(data->shortCuts().toText(), keysBefore);
+    EXPECT_EQ(readAll(data->paths().ConfigFile), configBefore);
+    EXPECT_EQ(reread().MainTitle, before.MainTitle);
+}
+
+TEST_F(OptionsDialog, ApplyWritesAndStaysOpenOkWritesAndCloses)
+{
+    open();
+    dialog->mainTitleEdit()->setText(QStringLiteral("应用后的标题"));
+    dialog->applyButton()->click();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(reread().MainTitle, QStringLiteral("应用后的标题"));
+    // The main window took the options: template, reload, prize refresh.
+    EXPECT_TRUE(scene->calls.contains(QStringLiteral("ApplyAppearance 1")));
+    EXPECT_TRUE(scene->calls.contains(QStringLiteral("RefreshPrize")));
+    EXPECT_TRUE(winners.calls.contains(QStringLiteral("ReloadSettings")));
+    EXPECT_EQ(scene->sceneTemplate, data->settings().SceneTemplate);
+
+    // Cancel after Apply keeps what was applied.
+    dialog->cancelButton()->click();
+    EXPECT_EQ(data->settings().MainTitle, QStringLiteral("应用后的标题"));
+
+    open();
+    dialog->subTitleEdit()->setText(QStringLiteral("确定后的副标题"));
+    dialog->okButton()->click();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(reread().SubTitle, QStringLiteral("确定后的副标题"));
+}
+
+TEST_F(OptionsDialog, EveryPageRoundTripsThroughTheFiles)
+{
+    open();
+    dialog->hideTaskBarBox()->setCurrentIndex(2);
+    dialog->lotteryOrderBox()->setCurrentIndex(1);
+    dialog->eachWinningOnceBox()->setChecked(false);
+    dialog->dispModeBox()->setCurrentIndex(1);
+    dialog->speedBar()->setValue(44);
+    dialog->winnerStyleBox()->setCurrentIndex(4);
+    dialog->winnerBackAlphaBox()->setValue(66);
+    dialog->soundBox(3)->setCurrentIndex(0);
+    dialog->autoPrintBox()->setChecked(true);
+    dialog->printCopiesBox()->setValue(3);
+    dialog->winnerOptions()->widthRatio()->setValue(55);
+    dialog->winnerOptions()->offsetY()->setValue(-120);
+    dialog->findChild<QCheckBox*>(QStringLiteral("cbAuth2"))->setChecked(true);
+    dialog->okButton()->click();
+
+    const TSystemSettings f = reread();
+    EXPECT_EQ(f.HideTaskBar, 2);
+    EXPECT_EQ(f.LotteryOrder, 1);
+    EXPECT_FALSE(f.EachWinningOnce);
+    EXPECT_EQ(f.LotteryDispMode, 1);
+    // Picture mode puts the rolling text at the bottom.
+    EXPECT_EQ(f.TextListLayout, 2);
+    EXPECT_EQ(f.RefreshSpeed, 44);
+    EXPECT_EQ(f.WinnerListStyle, 4);
+    EXPECT_EQ(f.WinnerBackAlpha, 66);
+    EXPECT_EQ(f.BackMusic, QStringLiteral("[禁用]"));
+    EXPECT_TRUE(f.AutoPrintEnabled);
+    EXPECT_EQ(f.AutoPrintCopies, 3);
+    EXPECT_EQ(f.WinnerListWidthR, 55);
+    EXPECT_EQ(f.WinnerListY, -120);
+    EXPECT_TRUE(f.NewTaskAuthenticate);
+    // Fonts and effects went out through the working copies unchanged.
+    EXPECT_EQ(f.TextListFont, data->settings().TextListFont);
+    EXPECT_EQ(f.WinnerTitleEffect, data->settings().WinnerTitleEffect);
+
+    // The next showing reads them back into the controls.
+    open();
+    EXPECT_EQ(dialog->hideTaskBarBox()->currentIndex(), 2);
+    EXPECT_EQ(dialog->speedBar()->value(), 44);
+    EXPECT_EQ(dialog->winnerOptions()->widthRatio()->value(), 55);
+    EXPECT_TRUE(dialog->autoPrintBox()->isChecked());
+    EXPECT_TRUE(dialog->printCopiesBox()->isEnabled());
+}
+
+TEST_F(OptionsDialog, MovingTheLastPrizeUpReordersThePrizeFile)
+{
+    open();
+    QTreeWidget* list = dialog->prizeList();
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    list->setCurrentItem(list->topLevelItem(2));
+    EXPECT_FALSE(dialog->prizeButton(QStringLiteral("btPrizeDown"))->isEnabled());
+    dialog->prizeButton(QStringLiteral("btPrizeUp"))->click();
+    EXPECT_EQ(list->currentItem()->text(0), QStringLiteral("三等奖"));
+    EXPECT_TRUE(dialog->prizeButton(QStringLiteral("btPrizeDown"))->isEnabled());
+    // Nothing is written before the commit.
+    EXPECT_EQ(data->prizes().at(1).Prize, QStringLiteral("二等奖"));
+    dialog->okButton()->click();
+
+    const TIniFileEx file(data->paths().PrizeFile);
+    EXPECT_EQ(file.ReadSections(), (QStringList{QStringLiteral("一等奖"), QStringLiteral("三等奖"),
+                                                QStringLiteral("二等奖")}));
+    EXPECT_EQ(data->prizes().at(1).Prize, QStringLiteral("三等奖"));
+}
+
+TEST_F(OptionsDialog, ABadPrizeRowIsNamedAndNothingIsWritten)
+{
+    open();
+    const QByteArray prizesBefore = readAll(data->paths().PrizeFile);
+    const QByteArray configBefore = readAll(data->paths().ConfigFile);
+    dialog->prizeList()->topLevelItem(1)->setText(PrizeRows::colTotal, QStringLiteral("十"));
+    dialog->mainTitleEdit()->setText(QStringLiteral("不会保存"));
+    dialog->okButton()->click();
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.at(0).contains(QStringLiteral("第2个奖项"))) << s(messages.at(0));
+    EXPECT_TRUE(messages.at(0).contains(QStringLiteral("中奖名额"))) << s(messages.at(0));
+    EXPECT_EQ(readAll(data->paths().PrizeFile), prizesBefore);
+    EXPECT_EQ(readAll(data->paths().ConfigFile), configBefore);
+    EXPECT_EQ(data->prizes().at(1).Total, 2);
+}
+
+TEST_F(OptionsDialog, DeletingAndClearingPrizesAsksFirst)
+{
+    open();
+    QTreeWidget* list = dialog->prizeList();
+    list->setCurrentItem(list->topLevelItem(0));
+    answer = false;
+    dialog->DeletePrize();
+    EXPECT_EQ(questions.value(0), QStringLiteral("确定删除奖项 \"一等奖\"？"));
+    EXPECT_EQ(list->topLevelItemCount(), 3);
+    answer = true;
+    dialog->DeletePrize();
+    EXPECT_EQ(list->topLevelItemCount(), 2);
+    dialog->ClearPrizes();
+    EXPECT_EQ(questions.constLast(), QStringLiteral("确定清空所有奖项？"));
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+    EXPECT_FALSE(dialog->prizeButton(QStringLiteral("btPrizeEdit"))->isEnabled());
+}
+
+TEST_F(OptionsDialog, ATakenTemplateNameIsRefusedInEveryNamingPrompt)
+{
+    const QString xmb = m_dir.path() + QStringLiteral("/in.xmb");
+    {
+        QFile f(xmb);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("imported");
+    }
+    dialog->setFileChoosers({}, [&](const QString&, const QString&) { return xmb; });
+    bool designerRan = false;
+    TfrmSetup::SetDesignerLauncher([&](QWidget*, const QString&) {
+        designerRan = true;
+        return true;
+    });
+    open();
+    TSharedDialogs::SelectComboItem(dialog->templateBox(), QStringLiteral("发布会"));
+    const QStringList before = TemplateFiles::Names(data->paths().TemplatePath);
+    const QString refusal = QStringLiteral("模板名称\"年会\"已存在，不能重复！");
+    const struct
+    {
+        void (TfrmSetup::*action)();
+        QString caption;
+    } prompts_[] = {
+        {&TfrmSetup::NewTemplate, QStringLiteral("新建模板")},
+        {&TfrmSetup::CopyTemplate, QStringLiteral("复制模板")},
+        {&TfrmSetup::RenameTemplate, QStringLiteral("更改模板名称")},
+        {&TfrmSetup::ImportAsNewTemplate, QStringLiteral("导入新建模板")},
+    };
+    for (const auto& p : prompts_) {
+        messages.clear();
+        prompts.clear();
+        inputs = {QStringLiteral("年会")};
+        (dialog.get()->*p.action)();
+        EXPECT_EQ(prompts, QStringList{p.caption});
+        EXPECT_EQ(messages, QStringList{refusal}) << s(p.caption);
+    }
+    EXPECT_FALSE(designerRan);
+    EXPECT_EQ(TemplateFiles::Names(data->paths().TemplatePath), before);
+    EXPECT_EQ(readAll(data->paths().TemplatePath + QStringLiteral("年会")), "template 年会");
+
+    // A free name goes through: the copy is added and selected.
+    messages.clear();
+    inputs = {QStringLiteral("发布会副本")};
+    dialog->CopyTemplate();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("模板复制完成！")});
+    EXPECT_EQ(dialog->templateBox()->currentText(), QStringLiteral("发布会副本"));
+    EXPECT_EQ(readAll(data->paths().TemplatePath + QStringLiteral("发布会副本")), "template 发布会");
+}
+
+TEST_F(OptionsDialog, TheDesignerMenuSaysWhyWhenNoDesignerIsThere)
+{
+    open();
+    ASSERT_FALSE(dialog->templateBox()->currentText().isEmpty());
+    EXPECT_TRUE(dialog->editTemplateButton()->isEnabled());
+    dialog->editTemplateButton()->click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.at(0).contains(QStringLiteral("场景设计器"))) << s(messages.at(0));
+
+    // Without a selection only "导入到新建模板" can run.
+    dialog->templateBox()->setCurrentIndex(-1);
+    EXPECT_FALSE(dialog->editTemplateButton()->isEnabled());
+    QStringList enabled;
+    for (QAction* action : dialog->templateMenu()->actions()) {
+        if (!action->isSeparator() && action->isEnabled()) {
+            enabled << action->text();
+        }
+    }
+    EXPECT_EQ(enabled, QStringList{QStringLiteral("导入到新建模板")});
+}
+
+TEST_F(OptionsDialog, TheExtendedMonitorBoxNeedsASecondMonitor)
+{
+    for (const int count : {1, 2}) {
+        screens = count;
+        open();
+        EXPECT_EQ(dialog->expandMonitorBox()->isEnabled(), count > 1) << count;
+        dialog->cancelButton()->click();
+    }
+}
+
+} // namespace

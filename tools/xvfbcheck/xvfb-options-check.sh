@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Opens "系统选项设置" from the real program's main window behind the
+# administrator password (set to 1234 in a scratch copy of the run folder)
+# on a virtual X screen and keeps a screenshot of every page and of the two
+# small dialogs "界面选项" and "中奖名单选项".
+#
+#   tools/xvfbcheck/xvfb-options-check.sh BUILD_DIR [SHOT_DIR] [WIDTHxHEIGHT]
+#
+# Needs xvfb-run, xdotool, xwd and ImageMagick's convert; run by hand, not by
+# ctest. Exits non-zero when a window did not show.
+set -euo pipefail
+
+if [[ "${1:-}" == "--inner" ]]; then
+    app=$2
+    out=$3
+    # shellcheck source=xvfb-common.sh
+    source "$(dirname "$0")/xvfb-common.sh"
+    visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+    waitVisible() {
+        local tries=$(($2 * 5))
+        for _ in $(seq 1 "$tries"); do
+            visible "$1" && return 0
+            sleep 0.2
+        done
+        return 1
+    }
+    cd "$app"
+    HOME="$app/../home" ./corvala >"$out/corvala.log" 2>&1 &
+    pid=$!
+    for _ in $(seq 1 100); do
+        if visible "^提示"; then
+            sleep 0.5
+            xdotool key Return
+            sleep 1
+        fi
+        visible "朔弦全能抽奖软件" && break
+        sleep 0.2
+    done
+    waitVisible "朔弦全能抽奖软件" 5 || fail "the main window never showed"
+    sleep 2
+    xdotool key ctrl+x
+    waitVisible "^密码验证$" 5 || fail "Ctrl+X asked no administrator password"
+    sleep 0.5
+    shot 00-password
+    xdotool type --delay 50 "1234"
+    xdotool key Return
+    waitVisible "^系统选项设置$" 15 || fail "the options dialog did not open"
+    sleep 2
+    wid=$(xdotool search --onlyvisible --name "^系统选项设置$" | head -1)
+    xdotool windowactivate "$wid" 2>/dev/null || true
+    sleep 0.5
+    # The pages by a click on their tabs: several page mnemonics are also
+    # the prize page's buttons' ("删除(&D)", "下移(&W)"), and Alt+letter
+    # there moves the focus between the two instead of turning the page.
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    pages=(look prizes draw winner music extra advanced)
+    tabx=(44 110 188 280 360 440 518)
+    for i in "${!pages[@]}"; do
+        xdotool mousemove $((X + ${tabx[$i]})) $((Y + 23)) click 1
+        sleep 1
+        shot "$(printf '%02d' $((i + 1)))-page-${pages[$i]}"
+    done
+    # "中奖名单选项": "设置更多选项..." sits at the right end of the row
+    # below the two groups, whose height does not depend on the screen.
+    xdotool mousemove $((X + 280)) $((Y + 23)) click 1
+    sleep 0.5
+    xdotool mousemove $((X + WIDTH - 70)) $((Y + 313)) click 1
+    waitVisible "^中奖名单选项$" 5 || fail "设置更多选项... opened nothing"
+    sleep 1
+    shot 08-winner-options
+    xdotool key Escape
+    sleep 0.5
+    # "界面选项" from the look page (its tab is clicked: after a dialog
+    # closed the mnemonics need the window active again).
+    xdotool mousemove $((X + 42)) $((Y + 23)) click 1
+    sleep 1
+    xdotool mousemove $((X + 155)) $((Y + 302)) click 1
+    waitVisible "^界面选项$" 5 || fail "隐藏界面元件 opened nothing"
+    sleep 1
+    shot 09-scene-options
+    xdotool key Escape
+    sleep 0.5
+    # The menu of "模板管理".
+    xdotool mousemove $((X + 519)) $((Y + 114)) click 1
+    sleep 1
+    shot 10-template-menu
+    xdotool key Escape
+    sleep 0.5
+    exit_code=0
+    kill "$pid" 2>/dev/null || true
+    exit $exit_code
+fi
+
+build=${1:?usage: $0 BUILD_DIR [SHOT_DIR] [WIDTHxHEIGHT]}
+build=$(cd "$build" && pwd)
+shots=${2:-$build/xvfbcheck-options}
+size=${3:-1920x1080}
+mkdir -p "$shots"
+shots=$(cd "$shots" && pwd)
+rm -f "$shots"/*.png
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/app" "$work/home"
+printf 'pcm.!default {\n    type hw\n    card 99\n}\n' >"$work/home/.asoundrc"
+for item in corvala Help Media Music Prize Skins Template; do
+    if [[ -e "$build/run/$item" ]]; then
+        cp -r "$build/run/$item" "$work/app/"
+    fi
+done
+# Sample prizes fill the prize page.
+"$build/run/corvala-cli" init "$work/app" --sample-prizes >/dev/null
+"$build/run/corvala-cli" ini set "$work/app/corvala.ini" "%System%" AdminPassword 1234
+
+xvfb-run -a -s "-screen 0 ${size}x24" "$0" --inner "$work/app" "$shots"
+echo "Screenshots in $shots"
