@@ -593,7 +593,18 @@ bool TMigrationJob::run(const QString& source, const QString& target)
     if (!QDir().mkpath(m_staging)) {
         return fail(QStringLiteral("无法创建文件夹%1").arg(m_staging));
     }
-    const bool converted = migrateDatabase(&error) && migrateSettings(&error) && migrateHistory(&error)
+    TDataFolderChoice seed;
+    seed.mode = TFolderMode::fmExplicit;
+    seed.folder = m_staging;
+    seed.seedFolder = m_options.shippedFolder;
+    if (seed.seedFolder.isEmpty()) {
+        TDataFolderInputs inputs;
+        inputs.programFolder = QCoreApplication::applicationDirPath();
+        inputs.installedMediaFolder = inputs.programFolder + QStringLiteral("/" CORVALA_INSTALLED_MEDIA_RELATIVE);
+        inputs.explicitFolder = m_target;
+        seed.seedFolder = ChooseDataFolder(inputs).seedFolder;
+    }
+    const bool converted = SeedDataFolder(seed, &error) && migrateDatabase(&error) && migrateSettings(&error) && migrateHistory(&error)
                            && copyTree(&error) && TAppPaths::forFolder(m_staging).ensureFolders(&error);
     if (!converted) {
         QDir(m_staging).removeRecursively();

@@ -42,6 +42,12 @@ struct TMigrationOptions
     bool replace = false;
     // The moment that names the backup; the current time when not set.
     QDateTime now;
+    // A folder holding this program's shipped Media/, Skins/, Music/, ...:
+    // they are copied in first, so the new folder has this program's own
+    // pictures and templates, and the old files go on top. When empty, the
+    // shipped media of the running program are taken, as a first start with
+    // --appdir would.
+    QString shippedFolder;
     // Templates are checked against this; TClassOnlyVocabulary when null.
     const ITemplateVocabulary* vocabulary = nullptr;
     // The database source; the program folder's "Data/Corvadata.mdb" through

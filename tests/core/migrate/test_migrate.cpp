@@ -446,6 +446,11 @@ TEST_F(MigrateTest, AnExistingTargetIsRefusedAndReplacedOnlyWithABackup)
               QStringLiteral("新"));
     EXPECT_TRUE(replaced.out.contains(QStringLiteral("Data/Corvadata.mdb"))) << "the missing database is reported";
     EXPECT_TRUE(QFileInfo::exists(TAppPaths::forFolder(m_target).DatabaseFile));
+    // The new folder has this program's own skins, as a first start would.
+    const QStringList shippedSkins =
+        QDir(QStringLiteral(CORVALA_RUN_DIR "/Skins")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    EXPECT_EQ(QDir(m_target + QStringLiteral("/Skins")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              shippedSkins);
 
     // A damaged Access file fails the whole run and changes nothing.
     writeFile(m_old + QStringLiteral("/Data/Corvadata.mdb"), QByteArray(4096, '\x07'));
