@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
@@ -613,9 +614,8 @@ bool TMigrationJob::run(const QString& source, const QString& target)
     const QString backup = targetExists ? MigrationBackupFolder(m_target, m_options.now.isValid() ? m_options.now
                                                                                                : QDateTime::currentDateTime())
                                         : QString();
-    if (lock) {
-        lock->unlock(); // the folder moves away with its lock file
-    }
+    // The lock stays held through the rename: the old folder moves to its
+    // backup name with its lock file, and no program can start in it between.
     if (targetExists && targetEmpty) {
         QDir().rmdir(m_target);
     }
@@ -748,6 +748,7 @@ bool ImportLegacyTables(const TLegacyTables& tables, TLotteryDatabase& db, const
     int unmappedPhotos = 0;
     QString firstUnmapped;
     QHash<QString, QString> photoCache;
+    QMap<qint64, int> withoutList; // list id that does not exist -> candidates
     q.prepare(QStringLiteral("INSERT INTO users (ID, Number, Memo, ImageFile, Group_ID, ZoneNo) VALUES (?, ?, ?, ?, ?, ?)"));
     for (const TLegacyUser& user : tables.users) {
         const QString item = QStringLiteral("%1 候选人“%2”（编号%3）").arg(mdb, user.Number).arg(user.ID);
@@ -796,10 +797,14 @@ bool ImportLegacyTables(const TLegacyTables& tables, TLotteryDatabase& db, const
         byNumber.insert(key, &user);
         userIds.insert(user.ID);
         if (!groupIds.contains(user.Group_ID) && user.Group_ID != TLotteryDatabase::kDefaultGroupId) {
-            report->changed.append({item, QStringLiteral("所属名单编号%1不存在，候选人已导入但不在任何名单中显示")
-                                              .arg(user.Group_ID)});
+            ++withoutList[user.Group_ID];
         }
         ++report->candidates;
+    }
+    for (auto it = withoutList.cbegin(); it != withoutList.cend(); ++it) {
+        report->changed.append({QStringLiteral("%1 名单编号%2").arg(mdb).arg(it.key()),
+                                QStringLiteral("%1个候选人所属的名单不存在，已导入但不在任何名单中显示")
+                                    .arg(it.value())});
     }
     if (unmappedPhotos > 0) {
         report->skipped.append({QStringLiteral("%1 照片路径").arg(mdb),

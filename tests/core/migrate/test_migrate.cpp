@@ -239,7 +239,10 @@ TEST_F(MigrateTest, AnOldFileWithoutTheLaterColumnsIsImportedWithEmptyValues)
     addDatabase();
     TLegacyTables old;
     old.groups = {{1, QStringLiteral("默认名单")}};
-    old.users = {{1, QStringLiteral("001"), {}, {}, 1, std::nullopt}};
+    // 002 and 003 belong to a list the file no longer has: kept, reported once.
+    old.users = {{1, QStringLiteral("001"), {}, {}, 1, std::nullopt},
+                 {2, QStringLiteral("002"), {}, {}, 8, std::nullopt},
+                 {3, QStringLiteral("003"), {}, {}, 8, std::nullopt}};
     TLegacyWinner w;
     w.ID = 1;
     w.Prize = QStringLiteral("特等奖");
@@ -249,6 +252,8 @@ TEST_F(MigrateTest, AnOldFileWithoutTheLaterColumnsIsImportedWithEmptyValues)
                           QStringLiteral("winners.BatchNo"), QStringLiteral("winners.Receive")};
     const TMigrationReport report = MigrateProgramFolder(m_old, m_target, fakeOptions(old));
     ASSERT_TRUE(report.ok) << report.error.toStdString();
+    EXPECT_EQ(report.candidates, 3);
+    EXPECT_TRUE(hasNote(report.changed, QStringLiteral("2个候选人所属的名单不存在")));
     for (const QString& column : old.missingColumns) {
         EXPECT_TRUE(hasNote(report.changed, column)) << column.toStdString();
     }
