@@ -3,6 +3,7 @@
 // winners: the mapping of the three tables into SQLite, the settings and the
 // rename into place. No tool on this system writes Access files, so the rows
 // come from memory in place of mdbtools.
+#include "core/migrate/TMdbMigrationSource.h"
 #include "core/migrate/TProgramMigration.h"
 
 #include <QCoreApplication>
@@ -91,6 +92,56 @@ void BM_MigrateFolder(benchmark::State& state)
     state.counters["winners"] = double(state.range(1));
 }
 BENCHMARK(BM_MigrateFolder)->Args({100000, 10000})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Reading rows through mdbtools, on the largest table of the shared Access
+// fixtures: the rows per second give the reading share of a large file.
+void BM_ReadMdbRows(benchmark::State& state)
+{
+    const QString folder = QStringLiteral(CORVALA_BENCH_SHARED_TESTDATA "/mdb");
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.mdb")}, QDir::Files);
+    QString error;
+    std::unique_ptr<TMdbMigrationSource> source;
+    QString label;
+    QString largest;
+    qsizetype most = -1;
+    for (const QString& file : files) {
+        auto candidate = std::make_unique<TMdbMigrationSource>();
+        if (!candidate->open(QDir(folder).filePath(file), &error)) {
+            continue;
+        }
+        bool better = false;
+        for (const QString& table : candidate->tableNames()) {
+            QStringList columns;
+            QList<QStringList> rows;
+            if (candidate->readTable(table, &columns, &rows, &error) && rows.size() > most) {
+                most = rows.size();
+                largest = table;
+                label = file + u' ' + table;
+                better = true;
+            }
+        }
+        if (better) {
+            source = std::move(candidate);
+        }
+    }
+    if (!source) {
+        state.SkipWithError("no Access fixtures in ../shared/testdata/mdb");
+        return;
+    }
+    qint64 rowsRead = 0;
+    for (auto _ : state) {
+        QStringList columns;
+        QList<QStringList> rows;
+        if (!source->readTable(largest, &columns, &rows, &error)) {
+            state.SkipWithError(error.toUtf8().constData());
+            return;
+        }
+        rowsRead += rows.size();
+    }
+    state.SetItemsProcessed(rowsRead);
+    state.SetLabel(label.toStdString());
+}
+BENCHMARK(BM_ReadMdbRows)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

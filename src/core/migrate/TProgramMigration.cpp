@@ -71,39 +71,67 @@ QString canonicalRelative(const QString& relative)
     return parts.join(u'/');
 }
 
-// The entry of folder whose name equals name without regard to case.
+// The names in the folders of the old program, listed once per folder: a
+// candidate table maps tens of thousands of photo paths.
+class TFolderNames
+{
+public:
+    // The entry of folder whose name equals name without regard to case.
+    QString find(const QString& folder, const QString& name)
+    {
+        auto it = m_folders.constFind(folder);
+        if (it == m_folders.cend()) {
+            QHash<QString, QString> names;
+            const QStringList entries =
+                QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+            for (const QString& entry : entries) {
+                names.insert(entry.toLower(), entry);
+            }
+            // An exact name wins over one that differs only in case.
+            for (const QString& entry : entries) {
+                names.insert(entry, entry);
+            }
+            it = m_folders.insert(folder, names);
+        }
+        const QString exact = it.value().value(name);
+        return exact.isEmpty() ? it.value().value(name.toLower()) : exact;
+    }
+
+    // The real relative path under base of the components, or empty.
+    QString resolve(const QString& base, const QStringList& components)
+    {
+        QString folder = base;
+        QStringList found;
+        for (const QString& component : components) {
+            if (component == u"." || component == u"..") {
+                return {};
+            }
+            const QString entry = find(folder, component);
+            if (entry.isEmpty()) {
+                return {};
+            }
+            found << entry;
+            folder += u'/' + entry;
+        }
+        return found.join(u'/');
+    }
+
+private:
+    QHash<QString, QHash<QString, QString>> m_folders;
+};
+
 QString findEntry(const QString& folder, const QString& name)
 {
-    if (QFileInfo::exists(folder + u'/' + name)) {
-        return name;
-    }
-    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    for (const QString& entry : entries) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0) {
-            return entry;
-        }
-    }
-    return {};
+    return TFolderNames().find(folder, name);
 }
 
-// The real relative path under base of the components, or empty.
 QString resolveRelative(const QString& base, const QStringList& components)
 {
-    QString folder = base;
-    QStringList found;
-    for (const QString& component : components) {
-        if (component == u"." || component == u"..") {
-            return {};
-        }
-        const QString entry = findEntry(folder, component);
-        if (entry.isEmpty()) {
-            return {};
-        }
-        found << entry;
-        folder += u'/' + entry;
-    }
-    return found.join(u'/');
+    return TFolderNames().resolve(base, components);
 }
+
+QString mapWindowsPath(const QString& value, const QString& sourceFolder, const QString& newAppPath,
+                       TFolderNames& names);
 
 QString folderName(const QString& path)
 {
@@ -647,6 +675,15 @@ bool IsWindowsPath(const QString& value)
 
 QString MapWindowsPath(const QString& value, const QString& sourceFolder, const QString& newAppPath)
 {
+    TFolderNames names;
+    return mapWindowsPath(value, sourceFolder, newAppPath, names);
+}
+
+namespace {
+
+QString mapWindowsPath(const QString& value, const QString& sourceFolder, const QString& newAppPath,
+                       TFolderNames& names)
+{
     QString path = value.trimmed();
     const bool absolute = IsWindowsPath(path);
     if (!absolute && !path.contains(u'\\')) {
@@ -663,7 +700,7 @@ QString MapWindowsPath(const QString& value, const QString& sourceFolder, const 
         if (tail.isEmpty()) {
             return newAppPath;
         }
-        const QString real = resolveRelative(sourceFolder, tail);
+        const QString real = names.resolve(sourceFolder, tail);
         if (real.isEmpty()) {
             return {};
         }
@@ -696,6 +733,8 @@ QString MapWindowsPath(const QString& value, const QString& sourceFolder, const 
     }
     return {};
 }
+
+} // namespace
 
 bool ImportLegacyTables(const TLegacyTables& tables, TLotteryDatabase& db, const QString& newAppPath,
                         const QString& sourceFolder, TMigrationReport* report, QString* error)
@@ -748,6 +787,7 @@ bool ImportLegacyTables(const TLegacyTables& tables, TLotteryDatabase& db, const
     int unmappedPhotos = 0;
     QString firstUnmapped;
     QHash<QString, QString> photoCache;
+    TFolderNames folderNames;
     QMap<qint64, int> withoutList; // list id that does not exist -> candidates
     q.prepare(QStringLiteral("INSERT INTO users (ID, Number, Memo, ImageFile, Group_ID, ZoneNo) VALUES (?, ?, ?, ?, ?, ?)"));
     for (const TLegacyUser& user : tables.users) {
@@ -774,7 +814,7 @@ bool ImportLegacyTables(const TLegacyTables& tables, TLotteryDatabase& db, const
         if (!image.isEmpty() && (IsWindowsPath(image) || image.contains(u'\\'))) {
             auto cached = photoCache.constFind(image);
             if (cached == photoCache.cend()) {
-                cached = photoCache.insert(image, MapWindowsPath(image, sourceFolder, newAppPath));
+                cached = photoCache.insert(image, mapWindowsPath(image, sourceFolder, newAppPath, folderNames));
             }
             if (cached.value().isEmpty()) {
                 ++unmappedPhotos;
