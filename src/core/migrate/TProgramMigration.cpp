@@ -579,6 +579,7 @@ bool TMigrationJob::run(const QString& source, const QString& target)
     m_report.source = source;
     m_report.target = m_target;
     m_vocabulary = m_options.vocabulary ? m_options.vocabulary : &m_classOnly;
+    m_report.templatePropertiesChecked = m_vocabulary->checksProperties();
     QString error;
     const auto fail = [&](const QString& why) {
         m_report.ok = false;
@@ -607,7 +608,7 @@ bool TMigrationJob::run(const QString& source, const QString& target)
 
     // A program still working in the target must not lose its folder.
     std::unique_ptr<TFolderLock> lock;
-    if (targetExists && QFileInfo(m_target + QStringLiteral("/Data")).isDir()) {
+    if (targetExists && !m_options.callerHoldsTargetLock && QFileInfo(m_target + QStringLiteral("/Data")).isDir()) {
         lock = std::make_unique<TFolderLock>(m_target + QStringLiteral("/Data"));
         if (lock->tryLock(&error) != TFolderLock::TResult::Taken) {
             return fail(error);
@@ -949,6 +950,9 @@ QString MigrationReportText(const TMigrationReport& report)
                 .arg(report.settingsFiles)
                 .arg(report.historyLines)
                 .arg(report.files);
+    if (report.templates > 0 && !report.templatePropertiesChecked) {
+        text += QStringLiteral("场景模板只检查了元素类，未逐一检查属性；本软件加载模板时会指出不认识的属性。\n");
+    }
     if (!report.changed.isEmpty()) {
         text += QStringLiteral("\n已改动（%1项）：\n").arg(report.changed.size());
         for (const TMigrationNote& note : report.changed) {

@@ -24,6 +24,8 @@ public:
     virtual bool knowsClass(const QByteArray& className) const = 0;
     // A stored property of the class; dotted for nested objects ("Font.Name").
     virtual bool knowsProperty(const QByteArray& className, const QByteArray& propertyName) const = 0;
+    // False when knowsProperty takes every name unchecked.
+    virtual bool checksProperties() const { return true; }
 };
 
 // Knows the custom element classes by name and takes every property: what
@@ -33,6 +35,7 @@ class TClassOnlyVocabulary final : public ITemplateVocabulary
 public:
     bool knowsClass(const QByteArray& className) const override;
     bool knowsProperty(const QByteArray&, const QByteArray&) const override { return true; }
+    bool checksProperties() const override { return false; }
 };
 
 struct TMigrationOptions
@@ -48,6 +51,10 @@ struct TMigrationOptions
     // shipped media of the running program are taken, as a first start with
     // --appdir would.
     QString shippedFolder;
+    // The caller (the running program's own import) already holds the
+    // target's one-writer lock; otherwise an existing target is locked for
+    // the run, so a program working in it is never pulled away.
+    bool callerHoldsTargetLock = false;
     // Templates are checked against this; TClassOnlyVocabulary when null.
     const ITemplateVocabulary* vocabulary = nullptr;
     // The database source; the program folder's "Data/Corvadata.mdb" through
@@ -79,6 +86,9 @@ struct TMigrationReport
     int settingsFiles = 0;
     int historyLines = 0;
     int files = 0; // pictures, music and other files copied
+    // False when the templates' properties could not be checked (no scene
+    // layer): the program then names any unknown property when it loads one.
+    bool templatePropertiesChecked = true;
 
     QList<TMigrationNote> skipped; // not brought over
     QList<TMigrationNote> changed; // brought over with a change (a mapped path, a template without an element)

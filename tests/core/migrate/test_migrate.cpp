@@ -15,6 +15,7 @@
 #include "draw/task/TDrawHistory.h"
 #include "draw/template/SceneTemplateFile.h"
 #include "storage/PackFile.h"
+#include "storage/TFolderLock.h"
 #include "storage/TIniFileEx.h"
 
 #include <QDir>
@@ -413,6 +414,27 @@ TEST_F(MigrateTest, AFailureLeavesNoTargetAndNoStagingFolder)
     EXPECT_TRUE(MigrationReportText(report).contains(QStringLiteral("未作任何改动")));
 }
 
+TEST_F(MigrateTest, AFolderInUseIsNotReplacedUnlessTheCallerHoldsItsLock)
+{
+    writeFile(m_target + QStringLiteral("/Data/Corvadata.db"), "in use");
+    TFolderLock running(m_target + QStringLiteral("/Data"));
+    ASSERT_EQ(running.tryLock(), TFolderLock::TResult::Taken);
+    TMigrationOptions options;
+    options.replace = true;
+    options.shippedFolder = m_dir.filePath(QStringLiteral("none"));
+    const TMigrationReport refused = MigrateProgramFolder(m_old, m_target, options);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_FALSE(refused.error.isEmpty());
+    EXPECT_EQ(readFile(m_target + QStringLiteral("/Data/Corvadata.db")), QByteArray("in use"));
+
+    // The program's own import holds the lock itself and has closed its files.
+    options.callerHoldsTargetLock = true;
+    const TMigrationReport replaced = MigrateProgramFolder(m_old, m_target, options);
+    ASSERT_TRUE(replaced.ok) << replaced.error.toStdString();
+    EXPECT_EQ(readFile(replaced.backup + QStringLiteral("/Data/Corvadata.db")), QByteArray("in use"));
+    EXPECT_TRUE(MigrationReportText(replaced).contains(replaced.backup));
+}
+
 namespace {
 
 TRun runMigrate(const QStringList& args)
@@ -513,6 +535,8 @@ TEST_F(MigrateTest, AWholeFolderPackedWithGbkNamesMigratesAndThenDraws)
     EXPECT_EQ(report.historyLines, 4);
     EXPECT_TRUE(hasNote(report.skipped, QStringLiteral("E:\\别处\\李四.jpg")));
     EXPECT_TRUE(hasNote(report.changed, QStringLiteral("TAFlash")));
+    EXPECT_FALSE(report.templatePropertiesChecked);
+    EXPECT_TRUE(MigrationReportText(report).contains(QStringLiteral("未逐一检查属性")));
     const TAppPaths paths = TAppPaths::forFolder(m_target);
     EXPECT_EQ(readFile(paths.MediaPath + QStringLiteral("照片/张三.jpg")), QByteArray("photo"));
     EXPECT_EQ(QDir(m_dir.path()).entryList({QStringLiteral("new.*")}, QDir::Dirs | QDir::NoDotAndDotDot),
