@@ -18,7 +18,10 @@ namespace {
 class TMemorySource final : public IMigrationSource
 {
 public:
-    explicit TMemorySource(const TLegacyTables& tables) : m_tables(tables) {}
+    explicit TMemorySource(const TLegacyTables& tables)
+        : m_tables(tables)
+    {
+    }
     bool ReadTables(TLegacyTables* out, QString*) override
     {
         *out = m_tables;

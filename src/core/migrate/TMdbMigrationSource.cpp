@@ -223,7 +223,8 @@ bool TMdbMigrationSource::ReadTables(TLegacyTables* out, QString* error)
         for (const QStringList& row : std::as_const(rows)) {
             const std::optional<qint64> groupId = wholeNumber(cell(row, id));
             if (!groupId) {
-                out->unreadableRows << QStringLiteral("名单“%1”：编号“%2”不是数字").arg(cell(row, groupName), cell(row, id));
+                out->unreadableRows
+                    << QStringLiteral("名单“%1”：编号“%2”不是数字").arg(cell(row, groupName), cell(row, id));
                 continue;
             }
             out->groups.append({*groupId, cell(row, groupName)});
@@ -231,7 +232,8 @@ bool TMdbMigrationSource::ReadTables(TLegacyTables* out, QString* error)
     }
 
     if (!readTable(userTable, &columns, &rows, error)
-        || !require(QStringLiteral("users"), {QStringLiteral("ID"), QStringLiteral("Number"), QStringLiteral("Group_ID")})) {
+        || !require(QStringLiteral("users"),
+                    {QStringLiteral("ID"), QStringLiteral("Number"), QStringLiteral("Group_ID")})) {
         return false;
     }
     {
@@ -249,8 +251,7 @@ bool TMdbMigrationSource::ReadTables(TLegacyTables* out, QString* error)
             const std::optional<qint64> userId = wholeNumber(cell(row, id));
             const std::optional<qint64> groupId = wholeNumber(cell(row, group));
             if (!userId || !groupId) {
-                out->unreadableRows
-                    << QStringLiteral("候选人“%1”：编号或名单编号不是数字").arg(cell(row, number));
+                out->unreadableRows << QStringLiteral("候选人“%1”：编号或名单编号不是数字").arg(cell(row, number));
                 continue;
             }
             TLegacyUser user;
@@ -265,8 +266,9 @@ bool TMdbMigrationSource::ReadTables(TLegacyTables* out, QString* error)
     }
 
     if (!readTable(winnerTable, &columns, &rows, error)
-        || !require(QStringLiteral("winners"), {QStringLiteral("ID"), QStringLiteral("PrizeID"), QStringLiteral("Prize"),
-                                                 QStringLiteral("Number")})) {
+        || !require(
+            QStringLiteral("winners"),
+            {QStringLiteral("ID"), QStringLiteral("PrizeID"), QStringLiteral("Prize"), QStringLiteral("Number")})) {
         return false;
     }
     {

@@ -195,9 +195,10 @@ bool convertTemplate(const QString& file, const ITemplateVocabulary& vocabulary,
         return false;
     }
     if (parsed.systemRecords.size() != size_t(TSceneTemplateFile::kSystemRecords) || !parsed.hasPanel) {
-        return addError(error, QStringLiteral("模板不完整：只有%1个系统元素记录%2")
-                                   .arg(parsed.systemRecords.size())
-                                   .arg(parsed.hasPanel ? QString() : QStringLiteral("，没有场景面板记录")));
+        return addError(error,
+                        QStringLiteral("模板不完整：只有%1个系统元素记录%2")
+                            .arg(parsed.systemRecords.size())
+                            .arg(parsed.hasPanel ? QString() : QStringLiteral("，没有场景面板记录")));
     }
     for (TComponent& record : parsed.systemRecords) {
         for (const QString& name : dropUnknownProperties(record, vocabulary)) {
@@ -247,7 +248,8 @@ class TMigrationJob
 {
 public:
     TMigrationJob(const TMigrationOptions& options, TMigrationReport& report)
-        : m_options(options), m_report(report)
+        : m_options(options)
+        , m_report(report)
     {
     }
 
@@ -341,7 +343,8 @@ bool TMigrationJob::copyTree(QString* error)
         const bool atRoot = !canonical.contains(u'/');
         const QString lower = canonical.toLower();
         if (atRoot) {
-            if (lower == u"config.ini" || lower == u"corvala.ini" || lower == u"prizes.cfg" || lower == u"history.txt") {
+            if (lower == u"config.ini" || lower == u"corvala.ini" || lower == u"prizes.cfg"
+                || lower == u"history.txt") {
                 continue; // checked and written by their own steps
             }
             if (isProgramFile(canonical)) {
@@ -453,8 +456,7 @@ bool TMigrationJob::migrateDatabase(QString* error)
         return false;
     }
     for (const QString& column : std::as_const(tables.missingColumns)) {
-        change(QStringLiteral("Data/Corvadata.mdb"),
-               QStringLiteral("旧版数据库没有列%1，按空值导入").arg(column));
+        change(QStringLiteral("Data/Corvadata.mdb"), QStringLiteral("旧版数据库没有列%1，按空值导入").arg(column));
     }
     for (const QString& row : std::as_const(tables.unreadableRows)) {
         skip(QStringLiteral("Data/Corvadata.mdb"), row);
@@ -471,7 +473,8 @@ bool TMigrationJob::migrateSettings(QString* error)
     const TAppPaths paths = TAppPaths::forFolder(m_staging);
     const QString newApp = TAppPaths::forFolder(m_target).AppPath;
     static const QRegularExpression embeddedPath(QStringLiteral("(^|[^A-Za-z])[A-Za-z]:\\\\|\\\\\\\\"));
-    for (const QString& name : {QStringLiteral("corvala.ini"), QStringLiteral("config.ini"), QStringLiteral("prizes.cfg")}) {
+    for (const QString& name :
+         {QStringLiteral("corvala.ini"), QStringLiteral("config.ini"), QStringLiteral("prizes.cfg")}) {
         const QString found = findEntry(m_source, name);
         if (found.isEmpty()) {
             skip(name, QStringLiteral("旧文件夹中没有此文件，使用默认设置"));
@@ -500,7 +503,8 @@ bool TMigrationJob::migrateSettings(QString* error)
                             change(item, QStringLiteral("路径%1在本机不存在，改为%2").arg(value, fallback));
                             changed = true;
                         } else {
-                            skip(item, QStringLiteral("路径%1不在旧程序文件夹中，保留原值，请在本机重新设置").arg(value));
+                            skip(item,
+                                 QStringLiteral("路径%1不在旧程序文件夹中，保留原值，请在本机重新设置").arg(value));
                         }
                     } else if (embeddedPath.match(value).hasMatch()) {
                         skip(item, QStringLiteral("含有Windows路径，保留原值，请在本机重新设置"));
@@ -589,12 +593,21 @@ bool TMigrationJob::run(const QString& source, const QString& target)
 
     const QFileInfo targetInfo(m_target);
     const bool targetExists = targetInfo.exists();
-    const bool targetEmpty = targetInfo.isDir() && QDir(m_target).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    const bool targetEmpty =
+        targetInfo.isDir() && QDir(m_target).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    // The program's own folder holds the program: it is never moved away.
+    const QString programFolder = QDir::cleanPath(QCoreApplication::applicationDirPath());
+    if (m_target == programFolder || programFolder.startsWith(m_target + u'/')) {
+        return fail(
+            QStringLiteral("目标文件夹%1是本程序所在的文件夹，不能整体替换；请指定另一个文件夹，之后用 --appdir 使用它")
+                .arg(m_target));
+    }
     if (targetExists && !targetInfo.isDir()) {
         return fail(QStringLiteral("目标%1是一个文件，不是文件夹").arg(m_target));
     }
     if (targetExists && !targetEmpty && !m_options.replace) {
-        return fail(QStringLiteral("目标文件夹%1已存在；要替换它（原文件夹改名保留为备份）请加 --replace").arg(m_target));
+        return fail(
+            QStringLiteral("目标文件夹%1已存在；要替换它（原文件夹改名保留为备份）请加 --replace").arg(m_target));
     }
     const QString absoluteSource = QDir::cleanPath(QFileInfo(source).absoluteFilePath());
     if (absoluteSource == m_target || absoluteSource.startsWith(m_target + u'/')
@@ -634,15 +647,15 @@ bool TMigrationJob::run(const QString& source, const QString& target)
         inputs.explicitFolder = m_target;
         seed.seedFolder = ChooseDataFolder(inputs).seedFolder;
     }
-    const bool converted = SeedDataFolder(seed, &error) && migrateDatabase(&error) && migrateSettings(&error) && migrateHistory(&error)
-                           && copyTree(&error) && TAppPaths::forFolder(m_staging).ensureFolders(&error);
+    const bool converted = SeedDataFolder(seed, &error) && migrateDatabase(&error) && migrateSettings(&error)
+        && migrateHistory(&error) && copyTree(&error) && TAppPaths::forFolder(m_staging).ensureFolders(&error);
     if (!converted) {
         QDir(m_staging).removeRecursively();
         return fail(error);
     }
-    const QString backup = targetExists ? MigrationBackupFolder(m_target, m_options.now.isValid() ? m_options.now
-                                                                                               : QDateTime::currentDateTime())
-                                        : QString();
+    const QString backup = targetExists
+        ? MigrationBackupFolder(m_target, m_options.now.isValid() ? m_options.now : QDateTime::currentDateTime())
+        : QString();
     // The lock stays held through the rename: the old folder moves to its
     // backup name with its lock file, and no program can start in it between.
     if (targetExists && targetEmpty) {
@@ -663,8 +676,8 @@ bool TMigrationJob::run(const QString& source, const QString& target)
 
 bool TClassOnlyVocabulary::knowsClass(const QByteArray& className) const
 {
-    static const QSet<QByteArray> classes = {"TALabel",       "TAImage",       "TAButton",       "TAMarqueeText",
-                                             "TACouplets",    "TAColorLights", "TATextImageList"};
+    static const QSet<QByteArray> classes = {"TALabel",    "TAImage",       "TAButton",       "TAMarqueeText",
+                                             "TACouplets", "TAColorLights", "TATextImageList"};
     return classes.contains(className);
 }
 
@@ -790,7 +803,8 @@ bool ImportLegacyTables(const TLegacyTables& tables, TLotteryDatabase& db, const
     QHash<QString, QString> photoCache;
     TFolderNames folderNames;
     QMap<qint64, int> withoutList; // list id that does not exist -> candidates
-    q.prepare(QStringLiteral("INSERT INTO users (ID, Number, Memo, ImageFile, Group_ID, ZoneNo) VALUES (?, ?, ?, ?, ?, ?)"));
+    q.prepare(
+        QStringLiteral("INSERT INTO users (ID, Number, Memo, ImageFile, Group_ID, ZoneNo) VALUES (?, ?, ?, ?, ?, ?)"));
     for (const TLegacyUser& user : tables.users) {
         const QString item = QStringLiteral("%1 候选人“%2”（编号%3）").arg(mdb, user.Number).arg(user.ID);
         if (user.Number.trimmed().isEmpty()) {
@@ -804,11 +818,11 @@ bool ImportLegacyTables(const TLegacyTables& tables, TLotteryDatabase& db, const
         const QString key = user.Number.toLower();
         if (const auto it = byNumber.constFind(key); it != byNumber.cend()) {
             const TLegacyUser* first = it.value();
-            report->skipped.append(
-                {item, QStringLiteral("与编号%1的“%2”（名单%3）号码相同，本软件要求号码唯一，未导入")
-                           .arg(first->ID)
-                           .arg(first->Number)
-                           .arg(first->Group_ID)});
+            report->skipped.append({item,
+                                    QStringLiteral("与编号%1的“%2”（名单%3）号码相同，本软件要求号码唯一，未导入")
+                                        .arg(first->ID)
+                                        .arg(first->Number)
+                                        .arg(first->Group_ID)});
             continue;
         }
         QString image = user.ImageFile;
@@ -843,15 +857,16 @@ bool ImportLegacyTables(const TLegacyTables& tables, TLotteryDatabase& db, const
         ++report->candidates;
     }
     for (auto it = withoutList.cbegin(); it != withoutList.cend(); ++it) {
-        report->changed.append({QStringLiteral("%1 名单编号%2").arg(mdb).arg(it.key()),
-                                QStringLiteral("%1个候选人所属的名单不存在，已导入但不在任何名单中显示")
-                                    .arg(it.value())});
+        report->changed.append(
+            {QStringLiteral("%1 名单编号%2").arg(mdb).arg(it.key()),
+             QStringLiteral("%1个候选人所属的名单不存在，已导入但不在任何名单中显示").arg(it.value())});
     }
     if (unmappedPhotos > 0) {
-        report->skipped.append({QStringLiteral("%1 照片路径").arg(mdb),
-                                QStringLiteral("%1个候选人的照片不在旧程序文件夹中（例如%2），保留原路径，照片需另行复制")
-                                    .arg(unmappedPhotos)
-                                    .arg(firstUnmapped)});
+        report->skipped.append(
+            {QStringLiteral("%1 照片路径").arg(mdb),
+             QStringLiteral("%1个候选人的照片不在旧程序文件夹中（例如%2），保留原路径，照片需另行复制")
+                 .arg(unmappedPhotos)
+                 .arg(firstUnmapped)});
     }
 
     QSet<qint64> winnerIds;
@@ -870,7 +885,8 @@ bool ImportLegacyTables(const TLegacyTables& tables, TLotteryDatabase& db, const
         q.addBindValue(DbSupport::textValue(winner.PrizeName));
         q.addBindValue(winner.Number);
         q.addBindValue(winner.Added ? 1 : 0);
-        q.addBindValue(winner.DateTime.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(winner.DateTime));
+        q.addBindValue(winner.DateTime.isEmpty() ? QVariant(QMetaType::fromType<QString>())
+                                                 : QVariant(winner.DateTime));
         q.addBindValue(winner.BatchNo ? QVariant(*winner.BatchNo) : QVariant(QMetaType::fromType<int>()));
         q.addBindValue(winner.Invalid ? 1 : 0);
         q.addBindValue(winner.Receive ? 1 : 0);
@@ -888,7 +904,8 @@ bool ImportLegacyTables(const TLegacyTables& tables, TLotteryDatabase& db, const
 
 QString MigrationBackupFolder(const QString& targetFolder, const QDateTime& now)
 {
-    const QString base = QDir::cleanPath(targetFolder) + QStringLiteral(".backup-") + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString base =
+        QDir::cleanPath(targetFolder) + QStringLiteral(".backup-") + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString name = base;
     for (int i = 2; QFileInfo::exists(name); ++i) {
         name = base + QStringLiteral("-%1").arg(i);
@@ -905,8 +922,9 @@ bool CommitMigration(const QString& stagingFolder, const QString& targetFolder, 
             return addError(error, QStringLiteral("目标文件夹%1已存在").arg(targetFolder));
         }
         if (!QDir().rename(targetFolder, backupFolder)) {
-            return addError(error, QStringLiteral("无法把原文件夹%1改名为备份%2（可能正被其他程序使用）")
-                                       .arg(targetFolder, backupFolder));
+            return addError(
+                error,
+                QStringLiteral("无法把原文件夹%1改名为备份%2（可能正被其他程序使用）").arg(targetFolder, backupFolder));
         }
     }
     if (!QDir().rename(stagingFolder, targetFolder)) {

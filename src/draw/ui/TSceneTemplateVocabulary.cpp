@@ -36,7 +36,7 @@ bool isGadget(QMetaType type)
 bool TSceneTemplateVocabulary::knowsClass(const QByteArray& className) const
 {
     return TClassOnlyVocabulary().knowsClass(className)
-           && SceneElementClasses::Find(QString::fromLatin1(className)) != nullptr;
+        && SceneElementClasses::Find(QString::fromLatin1(className)) != nullptr;
 }
 
 bool TSceneTemplateVocabulary::knowsProperty(const QByteArray& className, const QByteArray& propertyName) const

@@ -33,7 +33,10 @@ namespace {
 class TFakeSource final : public IMigrationSource
 {
 public:
-    explicit TFakeSource(TLegacyTables tables) : m_tables(std::move(tables)) {}
+    explicit TFakeSource(TLegacyTables tables)
+        : m_tables(std::move(tables))
+    {
+    }
     bool ReadTables(TLegacyTables* out, QString*) override
     {
         *out = m_tables;
@@ -305,7 +308,8 @@ TEST_F(MigrateTest, SettingsPathsAreMappedOrReportedAndTheFilesStillLoad)
     {
         TIniFileEx config(m_old + QStringLiteral("/config.ini"));
         const QString general = TSettingKey::kGeneralSection.toString();
-        config.WriteString(general, QStringLiteral("WinnerTopPicture"), QStringLiteral("D:\\抽奖软件\\Media\\Custom\\top.png"));
+        config.WriteString(general, QStringLiteral("WinnerTopPicture"),
+                           QStringLiteral("D:\\抽奖软件\\Media\\Custom\\top.png"));
         config.WriteString(general, QStringLiteral("AutoExportPath"), QStringLiteral("D:\\"));
         config.WriteString(general, QStringLiteral("MainTitle"), QStringLiteral("年会抽奖"));
         config.WriteString(TSettingKey::kSystemSection.toString(), QStringLiteral("ShortCutApplic"),
@@ -324,7 +328,8 @@ TEST_F(MigrateTest, SettingsPathsAreMappedOrReportedAndTheFilesStillLoad)
     const QString general = TSettingKey::kGeneralSection.toString();
     EXPECT_EQ(config.ReadString(general, QStringLiteral("WinnerTopPicture"), {}),
               paths.CustomMediaPath + QStringLiteral("top.png"));
-    EXPECT_EQ(config.ReadString(general, QStringLiteral("AutoExportPath"), {}), TSystemSettings::DefaultAutoExportPath());
+    EXPECT_EQ(config.ReadString(general, QStringLiteral("AutoExportPath"), {}),
+              TSystemSettings::DefaultAutoExportPath());
     EXPECT_EQ(config.ReadString(general, QStringLiteral("MainTitle"), {}), QStringLiteral("年会抽奖"));
     EXPECT_EQ(config.ReadString(TSettingKey::kSystemSection.toString(), QStringLiteral("ShortCutApplic"), {}),
               QStringLiteral("记事本=C:\\Windows\\notepad.exe"));
@@ -347,15 +352,15 @@ TComponent element(const char* className, const char* name, std::vector<TPropert
 QByteArray templateWithStrangers()
 {
     TSceneTemplateFile file;
-    const char* system[] = {"FormImage", "LabelTitle", "CloseButton", "PrizeImage", "PrizeName",
+    const char* system[] = {"FormImage",   "LabelTitle", "CloseButton",   "PrizeImage", "PrizeName",
                             "LotteryTips", "OperatTips", "TextImageList", "MainButton"};
     for (const char* name : system) {
         file.systemRecords.push_back(element("TBLabel", name, {{"Left", TValue::Integer(10)}}));
     }
     file.hasPanel = true;
     file.panel = element("TPanel", "ScenePanel", {{"Width", TValue::Integer(1024)}});
-    file.panel.children.push_back(element("TALabel", "Title", {{"Caption", TValue::String(QStringLiteral("年会"))},
-                                                                {"Glow", TValue::Integer(3)}}));
+    file.panel.children.push_back(element(
+        "TALabel", "Title", {{"Caption", TValue::String(QStringLiteral("年会"))}, {"Glow", TValue::Integer(3)}}));
     file.panel.children.push_back(element("TAFlash", "Flash1"));
     file.stacking = {QStringLiteral("FormImage"), QStringLiteral("Flash1"), QStringLiteral("Title")};
     return file.Serialize();
@@ -394,7 +399,7 @@ TEST_F(MigrateTest, TemplatesLoseWhatThisProgramLacksAndSayWhat)
     EXPECT_EQ(title.className, QByteArray("TALabel"));
     ASSERT_EQ(title.properties.size(), 1u);
     EXPECT_EQ(title.properties.front().value.toString(), QStringLiteral("年会"));
-    EXPECT_EQ(migrated.stacking, (QStringList{QStringLiteral("FormImage"), QStringLiteral("Title")}));
+    EXPECT_EQ(migrated.stacking, (QStringList {QStringLiteral("FormImage"), QStringLiteral("Title")}));
     EXPECT_FALSE(QFile::exists(m_target + QStringLiteral("/Template/坏模板")));
 }
 
@@ -410,7 +415,8 @@ TEST_F(MigrateTest, AFailureLeavesNoTargetAndNoStagingFolder)
     EXPECT_FALSE(report.ok);
     EXPECT_TRUE(report.error.contains(QStringLiteral("users")));
     EXPECT_FALSE(QFileInfo::exists(m_target));
-    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("抽奖软件")});
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList {QStringLiteral("抽奖软件")});
     EXPECT_TRUE(MigrationReportText(report).contains(QStringLiteral("未作任何改动")));
 }
 
@@ -439,7 +445,7 @@ namespace {
 
 TRun runMigrate(const QStringList& args)
 {
-    return RunProgram(QStringLiteral(CORVALA_CLI_PATH), QStringList{QStringLiteral("migrate")} + args, 60000);
+    return RunProgram(QStringLiteral(CORVALA_CLI_PATH), QStringList {QStringLiteral("migrate")} + args, 60000);
 }
 
 } // namespace
@@ -467,7 +473,8 @@ TEST_F(MigrateTest, AnExistingTargetIsRefusedAndReplacedOnlyWithABackup)
         QDir(m_dir.path()).entryList({QStringLiteral("new.backup-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
     ASSERT_EQ(backups.size(), 1);
     EXPECT_TRUE(replaced.out.contains(backups.first())) << replaced.out.toStdString();
-    EXPECT_EQ(readFile(m_dir.path() + u'/' + backups.first() + QStringLiteral("/config.ini")), QByteArray("old settings"));
+    EXPECT_EQ(readFile(m_dir.path() + u'/' + backups.first() + QStringLiteral("/config.ini")),
+              QByteArray("old settings"));
     const TIniFileEx config(m_target + QStringLiteral("/config.ini"));
     EXPECT_EQ(config.ReadString(TSettingKey::kGeneralSection.toString(), QStringLiteral("MainTitle"), {}),
               QStringLiteral("新"));
@@ -478,6 +485,12 @@ TEST_F(MigrateTest, AnExistingTargetIsRefusedAndReplacedOnlyWithABackup)
         QDir(QStringLiteral(CORVALA_RUN_DIR "/Skins")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     EXPECT_EQ(QDir(m_target + QStringLiteral("/Skins")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               shippedSkins);
+
+    // Without APPDIR the target is corvala-cli's own folder: never replaced.
+    const TRun own = runMigrate({m_old});
+    EXPECT_EQ(own.exitCode, 1);
+    EXPECT_TRUE(own.err.contains(QStringLiteral("本程序所在的文件夹"))) << own.err.toStdString();
+    EXPECT_TRUE(QFile::exists(QStringLiteral(CORVALA_CLI_PATH)));
 
     // A damaged Access file fails the whole run and changes nothing.
     writeFile(m_old + QStringLiteral("/Data/Corvadata.mdb"), QByteArray(4096, '\x07'));
@@ -499,7 +512,8 @@ TEST_F(MigrateTest, AWholeFolderPackedWithGbkNamesMigratesAndThenDraws)
     writeFile(m_old + QStringLiteral("/Template/年会"), templateWithStrangers());
     {
         TIniFileEx config(m_old + QStringLiteral("/config.ini"));
-        config.WriteString(TSettingKey::kGeneralSection.toString(), QStringLiteral("MainTitle"), QStringLiteral("年会"));
+        config.WriteString(TSettingKey::kGeneralSection.toString(), QStringLiteral("MainTitle"),
+                           QStringLiteral("年会"));
         ASSERT_TRUE(config.UpdateFile());
         TPrizes prizes(1);
         prizes[0].Prize = QStringLiteral("二等奖");
@@ -539,8 +553,8 @@ TEST_F(MigrateTest, AWholeFolderPackedWithGbkNamesMigratesAndThenDraws)
     EXPECT_TRUE(MigrationReportText(report).contains(QStringLiteral("未逐一检查属性")));
     const TAppPaths paths = TAppPaths::forFolder(m_target);
     EXPECT_EQ(readFile(paths.MediaPath + QStringLiteral("照片/张三.jpg")), QByteArray("photo"));
-    EXPECT_EQ(QDir(m_dir.path()).entryList({QStringLiteral("new.*")}, QDir::Dirs | QDir::NoDotAndDotDot),
-              QStringList()) << "no staging or unpack folder is left";
+    EXPECT_EQ(QDir(m_dir.path()).entryList({QStringLiteral("new.*")}, QDir::Dirs | QDir::NoDotAndDotDot), QStringList())
+        << "no staging or unpack folder is left";
     {
         TLotteryDatabase db(QStringLiteral("migrate-photo"));
         ASSERT_TRUE(db.open(paths.DatabaseFile, &error));
