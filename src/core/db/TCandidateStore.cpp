@@ -3,6 +3,7 @@
 
 #include "core/db/DbSupport.h"
 #include "core/db/TDbTransaction.h"
+#include "core/db/TDrawLog.h"
 #include "core/db/TLotteryDatabase.h"
 
 #include <QSqlError>
@@ -389,6 +390,38 @@ bool TCandidateStore::candidateIdsForDraw(const TDrawFilter& filter, QList<qint6
     while (q.next()) {
         out->append(q.value(0).toLongLong());
     }
+    return true;
+}
+
+bool TCandidateStore::hashedCandidateIdsForDraw(const TDrawFilter& filter, QList<qint64>* out, QString* numbersHash,
+                                                QStringList* numbers, TDbError* error) const
+{
+    QSqlDatabase db;
+    if (!connection(m_db, &db, error)) {
+        return false;
+    }
+    QVariantList values;
+    const QString sql =
+        u"SELECT ID, Number FROM users WHERE 1=1" % drawFilterClause(filter, &values) % u" ORDER BY ID";
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!run(q, sql, values, error)) {
+        return false;
+    }
+    out->clear();
+    if (numbers) {
+        numbers->clear();
+    }
+    TNumbersHasher hasher;
+    while (q.next()) {
+        out->append(q.value(0).toLongLong());
+        const QString number = q.value(1).toString();
+        hasher.add(number);
+        if (numbers) {
+            numbers->append(number);
+        }
+    }
+    *numbersHash = hasher.hex();
     return true;
 }
 
