@@ -854,16 +854,17 @@ void TDrawTask::startCommitment()
         }
     }
     const QString commitment = TVerifiableDraw::Commitment(seed);
-    if (fresh) {
-        TDbError dbError;
-        if (!TDrawLog::AppendAlone(m_env.database->connection(),
-                                   {QStringLiteral("commitment"), {{QStringLiteral("commitment"), commitment}}},
-                                   &dbError)) {
+    TDbError dbError;
+    if (!TDrawLog::AppendAlone(
+            m_env.database->connection(),
+            {QStringLiteral("commitment"), {{QStringLiteral("commitment"), commitment}, {QStringLiteral("resumed"), !fresh}}},
+            &dbError)) {
+        if (fresh) {
             QFile::remove(seedFile);
-            m_view.showMessage(QStringLiteral("无法开始可验证抽奖（抽奖日志写入失败），本次按普通方式抽奖：\n")
-                               + dbError.message);
-            return;
         }
+        m_view.showMessage(QStringLiteral("无法开始可验证抽奖（抽奖日志写入失败），本次按普通方式抽奖：\n")
+                           + dbError.message);
+        return;
     }
     m_seed = seed;
     m_commitment = commitment;
