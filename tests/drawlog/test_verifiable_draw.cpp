@@ -70,6 +70,7 @@ protected:
         for (int i = 0; i < 3; ++i) {
             playRound();
             rounds << t.lastRound().Numbers;
+            EXPECT_EQ(t.lastRound().Numbers.size(), i == 0 ? 2 : 3) << "prizes are drawn from the last";
             EXPECT_EQ(itemTexts(), t.lastRound().Numbers) << "the winners are the items on screen";
             if (i < 2) {
                 continueRound();
