@@ -442,6 +442,15 @@ bool TWinnerStore::setWinnerReceive(qint64 id, bool receive, TDbError* error)
                          QStringLiteral("received"), error);
 }
 
+bool TWinnerStore::logHead(QString* head, TDbError* error) const
+{
+    QSqlDatabase db;
+    if (!connection(m_db, &db, error)) {
+        return false;
+    }
+    return TDrawLog::Head(db, head, error);
+}
+
 bool TWinnerStore::reportRows(QList<TWinner>* out, TDbError* error) const
 {
     QSqlDatabase db;

@@ -152,6 +152,9 @@ public:
     bool setWinnerInvalid(qint64 id, bool invalid, TDbError* error = nullptr);
     bool setWinnerReceive(qint64 id, bool receive, TDbError* error = nullptr);
 
+    // The draw log's head ("校验码"); empty when the log is empty.
+    bool logHead(QString* head, TDbError* error = nullptr) const;
+
     // Every winner row in ID order, for the report.
     bool reportRows(QList<TWinner>* out, TDbError* error = nullptr) const;
 
