@@ -93,7 +93,8 @@ TEST_F(DrawLogTest, AWholeTaskChecksOutAndEveryChangeOfWinnersIsAnEntry)
 
     QStringList changes = kinds();
     changes.removeAll(QStringLiteral("task opened"));
-    EXPECT_EQ(changes, (QStringList{QStringLiteral("log started"), QStringLiteral("round"), QStringLiteral("round"),
+    EXPECT_EQ(changes, (QStringList{QStringLiteral("log started"), QStringLiteral("candidates added"),
+                                    QStringLiteral("round"), QStringLiteral("round"),
                                     QStringLiteral("round"), QStringLiteral("undo"), QStringLiteral("round"),
                                     QStringLiteral("invalidate"), QStringLiteral("invalidate"),
                                     QStringLiteral("invalidate"), QStringLiteral("received")}));
@@ -335,6 +336,62 @@ TEST_F(DrawLogTest, AFailedRecordingLeavesNeitherWinnersNorEntry)
     exec(u"DROP TRIGGER fault"_qs);
     EXPECT_EQ(queryInt(u"SELECT count(*) FROM winners WHERE Invalid"_qs), 0);
     EXPECT_EQ(queryInt(u"SELECT count(*) FROM winners"_qs), rows.size());
+    EXPECT_TRUE(verify().Ok);
+}
+
+TEST_F(DrawLogTest, ListChangesAndThePrizeFileAreLoggedWithTheHashOfTheirNumbers)
+{
+    TCandidateStore store(*m_db);
+    int listId = 0;
+    ASSERT_TRUE(store.addGroup(u"市场部"_qs, &listId));
+    QList<TCandidate> rows;
+    for (const QString& n : {u"张三"_qs, u"李四"_qs, u"M003"_qs}) {
+        TCandidate c;
+        c.Number = n;
+        c.Group_ID = listId;
+        rows << c;
+    }
+    int added = 0;
+    ASSERT_TRUE(store.addCandidates(rows, &added));
+    const QString hash = TDrawLog::NumbersHash({u"张三"_qs, u"李四"_qs, u"M003"_qs});
+    ASSERT_TRUE(store.clearGroup(listId));
+    ASSERT_TRUE(store.addCandidates(rows, &added));
+    ASSERT_TRUE(store.deleteGroup(listId));
+
+    QList<QJsonObject> listEvents;
+    for (const TDrawLogEntry& e : entries()) {
+        const QJsonObject o = QJsonDocument::fromJson(e.Event).object();
+        if (o.value(u"event").toString() != u"log started") {
+            listEvents << o;
+        }
+    }
+    ASSERT_EQ(listEvents.size(), 4);
+    const char* const kinds[] = {"candidates added", "list clear", "candidates added", "list deleted"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(listEvents.at(i).value(u"event").toString(), QString::fromLatin1(kinds[i]));
+        EXPECT_EQ(listEvents.at(i).value(u"count").toInt(), 3) << kinds[i];
+        EXPECT_EQ(listEvents.at(i).value(u"numbersHash").toString(), hash) << kinds[i];
+    }
+    EXPECT_EQ(listEvents.at(1).value(u"list").toInt(), listId);
+    EXPECT_EQ(listEvents.at(0).value(u"lists").toArray(), QJsonArray{listId});
+
+    // A list change whose entry cannot be written does not happen.
+    exec(u"CREATE TEMP TRIGGER fault BEFORE INSERT ON draw_log BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"_qs);
+    TDbError error;
+    EXPECT_FALSE(store.addCandidates(rows, &added, &error));
+    EXPECT_FALSE(store.clearGroup(TLotteryDatabase::kDefaultGroupId, &error));
+    exec(u"DROP TRIGGER fault"_qs);
+    EXPECT_EQ(queryInt(u"SELECT count(*) FROM users"_qs), 0);
+
+    // Opening a task records the prize file it runs on.
+    m_prizes = {prize(QStringLiteral("一等奖"), 3, 3)};
+    addCandidates(5);
+    ASSERT_TRUE(task().OpenCurrentTask());
+    QFile prizeFile(m_paths.PrizeFile);
+    ASSERT_TRUE(prizeFile.open(QIODevice::ReadOnly));
+    const QJsonObject opened = QJsonDocument::fromJson(entries().last().Event).object();
+    EXPECT_EQ(opened.value(u"event").toString(), u"task opened"_qs);
+    EXPECT_EQ(opened.value(u"prizesHash").toString(), TDrawLog::Sha256Hex(prizeFile.readAll()));
     EXPECT_TRUE(verify().Ok);
 }
 

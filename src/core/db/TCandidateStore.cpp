@@ -6,6 +6,7 @@
 #include "core/db/TDrawLog.h"
 #include "core/db/TLotteryDatabase.h"
 
+#include <QJsonArray>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -42,6 +43,30 @@ void explainDuplicate(const QString& number, TDbError* error)
     if (error && error->code == TDbError::DuplicateNumber) {
         error->message = QStringLiteral("抽奖名单已存在记录\"%1\"，不能重复！").arg(number);
     }
+}
+
+// The draw log entry of a list about to be emptied: how many numbers it
+// had and their hash, in ID order.
+bool logRemoval(QSqlDatabase& db, const QString& kind, int groupId, TDbError* error)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!run(q, QStringLiteral("SELECT Number FROM users WHERE Group_ID = ? ORDER BY ID"), {groupId}, error)) {
+        return false;
+    }
+    TNumbersHasher hasher;
+    int count = 0;
+    while (q.next()) {
+        hasher.add(q.value(0).toString());
+        ++count;
+    }
+    q.finish();
+    return TDrawLog::Append(db,
+                            {kind,
+                             {{QStringLiteral("list"), groupId},
+                              {QStringLiteral("count"), count},
+                              {QStringLiteral("numbersHash"), hasher.hex()}}},
+                            error);
 }
 
 bool transactionFailed(const TDbTransaction& transaction, TDbError* error)
@@ -110,6 +135,9 @@ bool TCandidateStore::deleteGroup(int groupId, TDbError* error)
     TDbTransaction transaction(db);
     if (!transaction.isActive()) {
         return transactionFailed(transaction, error);
+    }
+    if (!logRemoval(db, QStringLiteral("list deleted"), groupId, error)) {
+        return false;
     }
     {
         QSqlQuery q(db);
@@ -215,6 +243,8 @@ bool TCandidateStore::addCandidates(const QList<TCandidate>& candidates, int* ad
     }
     int count = 0;
     bool refused = false;
+    TNumbersHasher hasher;
+    QList<int> lists;
     {
         QSqlQuery q(db);
         if (!q.prepare(QStringLiteral(
@@ -239,7 +269,30 @@ bool TCandidateStore::addCandidates(const QList<TCandidate>& candidates, int* ad
                 refused = true;
                 break;
             }
+            hasher.add(c.Number);
+            if (!lists.contains(c.Group_ID)) {
+                lists.append(c.Group_ID);
+            }
             ++count;
+        }
+    }
+    // Imports, generated lists and single additions alike: what went in.
+    if (count > 0) {
+        QJsonArray listIds;
+        for (int id : std::as_const(lists)) {
+            listIds.append(id);
+        }
+        TDbError logError;
+        if (!TDrawLog::Append(db,
+                              {QStringLiteral("candidates added"),
+                               {{QStringLiteral("lists"), listIds},
+                                {QStringLiteral("count"), count},
+                                {QStringLiteral("numbersHash"), hasher.hex()}}},
+                              &logError)) {
+            if (error) {
+                *error = logError;
+            }
+            return false;
         }
     }
     if (!transaction.commit()) {
@@ -303,8 +356,18 @@ bool TCandidateStore::clearGroup(int groupId, TDbError* error)
     if (!connection(m_db, &db, error)) {
         return false;
     }
+    TDbTransaction transaction(db);
+    if (!transaction.isActive()) {
+        return transactionFailed(transaction, error);
+    }
+    if (!logRemoval(db, QStringLiteral("list clear"), groupId, error)) {
+        return false;
+    }
     QSqlQuery q(db);
-    return run(q, QStringLiteral("DELETE FROM users WHERE Group_ID = ?"), {groupId}, error);
+    if (!run(q, QStringLiteral("DELETE FROM users WHERE Group_ID = ?"), {groupId}, error)) {
+        return false;
+    }
+    return transaction.commit() || transactionFailed(transaction, error);
 }
 
 bool TCandidateStore::mergeMemos(int groupId, TDbError* error)

@@ -826,6 +826,11 @@ void TDrawTask::logTaskOpened()
     }
     QJsonObject data{{QStringLiteral("prizes"), qint64(prizes().size())},
                      {QStringLiteral("verifiable"), verifiableRounds()}};
+    // The prize configuration the task runs on, as saved.
+    QFile prizeFile(m_env.paths.PrizeFile);
+    if (prizeFile.open(QIODevice::ReadOnly)) {
+        data.insert(QStringLiteral("prizesHash"), TDrawLog::Sha256Hex(prizeFile.readAll()));
+    }
     if (verifiableRounds()) {
         data.insert(QStringLiteral("commitment"), m_commitment);
     }
