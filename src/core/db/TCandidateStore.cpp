@@ -7,8 +7,13 @@
 #include "core/db/TLotteryDatabase.h"
 
 #include <QJsonArray>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <sqlite3.h>
+
+#include <memory>
 
 using namespace DbSupport;
 
@@ -35,6 +40,17 @@ bool checkNumber(const QString& number, TDbError* error)
         return false;
     }
     return true;
+}
+
+// The engine's handle under a Qt SQLite connection; nullptr for another
+// driver.
+sqlite3* sqliteHandle(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+        return *static_cast<sqlite3* const*>(handle.constData());
+    }
+    return nullptr;
 }
 
 // The list manager's wording for a refused duplicate, with the number.
@@ -466,16 +482,65 @@ bool TCandidateStore::hashedCandidateIdsForDraw(const TDrawFilter& filter, QList
     QVariantList values;
     const QString sql =
         u"SELECT ID, Number FROM users WHERE 1=1" % drawFilterClause(filter, &values) % u" ORDER BY ID";
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!run(q, sql, values, error)) {
-        return false;
-    }
     out->clear();
     if (numbers) {
         numbers->clear();
     }
     TNumbersHasher hasher;
+    // Straight on the engine: through QSqlQuery every number would become a
+    // QVariant and a QString before it is hashed, which more than doubles
+    // the time a pool of a million takes to open.
+    if (sqlite3* handle = sqliteHandle(db)) {
+        sqlite3_stmt* statement = nullptr;
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK) {
+            setError(error, TDbError::Engine, QString::fromUtf8(sqlite3_errmsg(handle)));
+            return false;
+        }
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(statement, &sqlite3_finalize);
+        QList<QByteArray> texts; // alive until the statement is done
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            const QVariant& v = values.at(i);
+            const int index = int(i + 1);
+            int rc = SQLITE_OK;
+            if (v.isNull()) {
+                rc = sqlite3_bind_null(statement, index);
+            } else if (v.typeId() == QMetaType::QString) {
+                texts.append(v.toString().toUtf8());
+                rc = sqlite3_bind_text(statement, index, texts.last().constData(), int(texts.last().size()),
+                                       SQLITE_STATIC);
+            } else if (v.typeId() == QMetaType::Double) {
+                rc = sqlite3_bind_double(statement, index, v.toDouble());
+            } else {
+                rc = sqlite3_bind_int64(statement, index, v.toLongLong());
+            }
+            if (rc != SQLITE_OK) {
+                setError(error, TDbError::Engine, QString::fromUtf8(sqlite3_errmsg(handle)));
+                return false;
+            }
+        }
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+            out->append(sqlite3_column_int64(statement, 0));
+            const char* number = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+            const int size = sqlite3_column_bytes(statement, 1);
+            hasher.addUtf8(number, size);
+            if (numbers) {
+                numbers->append(QString::fromUtf8(number, size));
+            }
+        }
+        if (rc != SQLITE_DONE) {
+            setError(error, TDbError::Engine, QString::fromUtf8(sqlite3_errmsg(handle)));
+            return false;
+        }
+        *numbersHash = hasher.hex();
+        return true;
+    }
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!run(q, sql, values, error)) {
+        return false;
+    }
     while (q.next()) {
         out->append(q.value(0).toLongLong());
         const QString number = q.value(1).toString();

@@ -182,13 +182,18 @@ TNumbersHasher::TNumbersHasher()
 
 void TNumbersHasher::add(const QString& number)
 {
+    const QByteArray bytes = number.toUtf8();
+    addUtf8(bytes.constData(), bytes.size());
+}
+
+void TNumbersHasher::addUtf8(const char* bytes, qsizetype size)
+{
     auto* state = reinterpret_cast<crypto_hash_sha256_state*>(m_state);
     if (!m_first) {
         crypto_hash_sha256_update(state, reinterpret_cast<const unsigned char*>("\n"), 1);
     }
     m_first = false;
-    const QByteArray bytes = number.toUtf8();
-    crypto_hash_sha256_update(state, reinterpret_cast<const unsigned char*>(bytes.constData()), quint64(bytes.size()));
+    crypto_hash_sha256_update(state, reinterpret_cast<const unsigned char*>(bytes), quint64(size));
 }
 
 QString TNumbersHasher::hex()

@@ -34,6 +34,7 @@ class TNumbersHasher
 public:
     TNumbersHasher();
     void add(const QString& number);
+    void addUtf8(const char* bytes, qsizetype size);
     QString hex();
 
 private:
