@@ -8,6 +8,7 @@
 
 #include "core/TfrmPublic.h"
 #include "core/TextCodec.h"
+#include "core/db/TDrawLog.h"
 #include "core/db/TWinnerTextExport.h"
 #include "draw/task/TDrawEnvironment.h"
 #include "draw/task/TDrawHistory.h"
@@ -214,6 +215,9 @@ protected:
                 << trial.toStdString() << ": prize " << i;
         }
         EXPECT_EQ(p.data.prizes().size(), 2) << trial.toStdString() << ": prizes.cfg lost prizes";
+        // No winner without its log entry, no entry without its winners.
+        const TDrawLogCheck logCheck = TDrawLog::Verify(db.connection());
+        EXPECT_TRUE(logCheck.Ok) << trial.toStdString() << ": " << logCheck.Problem.toStdString();
         if (p.data.settings().EachWinningOnce) {
             EXPECT_EQ(queryInt(db, QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT Number) FROM winners")), 0)
                 << trial.toStdString() << ": a candidate won twice";

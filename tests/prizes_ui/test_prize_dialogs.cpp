@@ -369,6 +369,14 @@ TEST_F(PrizeDialogs, AdvancedNeedsAPerRoundCountAndSetsTheBatchHints)
     EXPECT_EQ(advanced->presetBatch()->maximum(), 1);
     EXPECT_EQ(s(advanced->presetHint()->text()), "当前奖项只进行一轮抽奖，批次只能填写“1”");
     EXPECT_EQ(s(advanced->quotaHint()->text()), "当前奖项只进行一轮抽奖，批次只能填写“1”");
+    EXPECT_FALSE(advanced->verifiableNote()->isVisible());
+    advanced->hide();
+
+    // In a verifiable draw the dialog says its rules take no part.
+    data->settings().VerifiableDraw = true;
+    openAdvanced();
+    EXPECT_TRUE(advanced->verifiableNote()->isVisible());
+    EXPECT_TRUE(advanced->verifiableNote()->text().contains(u"不参与抽奖"_qs));
 }
 
 TEST_F(PrizeDialogs, PresetBatchesFillUpAndNumbersStayInOneList)

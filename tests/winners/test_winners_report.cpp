@@ -159,6 +159,9 @@ TEST_F(WinnersReportTest, WithoutPrinterAllWinnersGoToAPdfOfThreePagesInTheProgr
 
     const QStringList pages = ReportTestSupport::pdfPages(outcome.PdfFile);
     ASSERT_EQ(pages.size(), 3);
+    QString head;
+    ASSERT_TRUE(m_winners->logHead(&head));
+    ASSERT_EQ(head.size(), 64);
     static const QRegularExpression headings(u"序号\\s+中奖时间\\s+奖项名称\\s+批次\\s+中奖者\\s+备注"_s);
     QList<QStringList> rows;
     for (int p = 0; p < pages.size(); ++p) {
@@ -167,6 +170,8 @@ TEST_F(WinnersReportTest, WithoutPrinterAllWinnersGoToAPdfOfThreePagesInTheProgr
         EXPECT_TRUE(text.contains(u"中奖名单")) << text.toStdString();
         EXPECT_TRUE(text.contains(u"打印日期:2024-01-20 20:15:00")) << text.toStdString();
         EXPECT_TRUE(text.contains(u"第%1页"_s.arg(p + 1))) << text.toStdString();
+        // Every page carries the draw log's head, to hold against "corvala-cli verify".
+        EXPECT_TRUE(text.contains(u"校验码："_s + head)) << text.toStdString();
         EXPECT_TRUE(headings.match(text).hasMatch()) << text.toStdString();
         // The title and the headings come before the page's first row.
         const QList<QStringList> pageRows = tableRows(text);

@@ -2,6 +2,7 @@
 #include "ReportTestSupport.h"
 
 #include "core/TfrmPublic.h"
+#include "core/db/TDrawLog.h"
 #include "core/db/TLotteryDatabase.h"
 #include "core/db/TWinnerStore.h"
 #include "core/export/TExportTable.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -172,11 +174,17 @@ TEST_F(WinnerListManager, InvalidatingASupplementaryWinnerShowsItAndRefreshesOnC
     m_form->grid()->setCurrentIndex(a06);
     EXPECT_TRUE(m_form->button(u"名额作废"_s)->isEnabled());
     EXPECT_FALSE(m_form->button(u"取消作废"_s)->isEnabled());
+    const QString headBefore = m_form->checkCodeLabel()->text();
     {
         TBoxAnswer yes(QMessageBox::Yes);
         m_form->InvalidateCurrent();
         ASSERT_EQ(yes.texts, (QStringList{u"确认作废记录\"A06(补抽)\"？"_s}));
     }
+    // The check code follows the draw log's head, which the change moved on.
+    QString head;
+    ASSERT_TRUE(TDrawLog::Head(m_data->database()->connection(), &head, nullptr));
+    EXPECT_EQ(m_form->checkCodeLabel()->text(), u"校验码："_s + head);
+    EXPECT_NE(m_form->checkCodeLabel()->text(), headBefore);
     EXPECT_EQ(numbers().last(), u"A06(作废)"_s);
     const QModelIndex row = winnerIndex(u"A06"_s);
     EXPECT_EQ(row.siblingAtColumn(TWinnerListModel::colInvalid).data(Qt::CheckStateRole).toInt(), Qt::Checked);

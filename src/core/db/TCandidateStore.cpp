@@ -3,10 +3,17 @@
 
 #include "core/db/DbSupport.h"
 #include "core/db/TDbTransaction.h"
+#include "core/db/TDrawLog.h"
 #include "core/db/TLotteryDatabase.h"
 
+#include <QJsonArray>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <sqlite3.h>
+
+#include <memory>
 
 using namespace DbSupport;
 
@@ -35,12 +42,47 @@ bool checkNumber(const QString& number, TDbError* error)
     return true;
 }
 
+// The engine's handle under a Qt SQLite connection; nullptr for another
+// driver.
+sqlite3* sqliteHandle(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+        return *static_cast<sqlite3* const*>(handle.constData());
+    }
+    return nullptr;
+}
+
 // The list manager's wording for a refused duplicate, with the number.
 void explainDuplicate(const QString& number, TDbError* error)
 {
     if (error && error->code == TDbError::DuplicateNumber) {
         error->message = QStringLiteral("抽奖名单已存在记录\"%1\"，不能重复！").arg(number);
     }
+}
+
+// The draw log entry of a list about to be emptied: how many numbers it
+// had and their hash, in ID order.
+bool logRemoval(QSqlDatabase& db, const QString& kind, int groupId, TDbError* error)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!run(q, QStringLiteral("SELECT Number FROM users WHERE Group_ID = ? ORDER BY ID"), {groupId}, error)) {
+        return false;
+    }
+    TNumbersHasher hasher;
+    int count = 0;
+    while (q.next()) {
+        hasher.add(q.value(0).toString());
+        ++count;
+    }
+    q.finish();
+    return TDrawLog::Append(db,
+                            {kind,
+                             {{QStringLiteral("list"), groupId},
+                              {QStringLiteral("count"), count},
+                              {QStringLiteral("numbersHash"), hasher.hex()}}},
+                            error);
 }
 
 bool transactionFailed(const TDbTransaction& transaction, TDbError* error)
@@ -109,6 +151,9 @@ bool TCandidateStore::deleteGroup(int groupId, TDbError* error)
     TDbTransaction transaction(db);
     if (!transaction.isActive()) {
         return transactionFailed(transaction, error);
+    }
+    if (!logRemoval(db, QStringLiteral("list deleted"), groupId, error)) {
+        return false;
     }
     {
         QSqlQuery q(db);
@@ -214,6 +259,8 @@ bool TCandidateStore::addCandidates(const QList<TCandidate>& candidates, int* ad
     }
     int count = 0;
     bool refused = false;
+    TNumbersHasher hasher;
+    QList<int> lists;
     {
         QSqlQuery q(db);
         if (!q.prepare(QStringLiteral(
@@ -238,7 +285,30 @@ bool TCandidateStore::addCandidates(const QList<TCandidate>& candidates, int* ad
                 refused = true;
                 break;
             }
+            hasher.add(c.Number);
+            if (!lists.contains(c.Group_ID)) {
+                lists.append(c.Group_ID);
+            }
             ++count;
+        }
+    }
+    // Imports, generated lists and single additions alike: what went in.
+    if (count > 0) {
+        QJsonArray listIds;
+        for (int id : std::as_const(lists)) {
+            listIds.append(id);
+        }
+        TDbError logError;
+        if (!TDrawLog::Append(db,
+                              {QStringLiteral("candidates added"),
+                               {{QStringLiteral("lists"), listIds},
+                                {QStringLiteral("count"), count},
+                                {QStringLiteral("numbersHash"), hasher.hex()}}},
+                              &logError)) {
+            if (error) {
+                *error = logError;
+            }
+            return false;
         }
     }
     if (!transaction.commit()) {
@@ -302,8 +372,18 @@ bool TCandidateStore::clearGroup(int groupId, TDbError* error)
     if (!connection(m_db, &db, error)) {
         return false;
     }
+    TDbTransaction transaction(db);
+    if (!transaction.isActive()) {
+        return transactionFailed(transaction, error);
+    }
+    if (!logRemoval(db, QStringLiteral("list clear"), groupId, error)) {
+        return false;
+    }
     QSqlQuery q(db);
-    return run(q, QStringLiteral("DELETE FROM users WHERE Group_ID = ?"), {groupId}, error);
+    if (!run(q, QStringLiteral("DELETE FROM users WHERE Group_ID = ?"), {groupId}, error)) {
+        return false;
+    }
+    return transaction.commit() || transactionFailed(transaction, error);
 }
 
 bool TCandidateStore::mergeMemos(int groupId, TDbError* error)
@@ -389,6 +469,87 @@ bool TCandidateStore::candidateIdsForDraw(const TDrawFilter& filter, QList<qint6
     while (q.next()) {
         out->append(q.value(0).toLongLong());
     }
+    return true;
+}
+
+bool TCandidateStore::hashedCandidateIdsForDraw(const TDrawFilter& filter, QList<qint64>* out, QString* numbersHash,
+                                                QStringList* numbers, TDbError* error) const
+{
+    QSqlDatabase db;
+    if (!connection(m_db, &db, error)) {
+        return false;
+    }
+    QVariantList values;
+    const QString sql =
+        u"SELECT ID, Number FROM users WHERE 1=1" % drawFilterClause(filter, &values) % u" ORDER BY ID";
+    out->clear();
+    if (numbers) {
+        numbers->clear();
+    }
+    TNumbersHasher hasher;
+    // Straight on the engine: through QSqlQuery every number would become a
+    // QVariant and a QString before it is hashed, which more than doubles
+    // the time a pool of a million takes to open.
+    if (sqlite3* handle = sqliteHandle(db)) {
+        sqlite3_stmt* statement = nullptr;
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK) {
+            setError(error, TDbError::Engine, QString::fromUtf8(sqlite3_errmsg(handle)));
+            return false;
+        }
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(statement, &sqlite3_finalize);
+        QList<QByteArray> texts; // alive until the statement is done
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            const QVariant& v = values.at(i);
+            const int index = int(i + 1);
+            int rc = SQLITE_OK;
+            if (v.isNull()) {
+                rc = sqlite3_bind_null(statement, index);
+            } else if (v.typeId() == QMetaType::QString) {
+                texts.append(v.toString().toUtf8());
+                rc = sqlite3_bind_text(statement, index, texts.last().constData(), int(texts.last().size()),
+                                       SQLITE_STATIC);
+            } else if (v.typeId() == QMetaType::Double) {
+                rc = sqlite3_bind_double(statement, index, v.toDouble());
+            } else {
+                rc = sqlite3_bind_int64(statement, index, v.toLongLong());
+            }
+            if (rc != SQLITE_OK) {
+                setError(error, TDbError::Engine, QString::fromUtf8(sqlite3_errmsg(handle)));
+                return false;
+            }
+        }
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+            out->append(sqlite3_column_int64(statement, 0));
+            const char* number = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+            const int size = sqlite3_column_bytes(statement, 1);
+            hasher.addUtf8(number, size);
+            if (numbers) {
+                numbers->append(QString::fromUtf8(number, size));
+            }
+        }
+        if (rc != SQLITE_DONE) {
+            setError(error, TDbError::Engine, QString::fromUtf8(sqlite3_errmsg(handle)));
+            return false;
+        }
+        *numbersHash = hasher.hex();
+        return true;
+    }
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!run(q, sql, values, error)) {
+        return false;
+    }
+    while (q.next()) {
+        out->append(q.value(0).toLongLong());
+        const QString number = q.value(1).toString();
+        hasher.add(number);
+        if (numbers) {
+            numbers->append(number);
+        }
+    }
+    *numbersHash = hasher.hex();
     return true;
 }
 

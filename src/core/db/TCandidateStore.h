@@ -98,6 +98,10 @@ public:
     bool candidatesForDraw(const TDrawFilter& filter, QList<TDrawCandidate>* out, TDbError* error = nullptr) const;
     // Only the ids of candidatesForDraw, for pools too large to read whole.
     bool candidateIdsForDraw(const TDrawFilter& filter, QList<qint64>* out, TDbError* error = nullptr) const;
+    // The same ids, with the hash of their numbers in that order (what the
+    // draw log records of a pool); numbers receives the numbers when given.
+    bool hashedCandidateIdsForDraw(const TDrawFilter& filter, QList<qint64>* out, QString* numbersHash,
+                                   QStringList* numbers = nullptr, TDbError* error = nullptr) const;
     // Numbers a prize's list and zone filter admit (Group_ID 0: all lists), in ID order.
     bool prizeCandidateNumbers(int groupId, const TZoneFilter& zone, QStringList* out,
                                TDbError* error = nullptr) const;

@@ -2,6 +2,7 @@
 #include "core/db/TLotteryDatabase.h"
 
 #include "core/db/TDbTransaction.h"
+#include "core/db/TDrawLog.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -260,7 +261,7 @@ bool TLotteryDatabase::prepareSchema(QString* error)
             return false;
         }
     }
-    if (!UpgradeSchema(db, error)) {
+    if (!UpgradeSchema(db, error) || !TDrawLog::PrepareTables(db, error)) {
         return false;
     }
     for (const char* sql : kIndexStatements) {

@@ -3,8 +3,10 @@
 
 #include "core/db/DbSupport.h"
 #include "core/db/TDbTransaction.h"
+#include "core/db/TDrawLog.h"
 #include "core/db/TLotteryDatabase.h"
 
+#include <QJsonArray>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -37,6 +39,81 @@ QString listWhere(const TWinnerListFilter& filter, bool hideInvalid, QVariantLis
     return where + QStringLiteral(" ORDER BY A.PrizeID, A.ID");
 }
 
+// Deletes the rows the condition selects and logs their ids as one event, in
+// one transaction.
+bool deleteLogged(QSqlDatabase& db, const QString& where, const QVariantList& values, TDrawLogEvent event,
+                  TDbError* error)
+{
+    TDbTransaction transaction(db);
+    if (!transaction.isActive()) {
+        setSqlError(error, transaction.error());
+        return false;
+    }
+    QJsonArray ids;
+    {
+        QSqlQuery q(db);
+        if (!run(q, u"SELECT ID FROM winners" % where % u" ORDER BY ID", values, error)) {
+            return false;
+        }
+        while (q.next()) {
+            ids.append(q.value(0).toLongLong());
+        }
+    }
+    if (ids.isEmpty()) {
+        return true;
+    }
+    QSqlQuery q(db);
+    if (!run(q, u"DELETE FROM winners" % where, values, error)) {
+        return false;
+    }
+    event.Data.insert(QStringLiteral("ids"), ids);
+    if (!TDrawLog::Append(db, event, error)) {
+        return false;
+    }
+    if (!transaction.commit()) {
+        setSqlError(error, transaction.error());
+        return false;
+    }
+    return true;
+}
+
+// Sets a flag column of one row and logs it, in one transaction. A row that
+// is gone is an error: the caller's list is out of date.
+bool setFlagLogged(QSqlDatabase& db, qint64 id, const QString& column, bool on, const QString& kind,
+                   const QString& key, TDbError* error)
+{
+    TDbTransaction transaction(db);
+    if (!transaction.isActive()) {
+        setSqlError(error, transaction.error());
+        return false;
+    }
+    QString number;
+    {
+        QSqlQuery q(db);
+        if (!run(q, QStringLiteral("SELECT Number FROM winners WHERE ID = ?"), {id}, error)) {
+            return false;
+        }
+        if (!q.next()) {
+            setError(error, TDbError::Engine, QStringLiteral("该中奖记录已不存在，请刷新后再试"));
+            return false;
+        }
+        number = text(q, 0);
+    }
+    QSqlQuery q(db);
+    if (!run(q, u"UPDATE winners SET " % column % u" = ? WHERE ID = ?", {on ? 1 : 0, id}, error)) {
+        return false;
+    }
+    const TDrawLogEvent event{kind, {{QStringLiteral("id"), id}, {QStringLiteral("number"), number}, {key, on}}};
+    if (!TDrawLog::Append(db, event, error)) {
+        return false;
+    }
+    if (!transaction.commit()) {
+        setSqlError(error, transaction.error());
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 TWinnerStore::TWinnerStore(const TLotteryDatabase& db)
@@ -59,7 +136,8 @@ bool TWinnerStore::nextBatchNo(int prizeId, int* batchNo, TDbError* error) const
     return true;
 }
 
-bool TWinnerStore::insertWinners(const TWinnerBatch& batch, const QStringList& numbers, TDbError* error)
+bool TWinnerStore::insertWinners(const TWinnerBatch& batch, const QStringList& numbers, TDbError* error,
+                                 const QJsonObject& logFields)
 {
     QSqlDatabase db;
     if (!connection(m_db, &db, error)) {
@@ -73,10 +151,14 @@ bool TWinnerStore::insertWinners(const TWinnerBatch& batch, const QStringList& n
         setSqlError(error, transaction.error());
         return false;
     }
+    // The time is fixed here, not by the database, so the log holds the
+    // text the rows hold.
+    const QString time = dateTimeText(batch.DateTime.isValid() ? batch.DateTime : QDateTime::currentDateTime());
+    QJsonArray winners;
     {
         QSqlQuery q(db);
         if (!q.prepare(QStringLiteral("INSERT INTO winners (PrizeID, Prize, PrizeName, Added, DateTime, Number, BatchNo) "
-                                      "VALUES (?, ?, ?, ?, COALESCE(?, datetime('now', 'localtime')), ?, ?)"))) {
+                                      "VALUES (?, ?, ?, ?, ?, ?, ?)"))) {
             setSqlError(error, q.lastError());
             return false;
         }
@@ -84,7 +166,7 @@ bool TWinnerStore::insertWinners(const TWinnerBatch& batch, const QStringList& n
         q.bindValue(1, textValue(batch.Prize));
         q.bindValue(2, textValue(batch.PrizeName));
         q.bindValue(3, batch.Added ? 1 : 0);
-        q.bindValue(4, batch.DateTime.isValid() ? QVariant(dateTimeText(batch.DateTime)) : QVariant());
+        q.bindValue(4, time);
         q.bindValue(6, batch.BatchNo);
         for (const QString& number : numbers) {
             q.bindValue(5, textValue(number));
@@ -92,7 +174,19 @@ bool TWinnerStore::insertWinners(const TWinnerBatch& batch, const QStringList& n
                 setSqlError(error, q.lastError());
                 return false;
             }
+            winners.append(QJsonArray{q.lastInsertId().toLongLong(), number});
         }
+    }
+    QJsonObject data = logFields;
+    data.insert(QStringLiteral("prizeId"), batch.PrizeID);
+    data.insert(QStringLiteral("prize"), batch.Prize);
+    data.insert(QStringLiteral("prizeName"), batch.PrizeName);
+    data.insert(QStringLiteral("added"), batch.Added);
+    data.insert(QStringLiteral("batch"), batch.BatchNo);
+    data.insert(QStringLiteral("time"), time);
+    data.insert(QStringLiteral("winners"), winners);
+    if (!TDrawLog::Append(db, {QStringLiteral("round"), data}, error)) {
+        return false;
     }
     if (!transaction.commit()) {
         setSqlError(error, transaction.error());
@@ -129,8 +223,9 @@ bool TWinnerStore::deleteBatch(int prizeId, int batchNo, TDbError* error)
     if (!connection(m_db, &db, error)) {
         return false;
     }
-    QSqlQuery q(db);
-    return run(q, QStringLiteral("DELETE FROM winners WHERE PrizeID = ? AND BatchNo = ?"), {prizeId, batchNo}, error);
+    return deleteLogged(db, QStringLiteral(" WHERE PrizeID = ? AND BatchNo = ?"), {prizeId, batchNo},
+                        {QStringLiteral("undo"), {{QStringLiteral("prizeId"), prizeId}, {QStringLiteral("batch"), batchNo}}},
+                        error);
 }
 
 bool TWinnerStore::deleteAllWinners(TDbError* error)
@@ -139,8 +234,7 @@ bool TWinnerStore::deleteAllWinners(TDbError* error)
     if (!connection(m_db, &db, error)) {
         return false;
     }
-    QSqlQuery q(db);
-    return run(q, QStringLiteral("DELETE FROM winners"), {}, error);
+    return deleteLogged(db, QString(), {}, {QStringLiteral("clear"), {{QStringLiteral("prizeId"), -1}}}, error);
 }
 
 bool TWinnerStore::deleteWinnersOfPrize(int prizeId, TDbError* error)
@@ -149,8 +243,8 @@ bool TWinnerStore::deleteWinnersOfPrize(int prizeId, TDbError* error)
     if (!connection(m_db, &db, error)) {
         return false;
     }
-    QSqlQuery q(db);
-    return run(q, QStringLiteral("DELETE FROM winners WHERE PrizeID = ?"), {prizeId}, error);
+    return deleteLogged(db, QStringLiteral(" WHERE PrizeID = ?"), {prizeId},
+                        {QStringLiteral("clear"), {{QStringLiteral("prizeId"), prizeId}}}, error);
 }
 
 bool TWinnerStore::winnerNumbersOfPrize(const QString& prize, bool latestPrizeOnly, int limit, QStringList* out,
@@ -334,8 +428,8 @@ bool TWinnerStore::setWinnerInvalid(qint64 id, bool invalid, TDbError* error)
     if (!connection(m_db, &db, error)) {
         return false;
     }
-    QSqlQuery q(db);
-    return run(q, QStringLiteral("UPDATE winners SET Invalid = ? WHERE ID = ?"), {invalid ? 1 : 0, id}, error);
+    return setFlagLogged(db, id, QStringLiteral("Invalid"), invalid, QStringLiteral("invalidate"),
+                         QStringLiteral("invalid"), error);
 }
 
 bool TWinnerStore::setWinnerReceive(qint64 id, bool receive, TDbError* error)
@@ -344,8 +438,17 @@ bool TWinnerStore::setWinnerReceive(qint64 id, bool receive, TDbError* error)
     if (!connection(m_db, &db, error)) {
         return false;
     }
-    QSqlQuery q(db);
-    return run(q, QStringLiteral("UPDATE winners SET Receive = ? WHERE ID = ?"), {receive ? 1 : 0, id}, error);
+    return setFlagLogged(db, id, QStringLiteral("Receive"), receive, QStringLiteral("received"),
+                         QStringLiteral("received"), error);
+}
+
+bool TWinnerStore::logHead(QString* head, TDbError* error) const
+{
+    QSqlDatabase db;
+    if (!connection(m_db, &db, error)) {
+        return false;
+    }
+    return TDrawLog::Head(db, head, error);
 }
 
 bool TWinnerStore::reportRows(QList<TWinner>* out, TDbError* error) const

@@ -5,6 +5,7 @@
 #include "core/export/TExportTable.h"
 
 #include <QDateTime>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -114,12 +115,17 @@ public:
     // The batch after the prize's latest stored row (1 when it has none), so
     // an undone batch's number is used again.
     bool nextBatchNo(int prizeId, int* batchNo, TDbError* error = nullptr) const;
-    // Stores a round: one row per number, in order, in one transaction that is
-    // committed before this returns true. On failure nothing is stored.
-    bool insertWinners(const TWinnerBatch& batch, const QStringList& numbers, TDbError* error = nullptr);
+    // Stores a round: one row per number, in order, with its draw log entry
+    // (logFields add what the caller knows of the round: pool, random
+    // source), in one transaction that is committed before this returns true.
+    // On failure nothing is stored.
+    bool insertWinners(const TWinnerBatch& batch, const QStringList& numbers, TDbError* error = nullptr,
+                       const QJsonObject& logFields = {});
 
     // The rows of the batch of the latest winner, in the order drawn.
     bool latestBatch(QList<TBatchWinner>* out, TDbError* error = nullptr) const;
+    // The deleting and flag changes below write their draw log entry in the
+    // same transaction.
     bool deleteBatch(int prizeId, int batchNo, TDbError* error = nullptr);
     bool deleteAllWinners(TDbError* error = nullptr);
     bool deleteWinnersOfPrize(int prizeId, TDbError* error = nullptr);
@@ -145,6 +151,9 @@ public:
     bool winnerExportTable(const TWinnerListFilter& filter, TExportTable* out, TDbError* error = nullptr) const;
     bool setWinnerInvalid(qint64 id, bool invalid, TDbError* error = nullptr);
     bool setWinnerReceive(qint64 id, bool receive, TDbError* error = nullptr);
+
+    // The draw log's head ("校验码"); empty when the log is empty.
+    bool logHead(QString* head, TDbError* error = nullptr) const;
 
     // Every winner row in ID order, for the report.
     bool reportRows(QList<TWinner>* out, TDbError* error = nullptr) const;

@@ -121,6 +121,8 @@ struct TSystemSettings
     bool NotContinueState = false;
     int StopMinInterva = 0;
     int ContinueMinInterval = 0;
+    // Rounds drawn from a committed seed that anyone can redo afterwards.
+    bool VerifiableDraw = false;
 
     // "config.ini", section "%System%". The hot keys and the shortcut
     // applications stay in their stored texts; their tables parse them.

@@ -2,3 +2,8 @@
 #include "draw/task/IRandomSource.h"
 
 IRandomSource::~IRandomSource() = default;
+
+QString IRandomSource::kind() const
+{
+    return QStringLiteral("other");
+}

@@ -46,8 +46,35 @@ bool TCandidatePool::open(const TLotteryDatabase& db, const TDrawFilter& filter,
     return true;
 }
 
+bool TCandidatePool::read(const TLotteryDatabase& db, const TDrawFilter& filter, int prizeIndex, TDbError* error,
+                          QStringList* numbers)
+{
+    close();
+    QList<qint64> ids;
+    QString hash;
+    if (!TCandidateStore(db).hashedCandidateIdsForDraw(filter, &ids, &hash, numbers, error)) {
+        return false;
+    }
+    m_idOrder = std::move(ids);
+    m_db = &db;
+    m_prizeIndex = prizeIndex;
+    m_numbersHash = hash;
+    m_readCount = m_idOrder.size();
+    return true;
+}
+
+void TCandidatePool::shuffle(IRandomSource& random)
+{
+    QList<qint64> order = m_idOrder;
+    RandomShuffle(order, random);
+    m_order = std::move(order);
+    m_open = true;
+}
+
 void TCandidatePool::close()
 {
+    m_numbersHash.clear();
+    m_readCount = 0;
     m_db = nullptr;
     m_order.clear();
     m_idOrder.clear();

@@ -25,6 +25,13 @@ public:
     // Reads and shuffles the candidates. On failure the pool is closed.
     bool open(const TLotteryDatabase& db, const TDrawFilter& filter, int prizeIndex, IRandomSource& random,
               TDbError* error);
+    // Opening in two steps, for the draw log: read() takes the candidates
+    // and the hash of their numbers in ID order (numbers receives those
+    // numbers when given), shuffle() puts them in a random order and opens
+    // the pool. The random source may depend on the hash.
+    bool read(const TLotteryDatabase& db, const TDrawFilter& filter, int prizeIndex, TDbError* error,
+              QStringList* numbers = nullptr);
+    void shuffle(IRandomSource& random);
     void close();
     // After a stored round: takes those numbers out (the each-winning-once
     // rule) and shuffles what is left anew, so the pool holds what a fresh
@@ -39,6 +46,11 @@ public:
     // The prize the pool was opened for; -1 when closed.
     int prizeIndex() const { return m_open ? m_prizeIndex : -1; }
     qsizetype count() const { return m_order.size(); }
+    // The hash of the numbers read (empty when opened without read()) and
+    // how many there were; rounds continued on the pool take their winners
+    // out of that.
+    const QString& numbersHash() const { return m_numbersHash; }
+    qsizetype readCount() const { return m_readCount; }
     qsizetype position() const { return m_position; }
     // Candidate ids in rolling order (shuffles the rest of a reshuffled
     // pool first).
@@ -68,6 +80,8 @@ private:
     QList<qint64> m_idOrder; // the same ids in ID order, as read
     mutable QHash<qint64, TDrawCandidate> m_loaded; // numbers and pictures read so far
     qsizetype m_position = 0;
+    QString m_numbersHash;
+    qsizetype m_readCount = 0;
     int m_prizeIndex = -1;
     bool m_open = false;
 };

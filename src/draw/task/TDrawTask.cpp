@@ -2,6 +2,7 @@
 #include "draw/task/TDrawTask.h"
 
 #include "core/db/TCandidateStore.h"
+#include "core/db/TDrawLog.h"
 #include "core/db/TLotteryDatabase.h"
 #include "core/db/TWinnerStore.h"
 #include "core/db/TWinnerTextExport.h"
@@ -10,12 +11,17 @@
 #include "draw/task/IClock.h"
 #include "draw/task/IRandomSource.h"
 #include "draw/task/RandomShuffle.h"
+#include "draw/task/TChaChaRandom.h"
 #include "draw/task/TDrawHistory.h"
 #include "draw/task/TDrawJournal.h"
+#include "draw/task/TVerifiableDraw.h"
 #include "mainwin/hotkeys/ShortCut.h"
 #include "mainwin/hotkeys/TShortCutList.h"
+#include "storage/TAtomicFile.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QSet>
 
 #include <algorithm>
@@ -495,9 +501,26 @@ bool TDrawTask::OpenCandidates(int prizeIndex)
         return false;
     }
     TDbError error;
-    if (!m_pool.open(*m_env.database, filter, prizeIndex, *m_env.random, &error)) {
+    QStringList numbers;
+    if (!m_pool.read(*m_env.database, filter, prizeIndex, &error, verifiableRounds() ? &numbers : nullptr)) {
         m_view.showMessage(QStringLiteral("读取抽奖名单失败：") + error.message);
         return false;
+    }
+    if (verifiableRounds()) {
+        // The order is fixed by the seed, the prize, the batch and the pool;
+        // the pool is kept so the round can be redone after the reveal.
+        int batch = 0;
+        if (!TWinnerStore(*m_env.database).nextBatchNo(prizeIndex, &batch, &error)
+            || !TVerifiableDraw::StorePool(m_env.database->connection(), m_pool.numbersHash(), numbers, &error)) {
+            m_pool.close();
+            m_view.showMessage(QStringLiteral("读取抽奖名单失败：") + error.message);
+            return false;
+        }
+        TChaChaRandom random(TVerifiableDraw::RoundKey(m_seed, prizeIndex, batch, m_pool.numbersHash()));
+        m_pool.shuffle(random);
+        m_poolBatch = batch;
+    } else {
+        m_pool.shuffle(*m_env.random);
     }
     m_poolFilter = poolFilterText(prize);
     return true;
@@ -515,7 +538,10 @@ bool TDrawTask::ContinueCandidates()
     if (m_prizeIndex < 0 || m_prizeIndex >= prizes().size()) {
         return false;
     }
-    if (m_pool.prizeIndex() != m_prizeIndex || m_poolFilter != poolFilterText(prizes().at(m_prizeIndex))) {
+    // A verifiable round's order belongs to its batch and pool: each round
+    // reads its pool afresh.
+    if (verifiableRounds() || m_pool.prizeIndex() != m_prizeIndex
+        || m_poolFilter != poolFilterText(prizes().at(m_prizeIndex))) {
         return OpenCandidates(m_prizeIndex);
     }
     QStringList won;
@@ -692,14 +718,49 @@ bool TDrawTask::RecordWinners(QString* error)
         }
         return false;
     }
+    QJsonObject logFields{{QStringLiteral("poolHash"), m_pool.numbersHash()},
+                          {QStringLiteral("poolSize"), qint64(m_pool.readCount())},
+                          {QStringLiteral("poolLeft"), qint64(m_pool.count())},
+                          {QStringLiteral("random"), m_env.random->kind()}};
+    if (verifiableRounds()) {
+        // The winners are the first items of the round's order; the screen
+        // shows them before they are stored.
+        if (m_pool.prizeIndex() != m_prizeIndex || m_poolBatch != batch.BatchNo) {
+            OpenCandidates(m_prizeIndex);
+            if (error) {
+                *error = QStringLiteral("抽奖名单或批次已改变，这一轮没有保存，请重新抽取。");
+            }
+            return false;
+        }
+        QList<TDrawCandidate> first;
+        if (!m_pool.peek(0, numbers.size(), &first, &dbError)) {
+            if (error) {
+                *error = dbError.message;
+            }
+            return false;
+        }
+        QList<TDrawListItem> items;
+        numbers.clear();
+        for (const TDrawCandidate& c : std::as_const(first)) {
+            items.append({c.Number, c.ImageFile});
+            numbers << c.Number;
+        }
+        setListItems(std::move(items));
+        m_view.UpdateOverlay(true);
+        logFields.insert(QStringLiteral("random"), QStringLiteral("chacha20"));
+        logFields.insert(QStringLiteral("commitment"), m_commitment);
+    }
     const int count = int(numbers.size());
     QString warning;
     const TDrawJournalRound round{m_prizeIndex, prize.Prize, batch.BatchNo, m_added, batch.DateTime, numbers};
     const bool stored = changeWinners(
         {{m_prizeIndex, count, false, prize.Accumul + count}},
-        [&](TDbError* e) { return store.insertWinners(batch, numbers, e); }, error, &warning, &round);
+        [&](TDbError* e) { return store.insertWinners(batch, numbers, e, logFields); }, error, &warning, &round);
     if (!stored) {
         return false;
+    }
+    if (verifiableRounds()) {
+        ++m_verifiedRounds;
     }
     m_lastRound = {m_prizeIndex, prize.Prize, batch.BatchNo, m_added, numbers};
 
@@ -721,6 +782,7 @@ void TDrawTask::OpenTask()
     setState(dsReady);
     m_view.setMainButtonHotTrack(true);
     if (!m_designMode) {
+        logTaskOpened();
         m_view.taskOpened();
         if (!settings().BackMusic.isEmpty()) {
             m_view.playSound(m_env.paths.MusicPath + settings().BackMusic, settings().BackMusicLoop, false);
@@ -743,6 +805,128 @@ void TDrawTask::CloseTask()
         m_view.stopSound();
     }
     setState(dsClose);
+    if (verifiableRounds()) {
+        QString file;
+        QString error;
+        const QString seedHex = QString::fromLatin1(m_seed.toHex());
+        if (RevealSeed(&file, &error)) {
+            m_view.showMessage(QStringLiteral("可验证抽奖的种子已公布：\n%1\n\n验证文件：%2\n任何人都可以用“corvala-cli "
+                                              "verify 程序文件夹 --seed 种子”重新计算每一轮。")
+                                   .arg(seedHex, file));
+        } else {
+            m_view.showMessage(QStringLiteral("公布可验证抽奖的种子时出错：\n") + error);
+        }
+    }
+}
+
+void TDrawTask::logTaskOpened()
+{
+    if (settings().VerifiableDraw) {
+        startCommitment();
+    }
+    QJsonObject data{{QStringLiteral("prizes"), qint64(prizes().size())},
+                     {QStringLiteral("verifiable"), verifiableRounds()}};
+    // The prize configuration the task runs on, as saved.
+    QFile prizeFile(m_env.paths.PrizeFile);
+    if (prizeFile.open(QIODevice::ReadOnly)) {
+        data.insert(QStringLiteral("prizesHash"), TDrawLog::Sha256Hex(prizeFile.readAll()));
+    }
+    if (verifiableRounds()) {
+        data.insert(QStringLiteral("commitment"), m_commitment);
+    }
+    TDbError error;
+    if (!TDrawLog::AppendAlone(m_env.database->connection(), {QStringLiteral("task opened"), data}, &error)) {
+        m_view.showMessage(QStringLiteral("抽奖日志写入失败：") + error.message);
+    }
+}
+
+void TDrawTask::startCommitment()
+{
+    if (verifiableRounds()) {
+        return;
+    }
+    // A seed left by a run that stopped before its reveal is still the one
+    // the audience saw committed.
+    const QString seedFile = TVerifiableDraw::SeedFileIn(m_env.paths.DataPath);
+    QByteArray seed = TVerifiableDraw::LoadSeed(seedFile);
+    const bool fresh = seed.isEmpty();
+    QString error;
+    if (fresh) {
+        seed = TVerifiableDraw::NewSeed();
+        if (!TVerifiableDraw::SaveSeed(seedFile, seed, &error)) {
+            m_view.showMessage(QStringLiteral("无法开始可验证抽奖（种子无法保存），本次按普通方式抽奖：\n") + error);
+            return;
+        }
+    }
+    const QString commitment = TVerifiableDraw::Commitment(seed);
+    TDbError dbError;
+    if (!TDrawLog::AppendAlone(
+            m_env.database->connection(),
+            {QStringLiteral("commitment"), {{QStringLiteral("commitment"), commitment}, {QStringLiteral("resumed"), !fresh}}},
+            &dbError)) {
+        if (fresh) {
+            QFile::remove(seedFile);
+        }
+        m_view.showMessage(QStringLiteral("无法开始可验证抽奖（抽奖日志写入失败），本次按普通方式抽奖：\n")
+                           + dbError.message);
+        return;
+    }
+    m_seed = seed;
+    m_commitment = commitment;
+    m_verifiedRounds = 0;
+    // A file to print or hand to a notary before the first round.
+    const QString commitmentFile =
+        m_env.paths.DataPath + QStringLiteral("抽奖承诺-%1.txt").arg(commitment.left(16));
+    QString fileNote;
+    if (TAtomicFile::writeFile(commitmentFile,
+                               (QStringLiteral("可验证抽奖承诺（种子的 SHA-256）：\n") + commitment + u'\n').toUtf8(),
+                               &error)) {
+        fileNote = QStringLiteral("\n\n已保存到：") + commitmentFile;
+    } else {
+        fileNote = QStringLiteral("\n\n（承诺文件未能保存：%1）").arg(error);
+    }
+    m_view.showMessage(QStringLiteral("本场为可验证抽奖。抽奖开始前请公布以下承诺（种子的 SHA-256）：\n") + commitment
+                       + fileNote);
+}
+
+bool TDrawTask::RevealSeed(QString* file, QString* error)
+{
+    if (!verifiableRounds()) {
+        if (error) {
+            *error = QStringLiteral("当前没有可验证抽奖的种子需要公布");
+        }
+        return false;
+    }
+    QString head;
+    TDbError dbError;
+    const QString seedHex = QString::fromLatin1(m_seed.toHex());
+    if (!TDrawLog::AppendAlone(m_env.database->connection(),
+                               {QStringLiteral("reveal"),
+                                {{QStringLiteral("seed"), seedHex}, {QStringLiteral("commitment"), m_commitment}}},
+                               &dbError, &head)) {
+        if (error) {
+            *error = QStringLiteral("种子未能写入抽奖日志，下次关闭抽奖时再公布：") + dbError.message;
+        }
+        return false;
+    }
+    // The seed is in the log now; the file is a copy to hand out.
+    const QString out = TVerifiableDraw::VerificationFileIn(m_env.paths.DataPath, m_commitment);
+    QString fileError;
+    const bool exported = TVerifiableDraw::ExportVerificationFile(out, m_seed, head, m_verifiedRounds, &fileError);
+    QFile::remove(TVerifiableDraw::SeedFileIn(m_env.paths.DataPath));
+    m_seed.clear();
+    m_commitment.clear();
+    m_pool.close();
+    if (!exported) {
+        if (error) {
+            *error = QStringLiteral("种子已写入抽奖日志（corvala-cli log 可查看），但验证文件未能保存：") + fileError;
+        }
+        return false;
+    }
+    if (file) {
+        *file = out;
+    }
+    return true;
 }
 
 bool TDrawTask::insertSampleCandidates(QString* error)

@@ -89,6 +89,15 @@ public:
     void OpenTask();
     void CloseTask();
 
+    // --- verifiable draw --------------------------------------------------
+    // True while the rounds of this task are drawn from a committed seed.
+    bool verifiableRounds() const { return !m_seed.isEmpty(); }
+    // SHA-256 of the seed, shown and logged at task open; empty when off.
+    const QString& commitment() const { return m_commitment; }
+    // Logs the seed and writes the verification file (its path in *file);
+    // the task's later rounds need a new commitment. Done at task close.
+    bool RevealSeed(QString* file, QString* error);
+
     // Reads and shuffles the prize's candidates. A database or filter error
     // is shown and leaves the pool closed.
     bool OpenCandidates(int prizeIndex);
@@ -168,6 +177,8 @@ private:
     bool changeWinners(const QList<TCountChange>& changes, const std::function<bool(TDbError*)>& dbChange,
                        QString* error, QString* warning, const TDrawJournalRound* round = nullptr);
     bool insertSampleCandidates(QString* error);
+    void logTaskOpened();
+    void startCommitment();
     QString poolFilterText(const TPrize& prize) const;
 
     TDrawEnvironment m_env;
@@ -189,4 +200,11 @@ private:
     QString m_poolFilter;
     QList<TDrawListItem> m_items;
     TDrawRound m_lastRound;
+
+    // The verifiable draw's secret while its task is open, and the batch
+    // the open pool's order was made for.
+    QByteArray m_seed;
+    QString m_commitment;
+    int m_poolBatch = 0;
+    int m_verifiedRounds = 0;
 };

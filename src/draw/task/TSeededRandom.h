@@ -10,6 +10,7 @@ class TSeededRandom : public IRandomSource
 public:
     explicit TSeededRandom(quint64 seed);
     quint32 uniform(quint32 n) override;
+    QString kind() const override { return QStringLiteral("seeded"); }
 
 private:
     quint64 next();

@@ -13,6 +13,7 @@ class TSodiumRandom : public IRandomSource
 public:
     TSodiumRandom();
     quint32 uniform(quint32 n) override;
+    QString kind() const override { return QStringLiteral("csprng"); }
 
 private:
     quint32 nextWord();

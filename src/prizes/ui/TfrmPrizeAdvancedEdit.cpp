@@ -151,7 +151,16 @@ TfrmPrizeAdvancedEdit::TfrmPrizeAdvancedEdit(const TLotteryDatabase* db, const Q
     buttons->addStretch(1);
     buttons->addWidget(ok);
 
+    m_verifiableNote = new QLabel(QStringLiteral("本场为可验证抽奖：内定、排除和分配名额的设置不参与抽奖，每一轮的中奖者"
+                                                 "只由公布的种子和抽奖名单决定，任何人都可以核对。"),
+                                  this);
+    m_verifiableNote->setObjectName(QStringLiteral("lbVerifiable"));
+    m_verifiableNote->setWordWrap(true);
+    m_verifiableNote->setStyleSheet(QStringLiteral("QLabel { color: #a00000; }"));
+    m_verifiableNote->hide();
+
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_verifiableNote);
     layout->addWidget(m_tabs);
     layout->addLayout(buttons);
     SetRounds(1);
@@ -159,6 +168,11 @@ TfrmPrizeAdvancedEdit::TfrmPrizeAdvancedEdit(const TLotteryDatabase* db, const Q
 }
 
 TfrmPrizeAdvancedEdit::~TfrmPrizeAdvancedEdit() = default;
+
+void TfrmPrizeAdvancedEdit::setVerifiableNote(bool on)
+{
+    m_verifiableNote->setVisible(on);
+}
 
 QWidget* TfrmPrizeAdvancedEdit::buildPresetTab()
 {

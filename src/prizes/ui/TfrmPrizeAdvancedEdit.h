@@ -82,6 +82,10 @@ public:
     QSpinBox* quotaBatch() const { return m_quotaBatch; }
     QLabel* presetHint() const { return m_presetHint; }
     QLabel* quotaHint() const { return m_quotaHint; }
+    // In a verifiable draw the winners follow from the seed and the pool
+    // alone; the dialog says that its rules take no part.
+    void setVerifiableNote(bool on);
+    QLabel* verifiableNote() const { return m_verifiableNote; }
     QCheckBox* autoDelBox() const { return m_autoDel; }
     QComboBox* switchModeBox() const { return m_switchMode; }
     TfrmXLSImportSetup* importSetup() const { return m_importSetup; }
@@ -154,6 +158,7 @@ private:
     QSpinBox* m_quotaCount;
     QSpinBox* m_quotaBatch;
     QLabel* m_quotaHint;
+    QLabel* m_verifiableNote = nullptr;
     QCheckBox* m_randomDefault;
     QComboBox* m_switchMode;
     QCheckBox* m_autoDel;

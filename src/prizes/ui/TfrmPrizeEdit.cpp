@@ -418,6 +418,7 @@ void TfrmPrizeEdit::ShowAdvanced()
     }
     const int rounds = qMax(1, roundSplit().Rounds);
     m_advanced->SetPrizeName(m_name->text());
+    m_advanced->setVerifiableNote(m_data.settings().VerifiableDraw);
     if (rounds < 2) {
         const QString hint = QStringLiteral("当前奖项只进行一轮抽奖，批次只能填写“1”");
         m_advanced->SetBatchHints(hint, hint);

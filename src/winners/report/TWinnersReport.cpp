@@ -72,7 +72,7 @@ QString TWinnersReport::Title()
     return QStringLiteral("中奖名单");
 }
 
-TReportLayout TWinnersReport::Layout()
+TReportLayout TWinnersReport::Layout(const QString& checkCode)
 {
     TReportLayout layout;
     layout.Page.Paper = QPageSize::A4;
@@ -111,6 +111,12 @@ TReportLayout TWinnersReport::Layout()
     footer.Kind = TReportBandKind::btPageFooter;
     footer.Top = 228;
     footer.Height = 32;
+    if (!checkCode.isEmpty()) {
+        // Anyone can hold the printed list against "corvala-cli verify".
+        footer.Objects.append(label(QRectF(32, 236, 692, 16),
+                                    TReportExpression::quote(QStringLiteral("校验码：") + checkCode), 9, false,
+                                    Qt::AlignLeft | Qt::AlignVCenter));
+    }
 
     layout.Bands = {header, data, footer};
     return layout;
@@ -178,8 +184,15 @@ bool TWinnersReport::PrintLastWinners(const TWinnerStore& winners, int mode, int
         return true;
     }
 
+    QString head;
+    if (!winners.logHead(&head, &dbError)) {
+        if (error) {
+            *error = dbError.message;
+        }
+        return false;
+    }
     const TReportTable data = Data(rows);
-    TReportEngine engine(Layout(), &data);
+    TReportEngine engine(Layout(head), &data);
     if (printTime.isValid()) {
         engine.setPrintTime(printTime);
     }

@@ -31,8 +31,9 @@ class TWinnersReport
 {
 public:
     static QString Title();
-    // The stored layout: A4 portrait, "宋体" throughout.
-    static TReportLayout Layout();
+    // The stored layout: A4 portrait, "宋体" throughout. A check code (the
+    // draw log's head) is printed in the page footer when given.
+    static TReportLayout Layout(const QString& checkCode = {});
     // Fields Prize, BatchNo, Number, Memo, DateTime.
     static TReportTable Data(const QList<TLastWinnerRow>& rows);
 

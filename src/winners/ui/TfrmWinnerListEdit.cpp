@@ -277,6 +277,10 @@ void TfrmWinnerListEdit::buildUi()
     m_tabs->addTab(QStringLiteral("中奖历史记录"));
     m_tabs->setExpanding(false);
     left->addWidget(m_tabs);
+    m_checkCode = new QLabel(this);
+    m_checkCode->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_checkCode->setToolTip(QStringLiteral("抽奖日志的最新哈希，可用“corvala-cli verify”核对"));
+    left->addWidget(m_checkCode);
 
     auto* bar = new QVBoxLayout;
     root->addLayout(bar);
@@ -428,6 +432,14 @@ QModelIndex TfrmWinnerListEdit::currentWinner() const
 
 void TfrmWinnerListEdit::updateButtons()
 {
+    // Every change of a winner is a new log entry, so the head moves with it.
+    QString head;
+    TDbError headError;
+    if (!TWinnerStore(*m_data.database()).logHead(&head, &headError)) {
+        m_checkCode->setText(QStringLiteral("校验码：读取失败（%1）").arg(headError.message));
+    } else {
+        m_checkCode->setText(QStringLiteral("校验码：") + (head.isEmpty() ? QStringLiteral("（抽奖日志为空）") : head));
+    }
     const TWinnerListRow row = m_model->winnerAt(currentWinner());
     m_invalidButton->setEnabled(row.ID != 0 && !row.Invalid);
     m_restoreButton->setEnabled(row.ID != 0 && row.Invalid);

@@ -67,6 +67,7 @@ public:
     QTableView* notWonGrid() const { return m_notWonGrid; }
     QPlainTextEdit* historyText() const { return m_history; }
     QTabBar* tabs() const { return m_tabs; }
+    QLabel* checkCodeLabel() const { return m_checkCode; }
     QPushButton* button(const QString& caption) const;
     TWinnerListModel* model() const { return m_model; }
     TNotWonModel* notWonModel() const { return m_notWon; }
@@ -122,6 +123,8 @@ private:
     QTableView* m_notWonGrid = nullptr;
     QPlainTextEdit* m_history = nullptr;
     QTabBar* m_tabs = nullptr;
+    // The draw log's head, for comparing with "corvala-cli verify".
+    QLabel* m_checkCode = nullptr;
     QList<QPushButton*> m_buttons;
     QPushButton* m_invalidButton = nullptr;
     QPushButton* m_restoreButton = nullptr;
