@@ -305,6 +305,39 @@ void BM_SearchIn1000000(benchmark::State& state)
 }
 BENCHMARK(BM_SearchIn1000000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The first page after a click on a column title of the million list,
+// whose candidates get remarks, zones and picture files first (once).
+void BM_SortFirstPageOf1000000(benchmark::State& state)
+{
+    TMillion& m = million();
+    static const bool filled = [&m] {
+        QSqlQuery q(m.data->database()->connection());
+        return q.exec(QStringLiteral("UPDATE users SET Memo = char(19968 + (ID * 7919) % 20000, 19968 + ID % 977), "
+                                     "ZoneNo = CASE WHEN ID % 10 = 0 THEN NULL ELSE ID % 37 END, "
+                                     "ImageFile = CASE WHEN ID % 3 = 0 THEN NULL ELSE printf('/p/%d.jpg', ID % 5003) END"));
+    }();
+    if (!filled) {
+        state.SkipWithError("could not fill the columns");
+        return;
+    }
+    const int column = int(state.range(0));
+    const auto order = state.range(1) == 0 ? Qt::AscendingOrder : Qt::DescendingOrder;
+    TCandidateTableModel model(*m.data->database());
+    model.setGroup(m.bigList);
+    for (auto _ : state) {
+        model.sort(column, order);
+        for (int r = 0; r < 40; ++r) {
+            benchmark::DoNotOptimize(model.index(r, column).data());
+        }
+    }
+    static const char* const names[] = {"number", "remark", "picture", "picture file", "zone"};
+    state.SetLabel(std::string(names[column]) + (order == Qt::AscendingOrder ? " ascending" : " descending"));
+}
+BENCHMARK(BM_SortFirstPageOf1000000)
+    ->ArgsProduct({{0, 1, 3, 4}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -6,9 +6,11 @@
 #include "lists/TXlsImportSource.h"
 #include "lists/TXlsxImportSource.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 QString TImportSheet::cell(qsizetype row, qsizetype column) const
@@ -120,6 +122,102 @@ QString numberText(double value)
         return QString::number(static_cast<qint64>(value));
     }
     return QString::number(value, 'g', 15);
+}
+
+TNumberKind builtInFormatKind(int id)
+{
+    if ((id >= 14 && id <= 17) || id == 27 || id == 28 || id == 29 || id == 30 || id == 31 || id == 36
+        || (id >= 50 && id <= 54) || id == 57 || id == 58) {
+        return TNumberKind::nkDate;
+    }
+    if ((id >= 18 && id <= 21) || (id >= 32 && id <= 35) || (id >= 45 && id <= 47) || id == 55 || id == 56) {
+        return TNumberKind::nkTime;
+    }
+    return id == 22 ? TNumberKind::nkDateTime : TNumberKind::nkNumber;
+}
+
+TNumberKind formatCodeKind(QStringView code)
+{
+    bool date = false;
+    bool time = false;
+    bool month = false;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const char16_t c = QChar::toLower(code[i].unicode());
+        if (c == u';') {
+            break; // the first section decides
+        }
+        if (c == u'"') {
+            const qsizetype end = code.indexOf(u'"', i + 1);
+            i = end < 0 ? code.size() : end;
+        } else if (c == u'\\' || c == u'_' || c == u'*') {
+            ++i; // an escaped character, a padding or a fill character
+        } else if (c == u'[') {
+            // Elapsed time ([h], [mm], [ss]) is a time; colours, conditions
+            // and locale tags are not.
+            const qsizetype end = code.indexOf(u']', i + 1);
+            const QStringView inner = code.sliced(i + 1, (end < 0 ? code.size() : end) - i - 1);
+            if (!inner.isEmpty() && std::all_of(inner.begin(), inner.end(), [](QChar ch) {
+                    const char16_t l = QChar::toLower(ch.unicode());
+                    return l == u'h' || l == u'm' || l == u's';
+                })) {
+                time = true;
+            }
+            i = end < 0 ? code.size() : end;
+        } else if (c == u'g' && code.sliced(i).startsWith(u"general", Qt::CaseInsensitive)) {
+            i += 6;
+        } else if (c == u'y' || c == u'd') {
+            date = true;
+        } else if (c == u'h' || c == u's') {
+            time = true;
+        } else if (c == u'm') {
+            month = true;
+        } else if (c == u'a' && (code.sliced(i).startsWith(u"am/pm", Qt::CaseInsensitive))) {
+            time = true;
+            i += 4;
+        } else if (c == u'0' || c == u'#' || c == u'?' || c == u'@') {
+            // A digit placeholder or text: a number format, whatever follows.
+            if (!date && !time && !month) {
+                return TNumberKind::nkNumber;
+            }
+        }
+    }
+    // "m" is the month unless hours or seconds stand next to it.
+    date = date || (month && !time);
+    if (date && time) {
+        return TNumberKind::nkDateTime;
+    }
+    return date ? TNumberKind::nkDate : time ? TNumberKind::nkTime : TNumberKind::nkNumber;
+}
+
+QString dateText(double serial, TNumberKind kind, bool date1904)
+{
+    // Excel's dates run from 1900-01-01 (1904-01-01) to 9999-12-31.
+    if (kind == TNumberKind::nkNumber || !std::isfinite(serial) || serial < 0 || serial >= 2958466) {
+        return numberText(serial);
+    }
+    qint64 seconds = std::llround(serial * 86400.0);
+    qint64 days = seconds / 86400;
+    seconds %= 86400;
+    QDate date;
+    if (date1904) {
+        date = QDate(1904, 1, 1).addDays(days);
+    } else {
+        // Excel counts 1900 as a leap year: day 60 is its 29 February.
+        date = days < 60 ? QDate(1899, 12, 31).addDays(days) : QDate(1899, 12, 30).addDays(days);
+    }
+    const QString time = QStringLiteral("%1:%2:%3")
+                             .arg(seconds / 3600, 2, 10, QChar(u'0'))
+                             .arg(seconds / 60 % 60, 2, 10, QChar(u'0'))
+                             .arg(seconds % 60, 2, 10, QChar(u'0'));
+    const QString day = !date1904 && days == 60 ? QStringLiteral("1900-02-29") : date.toString(u"yyyy-MM-dd");
+    switch (kind) {
+    case TNumberKind::nkTime:
+        return time;
+    case TNumberKind::nkDate:
+        return day;
+    default:
+        return day + u' ' + time;
+    }
 }
 
 int ansiLength(const QString& text)

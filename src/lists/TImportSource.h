@@ -48,6 +48,20 @@ void fromCells(QList<QStringList> cells, bool firstRowHeader, TImportSheet* out)
 // Numbers as a workbook shows them in a text cell: integers without ".0".
 QString numberText(double value);
 
+// How a cell's number format shows its number.
+enum class TNumberKind { nkNumber, nkDate, nkTime, nkDateTime };
+
+// The kind of a built-in Excel number format: 14-17 and 22 are dates, 18-21
+// and 45-47 times, and the ids Excel keeps for the Chinese dates (27-36,
+// 50-58) are dates or times as Chinese Excel shows them.
+TNumberKind builtInFormatKind(int id);
+// The kind of a format code ("yyyy-mm-dd", "h:mm", "0.00", "[$-804]yyyy\"年\"m\"月\"");
+// quoted text, escapes, colours and locale tags do not count.
+TNumberKind formatCodeKind(QStringView code);
+// A date serial as text: "2024-01-31", "08:05:00" or "2024-01-31 08:05:00";
+// a serial outside Excel's dates gives the plain number.
+QString dateText(double serial, TNumberKind kind, bool date1904);
+
 // Length of a text in the bytes of the Windows code page (GBK: a Chinese
 // character counts two).
 int ansiLength(const QString& text);

@@ -219,7 +219,62 @@ QString relationTarget(const QString& target)
     return base.isEmpty() ? t : base + u'/' + t;
 }
 
+// "2024-01-31T08:05:00" as the other readers show dates: "2024-01-31",
+// "08:05:00" or "2024-01-31 08:05:00".
+QString isoDateText(const QString& value)
+{
+    const qsizetype t = value.indexOf(u'T');
+    QString day = t < 0 ? value : value.left(t);
+    QString time = t < 0 ? QString() : value.mid(t + 1).left(8);
+    if (day.contains(u':')) {
+        time = day.left(8);
+        day.clear();
+    }
+    if (time == u"00:00:00" && !day.isEmpty()) {
+        time.clear();
+    }
+    return day.isEmpty() ? time : time.isEmpty() ? day : day + u' ' + time;
+}
+
 } // namespace
+
+bool TXlsxImportSource::readStyles(const QByteArray& styles, QString* error)
+{
+    // Custom number formats first, then each cell format's number format.
+    QHash<int, ImportSheets::TNumberKind> custom;
+    QList<int> xfFormats;
+    QXmlStreamReader xml(styles);
+    bool inCellXfs = false;
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            const auto a = xml.attributes();
+            if (xml.name() == u"numFmt") {
+                custom.insert(a.value(QLatin1String("numFmtId")).toInt(),
+                              ImportSheets::formatCodeKind(a.value(QLatin1String("formatCode"))));
+            } else if (xml.name() == u"cellXfs") {
+                inCellXfs = true;
+            } else if (inCellXfs && xml.name() == u"xf") {
+                if (xfFormats.size() >= 65536) {
+                    *error = damaged();
+                    return false;
+                }
+                xfFormats.append(a.value(QLatin1String("numFmtId")).toInt());
+            }
+        } else if (token == QXmlStreamReader::EndElement && xml.name() == u"cellXfs") {
+            inCellXfs = false;
+        }
+    }
+    if (xml.hasError()) {
+        *error = damaged();
+        return false;
+    }
+    for (const int id : std::as_const(xfFormats)) {
+        const auto it = custom.constFind(id);
+        m_xfKinds.append(it != custom.constEnd() ? it.value() : ImportSheets::builtInFormatKind(id));
+    }
+    return true;
+}
 
 bool TXlsxImportSource::open(const QString& path, QString* error)
 {
@@ -256,6 +311,8 @@ bool TXlsxImportSource::openBytes(const QByteArray& bytes, QString* error)
     m_sheetNames.clear();
     m_sheetParts.clear();
     m_sharedStrings.clear();
+    m_xfKinds.clear();
+    m_date1904 = false;
     if (bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
         // A password-protected .xlsx is an OLE2 container holding the
         // encrypted package.
@@ -298,7 +355,10 @@ bool TXlsxImportSource::openBytes(const QByteArray& bytes, QString* error)
     {
         QXmlStreamReader xml(workbook);
         while (!xml.atEnd()) {
-            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"sheet") {
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"workbookPr") {
+                const QStringView v = xml.attributes().value(QLatin1String("date1904"));
+                m_date1904 = v == u"1" || v == u"true";
+            } else if (xml.tokenType() == QXmlStreamReader::StartElement && xml.name() == u"sheet") {
                 QString id;
                 for (const QXmlStreamAttribute& a : xml.attributes()) {
                     if (a.name() == u"id") {
@@ -319,6 +379,14 @@ bool TXlsxImportSource::openBytes(const QByteArray& bytes, QString* error)
     }
     if (m_sheetNames.isEmpty()) {
         *error = QStringLiteral("工作簿中没有工作表");
+        return false;
+    }
+
+    // Without styles every number is a plain number.
+    QByteArray styles;
+    const int stylesRead = zip.read(QStringLiteral("xl/styles.xml"), &styles, kMaxPartSize);
+    if (stylesRead < 0 || (stylesRead == 0 && !readStyles(styles, error))) {
+        *error = damaged();
         return false;
     }
 
@@ -382,6 +450,7 @@ bool TXlsxImportSource::readSheet(int index, bool firstRowHeader, TImportSheet* 
         }
         const auto attrs = xml.attributes();
         const QString type = attrs.value(QLatin1String("t")).toString();
+        const qsizetype style = attrs.value(QLatin1String("s")).toLongLong();
         qint64 column = nextColumn;
         qint64 cellRow = row < 0 ? 0 : row;
         const QStringView ref = attrs.value(QLatin1String("r"));
@@ -431,10 +500,16 @@ bool TXlsxImportSource::readSheet(int index, bool firstRowHeader, TImportSheet* 
             text = value.trimmed() == u"1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
         } else if (type == u"str" || type == u"e") {
             text = value;
+        } else if (type == u"d") {
+            // An ISO 8601 date written as text.
+            text = isoDateText(value.trimmed());
         } else {
             bool ok = false;
             const double d = value.trimmed().toDouble(&ok);
-            text = ok ? ImportSheets::numberText(d) : value;
+            const ImportSheets::TNumberKind kind = m_xfKinds.value(style, ImportSheets::TNumberKind::nkNumber);
+            text = !ok ? value
+                : kind == ImportSheets::TNumberKind::nkNumber ? ImportSheets::numberText(d)
+                                                             : ImportSheets::dateText(d, kind, m_date1904);
         }
         if (text.isEmpty()) {
             continue;

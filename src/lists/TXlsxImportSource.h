@@ -23,10 +23,14 @@ public:
     static constexpr qint64 kMaxCells = 8'000'000;
 
 private:
+    // The date kind of each cell format, from xl/styles.xml.
+    bool readStyles(const QByteArray& styles, QString* error);
     bool readPart(const QString& name, QByteArray* out, QString* error) const;
 
     QByteArray m_bytes;
     QStringList m_sheetNames;
     QStringList m_sheetParts;
     QStringList m_sharedStrings;
+    QList<ImportSheets::TNumberKind> m_xfKinds;
+    bool m_date1904 = false;
 };

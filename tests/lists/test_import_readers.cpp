@@ -9,6 +9,7 @@
 #include "core/export/XlsExport.h"
 #include "core/export/XlsxExport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -114,9 +115,9 @@ TEST_F(ImportReaders, XlsxSharedAndInlineStrings)
 TEST_F(ImportReaders, XlsAndXlsxFromOurOwnExports)
 {
     TExportTable table;
-    table.titles = {QStringLiteral("号码/姓名"), QStringLiteral("备注")};
-    table.rows = {{QStringLiteral("001"), QStringLiteral("张三")},
-                  {42, QVariant()},
+    table.titles = {QStringLiteral("号码/姓名"), QStringLiteral("备注"), QStringLiteral("日期")};
+    table.rows = {{QStringLiteral("001"), QStringLiteral("张三"), QDate(2024, 2, 29)},
+                  {42, QVariant(), QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58))},
                   {QStringLiteral("A-3"), QStringLiteral("含,逗号")}};
     QByteArray xls;
     QString error;
@@ -130,12 +131,62 @@ TEST_F(ImportReaders, XlsAndXlsxFromOurOwnExports)
         ASSERT_TRUE(source) << s(error);
         TImportSheet sheet;
         ASSERT_EQ(ImportRun::firstUsableSheet(*source, true, &sheet, &error), 0) << s(error);
-        EXPECT_EQ(joined(sheet.columnNames), "号码/姓名|备注");
+        EXPECT_EQ(joined(sheet.columnNames), "号码/姓名|备注|日期");
         ASSERT_EQ(sheet.rowCount(), 3);
-        EXPECT_EQ(joined(sheet.rows.at(0)), "001|张三");
+        // Dates read back as dates, in the same form from both formats.
+        EXPECT_EQ(joined(sheet.rows.at(0)), "001|张三|2024-02-29");
+        EXPECT_EQ(s(sheet.cell(1, 2)), "2023-12-31 23:59:58");
         EXPECT_EQ(s(sheet.cell(1, 0)), "42");
         EXPECT_EQ(s(sheet.cell(1, 1)), "");
         EXPECT_EQ(s(sheet.cell(2, 1)), "含,逗号");
+    }
+}
+
+// Excel's own date formats, built-in and custom, make a number a date; other
+// formats leave it a number.
+TEST_F(ImportReaders, XlsxNumbersShowAsDatesByTheirCellFormat)
+{
+    const QByteArray file = QFile::encodeName(path(QStringLiteral("dates.xlsx")));
+    lxw_workbook* wb = workbook_new(file.constData());
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "S");
+    const double serial = 45322.3368055556; // 2024-01-31 08:05:00
+    const struct
+    {
+        int builtIn;
+        const char* custom;
+        const char* text;
+    } cases[] = {
+        {14, nullptr, "2024-01-31"},
+        {22, nullptr, "2024-01-31 08:05:00"},
+        {21, nullptr, "08:05:00"},
+        {0, "yyyy\"年\"m\"月\"d\"日\"", "2024-01-31"},
+        {0, "[$-F800]dddd, mmmm dd, yyyy", "2024-01-31"},
+        {0, "h:mm AM/PM", "08:05:00"},
+        {0, "0.00", "45322.3368055556"},
+        {0, "#,##0\"天\"", "45322.3368055556"},
+        {0, nullptr, "45322.3368055556"},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        lxw_format* format = nullptr;
+        if (c.builtIn || c.custom) {
+            format = workbook_add_format(wb);
+            if (c.custom) {
+                format_set_num_format(format, c.custom);
+            } else {
+                format_set_num_format_index(format, uint8_t(c.builtIn));
+            }
+        }
+        worksheet_write_number(ws, lxw_row_t(row++), 0, serial, format);
+    }
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    QString error;
+    auto source = TImportSource::open(QFile::decodeName(file), &error);
+    ASSERT_TRUE(source) << s(error);
+    TImportSheet sheet;
+    ASSERT_TRUE(source->readSheet(0, false, &sheet, &error)) << s(error);
+    for (int i = 0; i < row; ++i) {
+        EXPECT_EQ(s(sheet.cell(i, 0)), cases[i].text) << "case " << i;
     }
 }
 
@@ -249,8 +300,8 @@ TEST_F(ImportReaders, DamagedFilesAreClearErrors)
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << s(error);
     }
 
-    // A container whose directory was mangled made FreeXL read far past its
-    // buffers; it is refused before FreeXL sees it.
+    // A container whose directory was mangled once made a reader run far
+    // past its buffers; it is refused as damaged.
     {
         QString error;
         const QString crafted = QStringLiteral(CORVALA_LISTS_TESTDATA "/crafted-directory.xls");

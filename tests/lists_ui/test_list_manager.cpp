@@ -408,4 +408,94 @@ TEST_F(ListManager, LargeListPagesAndSearches)
     EXPECT_EQ(model.locate(QStringLiteral("N099990")), 9);
 }
 
+// Every column sorts both ways with ID breaking ties and nulls first, the
+// same whether pages are read in turn, from the far end or by jumping, and a
+// found candidate's row is its place in that order.
+TEST_F(ListManager, EveryColumnSortsThroughPagesWithStableTies)
+{
+    // Three pages of candidates with repeated remarks, zones and files and
+    // some of each missing.
+    int list = 0;
+    ASSERT_TRUE(TCandidateStore(*m_data->database()).addGroup(QStringLiteral("排序"), &list));
+    QList<TCandidate> rows;
+    for (int i = 0; i < 700; ++i) {
+        TCandidate c;
+        c.Group_ID = list;
+        c.Number = QStringLiteral("%1号").arg((i * 37) % 700, 3, 10, QChar(u'0'));
+        if (i % 4 != 0) {
+            c.Memo = QString(QChar(0x4E00 + (i * 7) % 5)) + QStringLiteral("部");
+        }
+        if (i % 3 != 0) {
+            c.ImageFile = QStringLiteral("/p/%1.jpg").arg(i % 9);
+        }
+        if (i % 5 != 0) {
+            c.ZoneNo = (i * 3) % 11;
+        }
+        rows.append(c);
+    }
+    int added = 0;
+    ASSERT_TRUE(TCandidateStore(*m_data->database()).addCandidates(rows, &added));
+    ASSERT_EQ(added, 700);
+    TCandidateTableModel model(*m_data->database());
+    model.setGroup(list);
+    const QList<TCandidate> stored = [&] {
+        QList<TCandidate> all;
+        model.forEachCandidate([&](const TCandidate& c, int) {
+            all.append(c);
+            return true;
+        });
+        return all;
+    }();
+    ASSERT_EQ(stored.size(), 700);
+
+    using C = TCandidateTableModel;
+    const auto key = [](const TCandidate& c, int column) -> QVariant {
+        switch (column) {
+        case C::colNumber:
+            return c.Number.toLower();
+        case C::colMemo:
+            return c.Memo.isNull() ? QVariant() : QVariant(c.Memo);
+        case C::colPicture:
+        case C::colImageFile:
+            return c.ImageFile.isNull() ? QVariant() : QVariant(c.ImageFile);
+        default:
+            return c.ZoneNo ? QVariant(*c.ZoneNo) : QVariant();
+        }
+    };
+    for (int column = 0; column < C::colCount; ++column) {
+        for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            SCOPED_TRACE("column " + std::to_string(column) + (order == Qt::AscendingOrder ? " up" : " down"));
+            QList<TCandidate> expected = stored;
+            std::sort(expected.begin(), expected.end(), [&](const TCandidate& a, const TCandidate& b) {
+                const QVariant ka = key(a, column);
+                const QVariant kb = key(b, column);
+                // Nulls first, then values, then ID; all turned round for descending.
+                const int byKey = ka.isNull() != kb.isNull() ? (ka.isNull() ? -1 : 1)
+                                                              : QVariant::compare(ka, kb) == QPartialOrdering::Less ? -1
+                                                              : QVariant::compare(ka, kb) == QPartialOrdering::Greater ? 1
+                                                                                                                       : 0;
+                const int cmp = byKey != 0 ? byKey : (a.ID < b.ID ? -1 : 1);
+                return order == Qt::AscendingOrder ? cmp < 0 : cmp > 0;
+            });
+            // In turn from the top, then from a fresh start at the bottom and
+            // back up, then jumping.
+            model.sort(column, order);
+            for (int r = 0; r < 700; ++r) {
+                ASSERT_EQ(model.candidateAt(r).ID, expected.at(r).ID) << "in turn, row " << r;
+            }
+            for (const int r : {699, 450, 300, 0, 620, 256, 255, 511}) {
+                model.sort(column, order);
+                EXPECT_EQ(model.candidateAt(r).ID, expected.at(r).ID) << "jump to row " << r;
+            }
+            for (const int r : {0, 1, 257, 349, 350, 698, 699}) {
+                EXPECT_EQ(model.rowOfId(expected.at(r).ID), r);
+            }
+        }
+    }
+    // Back to the order of entry.
+    model.sort(-1, Qt::AscendingOrder);
+    EXPECT_EQ(model.candidateAt(699).ID, stored.last().ID);
+    EXPECT_EQ(model.rowOfId(stored.at(5).ID), 5);
+}
+
 } // namespace

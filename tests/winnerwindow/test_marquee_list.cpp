@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <tuple>
+
 namespace {
 
 QList<TMarqueeItem> load(TfrmPublic& data)
@@ -451,4 +453,68 @@ TEST(MarqueePicture, ATallListIsPackedWhileItIsPainted)
     EXPECT_EQ(picture.pixel(5, 64 + 10), QColor(Qt::red).rgb());
     EXPECT_EQ(picture.pixel(5, (strips - 1) * strip + 64 * 3 + 10), QColor(Qt::red).rgb());
     EXPECT_EQ(picture.pixel(5, 50), 0u);
+}
+
+// The cell width is found without laying out every name of a long list: it
+// must still be what laying out each name gives, wherever the widest stands,
+// whatever script, kerning, blanks or line breaks the names hold.
+TEST_F(WinnerWindowTest, CellWidthMatchesLayingOutEveryName)
+{
+    QStringList phones;
+    for (int i = 0; i < 300; ++i) {
+        phones << QStringLiteral("139%1").arg(i, 8, 10, QChar(u'0'));
+    }
+    QStringList chinese;
+    for (int i = 0; i < 300; ++i) {
+        chinese << QString(QChar(0x4E00 + i)) + QChar(0x5F20 + i % 50) + (i % 3 ? QString() : QStringLiteral("三"));
+    }
+    const struct
+    {
+        const char* what;
+        QStringList names;
+    } lists[] = {
+        {"a longer number last", phones + QStringList{QStringLiteral("13900000000-8")}},
+        {"a four-character name last", chinese + QStringList{QStringLiteral("欧阳娜娜")}},
+        {"kerned Latin last", chinese + QStringList{QStringLiteral("AVAWAY To")}},
+        {"trailing blanks", chinese + QStringList{QStringLiteral("李四            ")}},
+        {"combining marks and Arabic", chinese + QStringList{QStringLiteral("Zoe\u0308 A\u0308mma\u0308"), QStringLiteral("محمد علي")}},
+        {"an emoji and full-width digits", chinese + QStringList{QStringLiteral("🎉张三🎉"), QStringLiteral("１２３４５")}},
+        {"a line break", chinese + QStringList{QStringLiteral("王\n五五五五五五")}},
+        {"mixed scripts", QStringList{QStringLiteral("Li Si 李四"), QStringLiteral("Ωμέγα"), QStringLiteral("Иван Петров")}},
+    };
+    const QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
+    for (const bool outline : {false, true}) {
+        const TMarqueeLook look = TMarqueeLook::FromSettings(settings(), m_data->paths().CustomMediaPath);
+        for (const QString& family : {look.ListFont.name(), QStringLiteral("DejaVu Sans")}) {
+            TMarqueeLook l = look;
+            l.ListFont.setName(family);
+            l.ListEffect.outline().setEnabled(outline);
+            TAFont reference;
+            reference.setEffect(l.ListEffect);
+            for (const auto& c : lists) {
+                SCOPED_TRACE(std::string(c.what) + " in " + family.toStdString() + (outline ? " outlined" : ""));
+                int widest = 0;
+                for (const QString& name : c.names) {
+                    widest = std::max(widest, reference.MeasureText(&device, name, l.ListFont, 0, 0).width());
+                }
+                TMarqueeItem section;
+                section.Title = QStringLiteral("一等奖");
+                section.Names = c.names;
+                TMarqueeList list;
+                list.setLook(l);
+                list.Build({section}, 1536, 648);
+                EXPECT_EQ(list.sections().first().CellWidth, widest);
+
+                // The widest first instead of last: the same grid (the row
+                // height follows the first name, as it always has).
+                section.Names.prepend(section.Names.takeLast());
+                TMarqueeList reordered;
+                reordered.setLook(l);
+                reordered.Build({section}, 1536, 648);
+                const TMarqueeItem& a = list.sections().first();
+                const TMarqueeItem& b = reordered.sections().first();
+                EXPECT_EQ(std::tie(a.CellWidth, a.Columns, a.Rows), std::tie(b.CellWidth, b.Columns, b.Rows));
+            }
+        }
+    }
 }

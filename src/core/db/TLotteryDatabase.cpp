@@ -48,6 +48,9 @@ const char* const kCreateStatements[] = {
 const char* const kIndexStatements[] = {
     "CREATE UNIQUE INDEX IF NOT EXISTS users_Number ON users (Number)",
     "CREATE INDEX IF NOT EXISTS users_Group_ID ON users (Group_ID, ID)",
+    // The list manager's grid sorts a list by number or zone on these.
+    "CREATE INDEX IF NOT EXISTS users_Group_Number ON users (Group_ID, Number, ID)",
+    "CREATE INDEX IF NOT EXISTS users_Group_ZoneNo ON users (Group_ID, ZoneNo, ID)",
     "CREATE INDEX IF NOT EXISTS winners_Number ON winners (Number)",
     "CREATE INDEX IF NOT EXISTS winners_PrizeID ON winners (PrizeID, ID)",
 };

@@ -15,7 +15,8 @@ inline constexpr int kMaxRows = 65536;
 inline constexpr int kMaxColumns = 256;
 
 // Longest cell text written. A string then never spans more than one
-// CONTINUE record, which FreeXL (the reader our import uses) needs; Excel
+// CONTINUE record, which some readers need (FreeXL, which the export tests
+// read our files back with, among them); Excel
 // itself would take 32767. The program's texts are far shorter.
 inline constexpr int kMaxCellText = 8221;
 

@@ -8,6 +8,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace {
 
 // Keeps a few thousand rows around the place the user looks at.
@@ -70,11 +72,30 @@ void TCandidateTableModel::reload()
     Q_EMIT changed();
 }
 
+QString TCandidateTableModel::sortKey() const
+{
+    switch (m_sortColumn) {
+    case colNumber:
+        return QStringLiteral("Number");
+    case colMemo:
+        return QStringLiteral("Memo");
+    case colPicture:
+    case colImageFile:
+        return QStringLiteral("ImageFile");
+    case colZoneNo:
+        return QStringLiteral("ZoneNo");
+    default:
+        return {};
+    }
+}
+
 QString TCandidateTableModel::orderBy(bool reverse) const
 {
     const bool desc = (m_order == Qt::DescendingOrder) != reverse;
-    if (m_byNumber) {
-        return desc ? QStringLiteral("ORDER BY Number DESC, ID DESC") : QStringLiteral("ORDER BY Number, ID");
+    const QString key = sortKey();
+    // ID breaks ties, so equal values keep one order from page to page.
+    if (!key.isEmpty()) {
+        return desc ? QStringLiteral("ORDER BY %1 DESC, ID DESC").arg(key) : QStringLiteral("ORDER BY %1, ID").arg(key);
     }
     return desc ? QStringLiteral("ORDER BY ID DESC") : QStringLiteral("ORDER BY ID");
 }
@@ -91,22 +112,41 @@ const QList<TCandidate>* TCandidateTableModel::page(int index) const
     QSqlQuery q(m_db.connection());
     q.setForwardOnly(true);
     const auto prev = m_pages.constFind(index - 1);
-    const bool keyset = !m_byNumber && prev != m_pages.constEnd() && !prev->isEmpty();
+    const bool desc = m_order == Qt::DescendingOrder;
+    const QString key = sortKey();
+    const qint64 offset = qint64(index) * kPageSize;
+    // Past the middle of the list a page is read from the other end, so the
+    // last pages cost no more than the first.
+    const bool keyset = prev != m_pages.constEnd() && !prev->isEmpty() && (key.isEmpty() || m_sortColumn == colNumber);
+    const bool fromEnd = !keyset && offset > m_count / 2;
     if (keyset) {
-        // Walking down the list: continue after the page above, no OFFSET.
-        const bool desc = m_order == Qt::DescendingOrder;
+        // Walking down the list: continue after the page above on the
+        // index, no OFFSET. Numbers are never null, so the pair compares.
+        const TCandidate& last = prev->last();
+        const QString cmp = desc ? QStringLiteral("<") : QStringLiteral(">");
         q.prepare(QString::fromLatin1(kColumns)
-                  + (desc ? QStringLiteral("WHERE Group_ID = ? AND ID < ? ") : QStringLiteral("WHERE Group_ID = ? AND ID > ? "))
+                  + (key.isEmpty() ? QStringLiteral("WHERE Group_ID = ? AND ID %1 ? ").arg(cmp)
+                                   : QStringLiteral("WHERE Group_ID = ? AND (Number, ID) %1 (?, ?) ").arg(cmp))
                   + orderBy() + QStringLiteral(" LIMIT ?"));
         q.addBindValue(m_groupId);
-        q.addBindValue(prev->last().ID);
+        if (!key.isEmpty()) {
+            q.addBindValue(last.Number);
+        }
+        q.addBindValue(last.ID);
         q.addBindValue(kPageSize);
+    } else if (fromEnd) {
+        const qint64 take = std::min<qint64>(kPageSize, m_count - offset);
+        q.prepare(QString::fromLatin1(kColumns) + QStringLiteral("WHERE Group_ID = ? ") + orderBy(true)
+                  + QStringLiteral(" LIMIT ? OFFSET ?"));
+        q.addBindValue(m_groupId);
+        q.addBindValue(std::max<qint64>(take, 0));
+        q.addBindValue(std::max<qint64>(m_count - offset - take, 0));
     } else {
         q.prepare(QString::fromLatin1(kColumns) + QStringLiteral("WHERE Group_ID = ? ") + orderBy()
                   + QStringLiteral(" LIMIT ? OFFSET ?"));
         q.addBindValue(m_groupId);
         q.addBindValue(kPageSize);
-        q.addBindValue(qint64(index) * kPageSize);
+        q.addBindValue(offset);
     }
     QList<TCandidate> rows;
     if (q.exec()) {
@@ -114,6 +154,9 @@ const QList<TCandidate>* TCandidateTableModel::page(int index) const
         while (q.next()) {
             rows.append(readCandidate(q));
         }
+    }
+    if (fromEnd) {
+        std::reverse(rows.begin(), rows.end());
     }
     return &m_pages.insert(index, rows).value();
 }
@@ -134,17 +177,23 @@ TCandidate TCandidateTableModel::candidateAt(int row) const
 int TCandidateTableModel::rowOfId(qint64 id) const
 {
     QSqlQuery q(m_db.connection());
-    if (!m_byNumber) {
-        q.prepare(m_order == Qt::AscendingOrder
-                      ? QStringLiteral("SELECT COUNT(*) FROM users WHERE Group_ID = ? AND ID < ?")
-                      : QStringLiteral("SELECT COUNT(*) FROM users WHERE Group_ID = ? AND ID > ?"));
+    const bool asc = m_order == Qt::AscendingOrder;
+    const QString cmp = asc ? QStringLiteral("<") : QStringLiteral(">");
+    const QString key = sortKey();
+    if (key.isEmpty()) {
+        q.prepare(QStringLiteral("SELECT COUNT(*) FROM users WHERE Group_ID = ? AND ID %1 ?").arg(cmp));
         q.addBindValue(m_groupId);
         q.addBindValue(id);
     } else {
-        const QString cmp = m_order == Qt::AscendingOrder ? QStringLiteral("<") : QStringLiteral(">");
-        q.prepare(QStringLiteral("SELECT COUNT(*) FROM users u, users c WHERE c.ID = ? AND u.Group_ID = ? AND "
-                                 "(u.Number %1 c.Number OR (u.Number = c.Number AND u.ID %1 c.ID))")
-                      .arg(cmp));
+        // The rows before it in the grid's order: smaller values, equal
+        // values with a smaller ID, and nulls, which sort first.
+        const QString nulls = asc ? QStringLiteral("u.%1 IS NULL AND c.%1 IS NOT NULL")
+                                  : QStringLiteral("u.%1 IS NOT NULL AND c.%1 IS NULL");
+        const QString before = m_sortColumn == colNumber
+            ? QStringLiteral("(u.Number, u.ID) %1 (c.Number, c.ID)").arg(cmp)
+            : QStringLiteral("u.%1 %2 c.%1 OR (u.%1 IS c.%1 AND u.ID %2 c.ID) OR (%3)").arg(key, cmp, nulls.arg(key));
+        q.prepare(QStringLiteral("SELECT COUNT(*) FROM users u, users c WHERE c.ID = ? AND u.Group_ID = ? AND (%1)")
+                      .arg(before));
         q.addBindValue(id);
         q.addBindValue(m_groupId);
     }
@@ -418,14 +467,10 @@ bool TCandidateTableModel::setData(const QModelIndex& index, const QVariant& val
 
 void TCandidateTableModel::sort(int column, Qt::SortOrder order)
 {
-    // Only the orders an index serves: a million rows sort in no time.
-    const bool byNumber = column == colNumber;
-    if (column != colNumber && column >= 0) {
-        return;
-    }
+    // A column out of range (-1) is insertion order.
     beginResetModel();
-    m_byNumber = byNumber;
-    m_order = column < 0 ? Qt::AscendingOrder : order;
+    m_sortColumn = column >= 0 && column < colCount ? column : -1;
+    m_order = m_sortColumn < 0 ? Qt::AscendingOrder : order;
     invalidate();
     endResetModel();
 }

@@ -11,7 +11,8 @@ class TLotteryDatabase;
 // The candidates of one list as a grid model that never holds the whole
 // list: the row count comes from COUNT(*), rows are fetched in pages on the
 // (Group_ID, ID) index as the view asks for them. Rows are in insertion (ID)
-// order, or by number when sorted by the first column.
+// order, or sorted by any column in SQL with ID breaking ties (number and
+// zone on their indexes, remark and picture file by a sort of the list).
 class TCandidateTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -68,6 +69,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     void sort(int column, Qt::SortOrder order) override;
+    int sortColumn() const { return m_sortColumn; }
+    Qt::SortOrder sortOrder() const { return m_order; }
 
 Q_SIGNALS:
     // A change the database refused, in the user's words.
@@ -77,6 +80,8 @@ Q_SIGNALS:
 
 private:
     const QList<TCandidate>* page(int index) const;
+    // The stored column the grid is sorted by; empty in insertion order.
+    QString sortKey() const;
     QString orderBy(bool reverse = false) const;
     void invalidate();
 
@@ -85,7 +90,7 @@ private:
     int m_count = 0;
     bool m_pending = false;
     TCandidate m_pendingRow;
-    bool m_byNumber = false;
+    int m_sortColumn = -1;
     Qt::SortOrder m_order = Qt::AscendingOrder;
     mutable QHash<int, QList<TCandidate>> m_pages;
 };

@@ -236,19 +236,27 @@ TfrmListDataEdit::TfrmListDataEdit(TfrmPublic& data, QWidget* parent)
     m_grid->setColumnWidth(TCandidateTableModel::colZoneNo, 50);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_grid->horizontalHeader()->setToolTip(
+        QStringLiteral("单击列标题按该列排序，再次单击反向排序，第三次单击恢复录入顺序"));
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
-        // The number column sorts (and back); the others keep insertion order.
-        static Qt::SortOrder order = Qt::AscendingOrder;
-        if (section != TCandidateTableModel::colNumber) {
-            m_grid->horizontalHeader()->setSortIndicatorShown(false);
-            m_model->sort(-1, Qt::AscendingOrder);
-            return;
+        // Every column sorts: ascending, then descending, then back to the
+        // order the candidates were entered in.
+        QHeaderView* header = m_grid->horizontalHeader();
+        int column = section;
+        Qt::SortOrder order = Qt::AscendingOrder;
+        if (section == m_model->sortColumn()) {
+            if (m_model->sortOrder() == Qt::AscendingOrder) {
+                order = Qt::DescendingOrder;
+            } else {
+                column = -1;
+            }
         }
-        m_grid->horizontalHeader()->setSortIndicatorShown(true);
-        m_grid->horizontalHeader()->setSortIndicator(section, order);
+        header->setSortIndicatorShown(column >= 0);
+        if (column >= 0) {
+            header->setSortIndicator(column, order);
+        }
         TWaitCursor wait;
-        m_model->sort(section, order);
-        order = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+        m_model->sort(column, order);
     });
     connect(m_model, &TCandidateTableModel::refused, this, [this](const QString& message) { notice(message); });
     connect(m_model, &TCandidateTableModel::changed, this, &TfrmListDataEdit::updateCounter);

@@ -5,12 +5,15 @@
 
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
 #include <QLinearGradient>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 #include <limits>
 
 namespace {
@@ -44,6 +47,174 @@ QImage decodeScaled(const QString& fileName, const QSize& size)
     }
     return reader.read();
 }
+
+// Finds the names that can be the widest of a long list without laying each
+// out: for the scripts that need no shaping, a line's advance is the sum of
+// its characters' advances plus the kerning of neighbouring pairs, and both
+// are measured once per character and pair. Ideographs, kana and Hangul
+// syllables keep their full width next to each other, so only pairs with a
+// narrower character are measured. Names in other scripts are measured
+// whole; names with line breaks or control characters are always laid out.
+class TNameAdvances
+{
+public:
+    TNameAdvances(const QFont& font, const QPaintDevice* device)
+        : m_metrics(font, device)
+        , m_kinds(0x10000, kUnknown)
+        , m_advances(0x10000, std::numeric_limits<qreal>::quiet_NaN())
+        , m_asciiPairs(0x80 * 0x80, std::numeric_limits<qreal>::quiet_NaN())
+    {
+    }
+
+    // Indexes of the names that need the full layout to find the widest:
+    // every name whose advance comes within kBand of the greatest (at most
+    // kSample of those, widest first) and every name that must be laid out.
+    QList<qsizetype> widestNames(const QStringList& names)
+    {
+        QList<qsizetype> result;
+        std::vector<std::pair<qreal, qsizetype>> estimates;
+        estimates.reserve(size_t(names.size()));
+        qreal widest = -1;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const qreal a = advance(names.at(i));
+            if (a < 0) {
+                result.append(i);
+            } else {
+                estimates.emplace_back(a, i);
+                widest = std::max(widest, a);
+            }
+        }
+        std::erase_if(estimates, [widest](const auto& e) { return e.first < widest - kBand; });
+        const size_t keep = std::min(estimates.size(), kSample);
+        std::partial_sort(estimates.begin(), estimates.begin() + qsizetype(keep), estimates.end(),
+                          [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (size_t i = 0; i < keep; ++i) {
+            result.append(estimates[i].second);
+        }
+        return result;
+    }
+
+    // The advance of a one-line name as the text layout counts it (trailing
+    // blanks included); negative when the name must be laid out.
+    qreal advance(const QString& name)
+    {
+        const qsizetype end = name.size();
+        qreal sum = 0;
+        char16_t previous = 0;
+        quint8 previousKind = kUnknown;
+        for (qsizetype i = 0; i < end; ++i) {
+            const char16_t c = name.at(i).unicode();
+            const quint8 k = kind(c);
+            if (k == kLayout) {
+                return -1;
+            }
+            if (k == kShaped) {
+                return m_metrics.horizontalAdvance(name);
+            }
+            sum += charAdvance(c);
+            if (i > 0 && !(k == kWide && previousKind == kWide)) {
+                sum += pairKerning(previous, c);
+            }
+            previous = c;
+            previousKind = k;
+        }
+        return sum;
+    }
+
+    // A band of half a pixel holds the names that can round to the widest.
+    static constexpr qreal kBand = 0.5;
+    static constexpr size_t kSample = 16;
+
+private:
+    enum : quint8 { kUnknown, kNarrow, kWide, kShaped, kLayout };
+
+    quint8 kind(char16_t c)
+    {
+        quint8& k = m_kinds[c];
+        if (k == kUnknown) {
+            k = classify(c);
+        }
+        return k;
+    }
+
+    static quint8 classify(char16_t c)
+    {
+        const QChar ch(c);
+        if (ch.isSurrogate()) {
+            return kShaped;
+        }
+        switch (ch.category()) {
+        case QChar::Other_Control:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            return kLayout;
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_SpacingCombining:
+        case QChar::Mark_Enclosing:
+        case QChar::Other_Format:
+        case QChar::Other_NotAssigned:
+        case QChar::Other_PrivateUse:
+            return kShaped;
+        default:
+            break;
+        }
+        switch (ch.script()) {
+        case QChar::Script_Han:
+        case QChar::Script_Hiragana:
+        case QChar::Script_Katakana:
+        case QChar::Script_Bopomofo:
+            return kWide;
+        case QChar::Script_Hangul:
+            return c >= 0xAC00 && c <= 0xD7A3 ? kWide : kShaped;
+        case QChar::Script_Common:
+            return (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF01 && c <= 0xFF60) ? kWide : kNarrow;
+        case QChar::Script_Latin:
+        case QChar::Script_Greek:
+        case QChar::Script_Cyrillic:
+            return kNarrow;
+        default:
+            return kShaped;
+        }
+    }
+
+    qreal charAdvance(char16_t c)
+    {
+        qreal& a = m_advances[c];
+        if (std::isnan(a)) {
+            a = m_metrics.horizontalAdvance(QString(QChar(c)));
+        }
+        return a;
+    }
+
+    qreal pairKerning(char16_t first, char16_t second)
+    {
+        if (first < 0x80 && second < 0x80) {
+            qreal& k = m_asciiPairs[first * 0x80 + second];
+            if (std::isnan(k)) {
+                k = measurePair(first, second);
+            }
+            return k;
+        }
+        const quint32 key = (quint32(first) << 16) | second;
+        auto it = m_otherPairs.constFind(key);
+        if (it == m_otherPairs.constEnd()) {
+            it = m_otherPairs.insert(key, measurePair(first, second));
+        }
+        return it.value();
+    }
+
+    qreal measurePair(char16_t first, char16_t second)
+    {
+        const QChar pair[2] = {QChar(first), QChar(second)};
+        return m_metrics.horizontalAdvance(QString(pair, 2)) - charAdvance(first) - charAdvance(second);
+    }
+
+    QFontMetricsF m_metrics;
+    std::vector<quint8> m_kinds;
+    std::vector<qreal> m_advances;
+    std::vector<qreal> m_asciiPairs;
+    QHash<quint32, qreal> m_otherPairs;
+};
 
 } // namespace
 
@@ -134,27 +305,12 @@ void TMarqueeList::Measure(int width)
 {
     const QPaintDevice* device = &measureDevice();
     const TFont& nameFont = m_look.ListFont;
+    TNameAdvances advances(TAFont::toQFont(nameFont), device);
     for (TMarqueeItem& s : m_sections) {
         s.NameCount = int(s.Names.size());
         int cellWidth = 0;
-        // The full text layout of every name takes long for a list of tens
-        // of thousands: the font's advances pick the few names that can be
-        // the widest, and only those are laid out.
-        const QFontMetricsF metrics(TAFont::toQFont(nameFont), device);
-        QList<qreal> advances;
-        advances.reserve(s.Names.size());
-        qreal widest = 0;
-        bool plain = true;
-        for (const QString& name : std::as_const(s.Names)) {
-            plain = plain && !name.contains(u'\n');
-            advances.append(metrics.horizontalAdvance(name));
-            widest = std::max(widest, advances.last());
-        }
-        for (qsizetype i = 0; i < s.Names.size(); ++i) {
-            if (!plain || advances.at(i) >= widest * kWidestShare - 2) {
-                cellWidth = std::max(cellWidth,
-                                     m_nameRenderer.MeasureText(device, s.Names.at(i), nameFont, 0, 0).width());
-            }
+        for (const qsizetype i : advances.widestNames(s.Names)) {
+            cellWidth = std::max(cellWidth, m_nameRenderer.MeasureText(device, s.Names.at(i), nameFont, 0, 0).width());
         }
         // The first readable photo of the section stands for all of them.
         QSize picture;

@@ -27,9 +27,6 @@ public:
     static constexpr int kColumnGap = 20;
     // Smallest width and height counted for a picture file.
     static constexpr int kMinPictureSide = 10;
-    // Names whose advance comes within this share of the widest are laid
-    // out to find the cell width.
-    static constexpr qreal kWidestShare = 0.8;
 
     const TMarqueeLook& look() const { return m_look; }
     void setLook(const TMarqueeLook& look);
