@@ -220,6 +220,7 @@ TEST_F(OptionsDialog, EveryPageRoundTripsThroughTheFiles)
     dialog->winnerOptions()->widthRatio()->setValue(55);
     dialog->winnerOptions()->offsetY()->setValue(-120);
     dialog->findChild<QCheckBox*>(QStringLiteral("cbAuth2"))->setChecked(true);
+    dialog->findChild<QCheckBox*>(QStringLiteral("cbVerifiableDraw"))->setChecked(true);
     dialog->okButton()->click();
 
     const TSystemSettings f = reread();
@@ -238,6 +239,7 @@ TEST_F(OptionsDialog, EveryPageRoundTripsThroughTheFiles)
     EXPECT_EQ(f.WinnerListWidthR, 55);
     EXPECT_EQ(f.WinnerListY, -120);
     EXPECT_TRUE(f.NewTaskAuthenticate);
+    EXPECT_TRUE(f.VerifiableDraw);
     // Fonts and effects went out through the working copies unchanged.
     EXPECT_EQ(f.TextListFont, data->settings().TextListFont);
     EXPECT_EQ(f.WinnerTitleEffect, data->settings().WinnerTitleEffect);

@@ -236,13 +236,9 @@ bool TDrawLog::PrepareTables(QSqlDatabase& db, QString* error)
         return true;
     }
     // The winners already in the file are the log's starting point.
-    QSqlQuery q(db);
-    if (!q.exec(u"SELECT " % kWinnerColumns % u" FROM winners ORDER BY ID")) {
-        return sqlFail(error, q.lastError());
-    }
     QJsonArray rows;
-    while (q.next()) {
-        rows.append(rowJson(rowFromQuery(q)));
+    if (!WinnerRows(db, &rows, error)) {
+        return false;
     }
     TDbError dbError;
     if (!Append(db, {QStringLiteral("log started"), {{QStringLiteral("winners"), rows}}}, &dbError)) {
@@ -250,6 +246,18 @@ bool TDrawLog::PrepareTables(QSqlDatabase& db, QString* error)
             *error = dbError.message;
         }
         return false;
+    }
+    return true;
+}
+
+bool TDrawLog::WinnerRows(QSqlDatabase& db, QJsonArray* rows, QString* error)
+{
+    QSqlQuery q(db);
+    if (!q.exec(u"SELECT " % kWinnerColumns % u" FROM winners ORDER BY ID")) {
+        return sqlFail(error, q.lastError());
+    }
+    while (q.next()) {
+        rows->append(rowJson(rowFromQuery(q)));
     }
     return true;
 }
@@ -367,7 +375,9 @@ TDrawLogCheck TDrawLog::Verify(QSqlDatabase db)
         }
         const QJsonObject o = doc.object();
         const QString kind = o.value(u"event").toString();
-        if (kind == u"log started") {
+        // Both hold every winner row the file had when they were written:
+        // an older file taking up the log, or a migrated old program folder.
+        if (kind == u"log started" || kind == u"migration") {
             for (const QJsonValue& v : o.value(u"winners").toArray()) {
                 TLoggedRow r = rowFromJson(v.toObject());
                 r.Seq = e.Seq;

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QSqlDatabase>
@@ -75,6 +76,9 @@ public:
 
     // Appends inside the caller's open transaction. head receives the new
     // chain head. `when` defaults to now.
+    // Every winner row, as the log records rows (for events that take over
+    // winners written outside a round).
+    static bool WinnerRows(QSqlDatabase& db, QJsonArray* rows, QString* error);
     static bool Append(QSqlDatabase& db, const TDrawLogEvent& event, TDbError* error, QString* head = nullptr,
                        const QDateTime& when = {});
     // Appends in a transaction of its own, for events that change nothing

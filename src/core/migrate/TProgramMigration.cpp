@@ -4,6 +4,7 @@
 #include "core/TAppPaths.h"
 #include "core/db/DbSupport.h"
 #include "core/db/TDbTransaction.h"
+#include "core/db/TDrawLog.h"
 #include "core/db/TLotteryDatabase.h"
 #include "core/migrate/TMdbMigrationSource.h"
 #include "core/prizes/PrizeFile.h"
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
@@ -895,6 +897,20 @@ bool ImportLegacyTables(const TLegacyTables& tables, TLotteryDatabase& db, const
         }
         winnerIds.insert(winner.ID);
         ++report->winners;
+    }
+    // The draw log takes the old winners up in the same transaction, so the
+    // migrated file checks out with corvala-cli verify from its first entry.
+    QJsonArray loggedWinners;
+    if (!TDrawLog::WinnerRows(connection, &loggedWinners, error)) {
+        return false;
+    }
+    const TDrawLogEvent migrated{QStringLiteral("migration"),
+                                 {{QStringLiteral("source"), folderName(sourceFolder)},
+                                  {QStringLiteral("lists"), report->lists},
+                                  {QStringLiteral("candidates"), qint64(report->candidates)},
+                                  {QStringLiteral("winners"), loggedWinners}}};
+    if (TDbError logError; !TDrawLog::Append(connection, migrated, &logError)) {
+        return addError(error, QStringLiteral("抽奖日志写入失败：%1").arg(logError.message));
     }
     if (!transaction.commit()) {
         return addError(error, QStringLiteral("抽奖数据库操作失败：%1").arg(transaction.error().text()));

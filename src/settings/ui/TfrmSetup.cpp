@@ -541,9 +541,13 @@ QWidget* TfrmSetup::buildPrizePage()
     picRow->addWidget(m_defaultPicture, 1);
     picRow->addWidget(pick);
     m_eachOnce = check(QStringLiteral("限制每人只能中奖一次"), QStringLiteral("cbEachWinningOnce"), page);
+    m_verifiable = check(QStringLiteral("可验证抽奖（开始前公布承诺，结束后公布种子，任何人可复核）"),
+                         QStringLiteral("cbVerifiableDraw"), page);
+    m_verifiable->setToolTip(QStringLiteral("从下一次开始抽奖任务起生效；内定、排除和名额分配规则在此方式下不参与抽奖。"));
     form->addRow(QStringLiteral("设置抽奖顺序："), m_lotteryOrder);
     form->addRow(QStringLiteral("默认奖品图片："), picRow);
     form->addRow(m_eachOnce);
+    form->addRow(m_verifiable);
     layout->addLayout(form);
 
     connect(pick, &QPushButton::clicked, this,
@@ -1284,6 +1288,7 @@ void TfrmSetup::LoadOptions()
     m_lotteryOrder->setCurrentIndex(qMin(int(s.LotteryOrder), 1));
     TSharedDialogs::SelectComboItem(m_defaultPicture, s.DefaultPicture);
     m_eachOnce->setChecked(s.EachWinningOnce);
+    m_verifiable->setChecked(s.VerifiableDraw);
 
     // fonts and effects
     const QString fontTexts[3] = {s.TextListFont, s.WinnerListFont, s.WinnerTitleFont};
@@ -1453,6 +1458,7 @@ void TfrmSetup::storeControls(TSystemSettings& s) const
     s.LotteryOrder = quint8(m_lotteryOrder->currentIndex());
     s.DefaultPicture = m_defaultPicture->currentText();
     s.EachWinningOnce = m_eachOnce->isChecked();
+    s.VerifiableDraw = m_verifiable->isChecked();
     if (m_prizeEditor) {
         const TfrmPrizeAdvancedEdit* advanced = m_prizeEditor->advancedDialog();
         s.RandomDefaultList = advanced->RandomDefaultList();

@@ -246,6 +246,7 @@ private:
     QComboBox* m_lotteryOrder = nullptr;
     QComboBox* m_defaultPicture = nullptr;
     QCheckBox* m_eachOnce = nullptr;
+    QCheckBox* m_verifiable = nullptr;
     // draw display
     QComboBox* m_dispMode = nullptr;
     QSlider* m_speed = nullptr;

@@ -578,4 +578,9 @@ TEST_F(MigrateTest, AWholeFolderPackedWithGbkNamesMigratesAndThenDraws)
     EXPECT_GT(history.size(), 4);
     EXPECT_TRUE(history.join(u'\n').contains(QStringLiteral("一等奖"))) << "the old rounds stay";
     EXPECT_TRUE(history.join(u'\n').contains(QStringLiteral("二等奖")));
+
+    // The old winners enter the draw log with the migration, so the folder
+    // checks out after its first new round.
+    const TRun verify = RunProgram(QStringLiteral(CORVALA_CLI_PATH), {QStringLiteral("verify"), m_target}, 60000);
+    EXPECT_EQ(verify.exitCode, 0) << verify.err.toStdString() << verify.out.toStdString();
 }
