@@ -2017,7 +2017,11 @@ void TfrmSetup::editEffect(int which)
 
 void TfrmSetup::ApplyPreset(int number)
 {
-    const TWinnerPreset p = WinnerPresets::Style(number);
+    showPreset(WinnerPresets::Style(number), number);
+}
+
+void TfrmSetup::showPreset(const TWinnerPreset& p, int presetIndex)
+{
     m_loading = true;
     showColour(m_titleBack1, p.TitleColor1);
     showColour(m_titleBack2, p.TitleColor2);
@@ -2032,7 +2036,7 @@ void TfrmSetup::ApplyPreset(int number)
     m_backAlpha->setValue(p.BackAlpha);
     m_work->effects[kListFont].outline().setEnabled(p.Outline);
     m_work->effects[kListFont].shadow().setEnabled(p.Shadow);
-    m_preset->setCurrentIndex(number);
+    m_preset->setCurrentIndex(presetIndex);
     m_loading = false;
     redrawWinnerPreview();
 }
@@ -2042,24 +2046,7 @@ void TfrmSetup::RestorePreset()
     const TSystemSettings& s = m_data.settings();
     TAEffect saved;
     StringToEffect(saved, s.WinnerListEffect);
-    const TWinnerPreset p = WinnerPresets::FromSettings(s, saved.outline().enabled(), saved.shadow().enabled());
-    m_loading = true;
-    showColour(m_titleBack1, p.TitleColor1);
-    showColour(m_titleBack2, p.TitleColor2);
-    m_titleAlpha->setValue(p.TitleAlpha);
-    m_titleStyle->setCurrentIndex(p.TitleStyle);
-    showColour(m_listBack1, p.ListColor1);
-    showColour(m_listBack2, p.ListColor2);
-    m_listAlpha1->setValue(p.ListAlpha1);
-    m_listAlpha2->setValue(p.ListAlpha2);
-    m_listStyle->setCurrentIndex(p.ListStyle);
-    showColour(m_backColour, p.BackColor);
-    m_backAlpha->setValue(p.BackAlpha);
-    m_work->effects[kListFont].outline().setEnabled(p.Outline);
-    m_work->effects[kListFont].shadow().setEnabled(p.Shadow);
-    m_preset->setCurrentIndex(0);
-    m_loading = false;
-    redrawWinnerPreview();
+    showPreset(WinnerPresets::FromSettings(s, saved.outline().enabled(), saved.shadow().enabled()), 0);
 }
 
 void TfrmSetup::updateAutoGroups()

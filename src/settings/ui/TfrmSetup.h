@@ -29,7 +29,9 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TAEffect;
 class TFont;
+struct TWinnerPreset;
 class TFont;
+struct TWinnerPreset;
 class TfrmMain;
 class TfrmPrizeEdit;
 class TfrmPublic;
@@ -196,6 +198,8 @@ private:
     void showScenePreview();
     void redrawRollPreview();
     void redrawWinnerPreview();
+    // Puts a winner-list style into the controls and redraws the preview.
+    void showPreset(const TWinnerPreset& preset, int presetIndex);
     void playPreview(int row);
     void updatePlayState();
     void stopPreview();
