@@ -3,7 +3,9 @@
 
 #include "core/TextCodec.h"
 #include "draw/template/SceneTemplateFile.h"
+#include "core/migrate/TProgramMigration.h"
 #include "draw/ui/TSceneTemplate.h"
+#include "draw/ui/TSceneTemplateVocabulary.h"
 #include "render/ui/SceneElementClasses.h"
 #include "render/ui/TAColorLights.h"
 #include "render/ui/TACouplets.h"
@@ -11,6 +13,7 @@
 #include "render/ui/TAMarqueeText.h"
 
 #include <QSet>
+#include <QTemporaryDir>
 
 using namespace ComponentStream;
 
@@ -416,4 +419,61 @@ TEST_F(SceneTemplateTest, EveryShippedTemplateLoadsAndWritesBackTheSameBytes)
         ASSERT_TRUE(main);
         EXPECT_EQ(main->caption(), u"{主标题}");
     }
+}
+
+TEST_F(SceneTemplateTest, AMigratedTemplateLosesWhatTheSceneLacksAndLoads)
+{
+    const QByteArray bytes = saveRich();
+    TSceneTemplateFile file;
+    QString error;
+    ASSERT_TRUE(file.Parse(bytes, &error)) << error.toStdString();
+    const std::size_t customCount = file.panel.children.size();
+    // An old program's extras: a class, a property of a text and a property
+    // of a system element that this program does not have.
+    TComponent flash;
+    flash.className = "TAFlashPlayer";
+    flash.name = "Flash1";
+    flash.properties.push_back({"Movie", TValue::String(QStringLiteral("片头.swf"))});
+    file.panel.children.push_back(flash);
+    file.stacking.append(QStringLiteral("Flash1"));
+    for (TComponent& child : file.panel.children) {
+        if (child.name == "Title1") {
+            child.properties.push_back({"Glow", TValue::Integer(3)});
+            child.properties.push_back({"Font.Blink", TValue::Boolean(true)});
+        }
+    }
+    file.systemRecords.at(1).properties.push_back({"Sparkle", TValue::Boolean(true)});
+
+    QTemporaryDir dir;
+    const QString old = dir.filePath(QStringLiteral("old"));
+    QDir().mkpath(old + QStringLiteral("/Template"));
+    writeAll(old + QStringLiteral("/Template/旧模板"), file.Serialize());
+    // The unchanged original makes it through untouched.
+    writeAll(old + QStringLiteral("/Template/rich"), bytes);
+
+    const TSceneTemplateVocabulary vocabulary;
+    TMigrationOptions options;
+    options.vocabulary = &vocabulary;
+    options.shippedFolder = dir.filePath(QStringLiteral("none"));
+    const QString target = dir.filePath(QStringLiteral("new"));
+    const TMigrationReport report = MigrateProgramFolder(old, target, options);
+    ASSERT_TRUE(report.ok) << report.error.toStdString();
+    EXPECT_EQ(report.templates, 2);
+    const QString text = MigrationReportText(report);
+    for (const char* expected : {"Flash1（TAFlashPlayer）", "Title1（TALabel）的属性Glow", "Title1（TALabel）的属性Font.Blink",
+                                 "LabelTitle（TBLabel）的属性Sparkle"}) {
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    }
+    EXPECT_EQ(report.changed.size(), 4) << text.toStdString();
+    EXPECT_EQ(readAll(target + QStringLiteral("/Template/rich")), bytes);
+
+    // The scene reads it without an error and without the stranger.
+    scene().FreeCustomElements();
+    ASSERT_TRUE(TSceneTemplate().ReadTemplate(scene(), target + QStringLiteral("/Template/旧模板"), &error))
+        << error.toStdString();
+    EXPECT_EQ(std::size_t(scene().CustomElements().size()), customCount);
+    EXPECT_FALSE(scene().panel()->findChild<QObject*>(QStringLiteral("Flash1")));
+    const auto* label = scene().panel()->findChild<TALabel*>(QStringLiteral("Title1"));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->caption(), QStringLiteral("{主标题} 年会"));
 }
