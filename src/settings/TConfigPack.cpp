@@ -222,7 +222,7 @@ namespace {
 // database can be read, and puts the old files back when anything failed.
 // Runs with the database connection closed.
 bool replaceWithBackup(TfrmPublic& data, const QStringList& relative, const QString& backupFolder,
-                       const std::function<bool(QString*)>& putNew, QString* error)
+                       const std::function<bool(QString*)>& putNew, QString* error, bool* restoreFailed = nullptr)
 {
     const TAppPaths& paths = data.paths();
     bool carriesDatabase = false;
@@ -250,6 +250,9 @@ bool replaceWithBackup(TfrmPublic& data, const QStringList& relative, const QStr
         }
         QString restoreError;
         if (!RestoreFiles(paths.AppPath, relative, absent, backupFolder, &restoreError)) {
+            if (restoreFailed) {
+                *restoreFailed = true;
+            }
             *why = QStringLiteral("%1\n恢复原配置时出错：%2\n原文件保存在 \"%3\"")
                        .arg(failure, restoreError, QDir::toNativeSeparators(backupFolder));
         } else {
@@ -371,6 +374,7 @@ bool ImportWindowsEraConfiguration(TfrmPublic& data, const QString& packFile, TM
     const QString backupFolder = newBackupFolder(paths);
     const QString appPath = paths.AppPath;
     QString why;
+    bool restoreFailed = false;
     const bool replaced = replaceWithBackup(
         data, relative, backupFolder,
         [&](QString* why) {
@@ -381,8 +385,12 @@ bool ImportWindowsEraConfiguration(TfrmPublic& data, const QString& packFile, TM
             }
             return true;
         },
-        &why);
+        &why, &restoreFailed);
     if (!replaced) {
+        if (result) {
+            result->backupFolder = backupFolder;
+            result->unchanged = !restoreFailed;
+        }
         return fail(why);
     }
     return reloadImported(data, backupFolder, confirmPrograms, result, error);

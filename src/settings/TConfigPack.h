@@ -47,6 +47,7 @@ struct TImportResult
 {
     QString backupFolder;        // where the replaced files were kept
     QStringList droppedPrograms; // shortcut applications the user declined
+    bool unchanged = true;       // after a failure: every file is as it was
 };
 // Asked with the shortcut applications of the imported settings that start
 // programs; true keeps them.

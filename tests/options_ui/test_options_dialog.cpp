@@ -610,6 +610,7 @@ TEST_F(WindowsEraImport, ANoOrAFailedConversionChangesNothingAndSaysWhy)
             ASSERT_EQ(reports.size(), 1);
             EXPECT_EQ(reportTitles.at(0), QStringLiteral("旧版配置导入失败"));
             EXPECT_TRUE(reports.at(0).contains(c.reason)) << s(reports.at(0));
+            EXPECT_TRUE(reports.at(0).contains(QStringLiteral("都没有改动"))) << s(reports.at(0));
         }
     }
 }

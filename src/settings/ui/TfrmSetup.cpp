@@ -323,6 +323,8 @@ void TfrmSetup::ShowReport(QWidget* parent, const QString& title, const QString&
     auto* view = new QPlainTextEdit(&dialog);
     view->setObjectName(QStringLiteral("memReport"));
     view->setReadOnly(true);
+    // Read and scrolled from the keyboard too (arrows, Page Down, Ctrl+End).
+    view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     view->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     view->setPlainText(text);
     layout->addWidget(view);
@@ -2440,7 +2442,10 @@ bool TfrmSetup::ImportWindowsEraConfig(const QString& packFile)
         &result, &report, &error);
     QApplication::restoreOverrideCursor();
     if (!ok) {
-        m_reportViewer(QStringLiteral("旧版配置导入失败"), QStringLiteral("配置文件导入失败！\n") + error);
+        m_reportViewer(QStringLiteral("旧版配置导入失败"),
+                       QStringLiteral("配置文件导入失败！\n") + error
+                           + (result.unchanged ? QStringLiteral("\n\n本次活动的抽奖名单、中奖名单、设置、奖项和模板都没有改动。")
+                                               : QString()));
         return false;
     }
     LoadOptions();
