@@ -377,9 +377,9 @@ bool ImportWindowsEraConfiguration(TfrmPublic& data, const QString& packFile, TM
     bool restoreFailed = false;
     const bool replaced = replaceWithBackup(
         data, relative, backupFolder,
-        [&](QString* why) {
+        [&](QString* copyError) {
             for (const QString& rel : std::as_const(relative)) {
-                if (!copyReplacing(converted + u'/' + rel, appPath + rel, why)) {
+                if (!copyReplacing(converted + u'/' + rel, appPath + rel, copyError)) {
                     return false;
                 }
             }

@@ -420,7 +420,7 @@ TLegacyTables oldTables()
     t.groups = {{1, QStringLiteral("员工")}, {3, QStringLiteral("嘉宾")}};
     t.users = {
         {5, QStringLiteral("A01"), QStringLiteral("技术部"), {}, 1, 2},
-        {9, QStringLiteral("张三"), {}, {}, 3, std::nullopt},
+        {9, QStringLiteral("张三"), {}, QStringLiteral("D:\\抽奖软件\\Media\\照片\\张三.jpg"), 3, std::nullopt},
         {20, QStringLiteral("李四"), {}, {}, 3, 4},
     };
     TLegacyWinner w;
@@ -468,7 +468,9 @@ protected:
         EXPECT_TRUE(SavePrizes({old}, prizeFile, &error)) << s(error);
         for (const auto& [name, bytes] :
              {std::pair{QStringLiteral("/Data/Corvadata.mdb"), mdbBytes},
-              std::pair{QStringLiteral("/Media/旧背景.jpg"), QByteArray("old-jpeg")}}) {
+              std::pair{QStringLiteral("/Media/旧背景.jpg"), QByteArray("old-jpeg")},
+              std::pair{QStringLiteral("/Media/照片/张三.jpg"), QByteArray("photo")}}) {
+            QDir().mkpath(QFileInfo(root + name).path());
             QFile f(root + name);
             EXPECT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(bytes);
@@ -476,7 +478,8 @@ protected:
         const QString pack = m_old.path() + QStringLiteral("/旧配置.xpz");
         EXPECT_TRUE(PackFiles(root,
                               {QStringLiteral("config.ini"), QStringLiteral("corvala.ini"), QStringLiteral("prizes.cfg"),
-                               QStringLiteral("Data\\Corvadata.mdb"), QStringLiteral("Media\\旧背景.jpg")},
+                               QStringLiteral("Data\\Corvadata.mdb"), QStringLiteral("Media\\旧背景.jpg"),
+                               QStringLiteral("Media\\照片\\张三.jpg")},
                               pack, &error))
             << s(error);
         dialog->setFileChoosers({}, [pack](const QString&, const QString&) { return pack; });
@@ -535,6 +538,12 @@ TEST_F(WindowsEraImport, IsConvertedAfterOneQuestionWithABackupAndAReport)
     EXPECT_EQ(count(QStringLiteral("Users")), 3);
     EXPECT_EQ(count(QStringLiteral("winners")), 1);
     EXPECT_EQ(readAll(data->paths().MediaPath + QStringLiteral("旧背景.jpg")), "old-jpeg");
+    // A photo path of the old folder points at the photo's new place here,
+    // not at the folder the pack was converted in.
+    EXPECT_EQ(readAll(data->paths().MediaPath + QStringLiteral("照片/张三.jpg")), "photo");
+    QSqlQuery photo(data->database()->connection());
+    ASSERT_TRUE(photo.exec(QStringLiteral("SELECT ImageFile FROM users WHERE Number = '张三'")) && photo.next());
+    EXPECT_EQ(photo.value(0).toString(), data->paths().MediaPath + QStringLiteral("照片/张三.jpg"));
     // This computer's passwords stay.
     EXPECT_EQ(readAll(data->paths().SystemFile), systemBefore);
     EXPECT_TRUE(report.contains(QStringLiteral("corvala.ini"))) << s(report);
