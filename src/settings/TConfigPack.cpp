@@ -8,8 +8,10 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <filesystem>
 #include <system_error>
@@ -138,14 +140,12 @@ bool ExportConfiguration(TfrmPublic& data, const QString& packFile, QString* err
 
 bool CheckImportable(const QList<TPackEntry>& entries, QString* error)
 {
-    for (const TPackEntry& entry : entries) {
-        if (slashed(entry.path).compare(QStringLiteral("Data/Corvadata.mdb"), Qt::CaseInsensitive) == 0) {
-            if (error) {
-                *error = QStringLiteral("此配置文件来自旧版本，其中的抽奖数据库 \"Data\\Corvadata.mdb\" "
-                                        "需要先转换才能导入。本次没有导入任何内容。");
-            }
-            return false;
+    if (CarriesWindowsEraDatabase(entries)) {
+        if (error) {
+            *error = QStringLiteral("此配置文件来自旧版本，其中的抽奖数据库 \"Data\\Corvadata.mdb\" "
+                                    "需要先转换才能导入。本次没有导入任何内容。");
         }
+        return false;
     }
     if (entries.isEmpty()) {
         if (error) {
@@ -205,22 +205,30 @@ bool RestoreFiles(const QString& appPath, const QStringList& relativePaths, cons
     return failures.isEmpty();
 }
 
-bool ImportConfiguration(TfrmPublic& data, const QString& packFile, const TConfirmPrograms& confirmPrograms,
-                         TImportResult* result, QString* error)
+bool CarriesWindowsEraDatabase(const QList<TPackEntry>& entries)
 {
-    QList<TPackEntry> entries;
-    if (!ReadPackDirectory(packFile, &entries, error) || !CheckImportable(entries, error)) {
-        return false;
-    }
-    const TAppPaths& paths = data.paths();
-    QStringList relative;
-    bool carriesDatabase = false;
     for (const TPackEntry& entry : entries) {
-        relative << slashed(entry.path);
-        carriesDatabase = carriesDatabase || paths.AppPath + slashed(entry.path) == paths.DatabaseFile;
+        if (slashed(entry.path).compare(QStringLiteral("Data/Corvadata.mdb"), Qt::CaseInsensitive) == 0) {
+            return true;
+        }
     }
-    const QString backupFolder = newBackupFolder(paths);
+    return false;
+}
 
+namespace {
+
+// Backs up the files at relative (program-folder paths with slashes), lets
+// putNew write the new ones, checks that the settings, the prizes and the
+// database can be read, and puts the old files back when anything failed.
+// Runs with the database connection closed.
+bool replaceWithBackup(TfrmPublic& data, const QStringList& relative, const QString& backupFolder,
+                       const std::function<bool(QString*)>& putNew, QString* error, bool* restoreFailed = nullptr)
+{
+    const TAppPaths& paths = data.paths();
+    bool carriesDatabase = false;
+    for (const QString& rel : relative) {
+        carriesDatabase = carriesDatabase || paths.AppPath + rel == paths.DatabaseFile;
+    }
     auto replace = [&](QString* why) {
         QStringList absent;
         if (!BackupFiles(paths.AppPath, relative, backupFolder, &absent, why)) {
@@ -228,7 +236,7 @@ bool ImportConfiguration(TfrmPublic& data, const QString& packFile, const TConfi
             return false;
         }
         QString failure;
-        bool ok = UnpackFiles(packFile, paths.AppPath, &failure);
+        bool ok = putNew(&failure);
         if (ok) {
             ok = readable(paths.ConfigFile, &failure) && readable(paths.PrizeFile, &failure);
         }
@@ -242,6 +250,9 @@ bool ImportConfiguration(TfrmPublic& data, const QString& packFile, const TConfi
         }
         QString restoreError;
         if (!RestoreFiles(paths.AppPath, relative, absent, backupFolder, &restoreError)) {
+            if (restoreFailed) {
+                *restoreFailed = true;
+            }
             *why = QStringLiteral("%1\n恢复原配置时出错：%2\n原文件保存在 \"%3\"")
                        .arg(failure, restoreError, QDir::toNativeSeparators(backupFolder));
         } else {
@@ -249,13 +260,15 @@ bool ImportConfiguration(TfrmPublic& data, const QString& packFile, const TConfi
         }
         return false;
     };
-
     TLotteryDatabase* db = data.database();
-    const bool replaced = db && db->isOpen() ? db->RunWithConnectionClosed(replace, error) : replace(error);
-    if (!replaced) {
-        return false;
-    }
+    return db && db->isOpen() ? db->RunWithConnectionClosed(replace, error) : replace(error);
+}
 
+// Reads the replaced files again and asks about shortcut applications that
+// start programs.
+bool reloadImported(TfrmPublic& data, const QString& backupFolder, const TConfirmPrograms& confirmPrograms,
+                    TImportResult* result, QString* error)
+{
     data.OpenSettingsFiles();
     data.LoadSettings();
     data.LoadPrizes();
@@ -284,6 +297,103 @@ bool ImportConfiguration(TfrmPublic& data, const QString& packFile, const TConfi
         *result = local;
     }
     return true;
+}
+
+} // namespace
+
+bool ImportConfiguration(TfrmPublic& data, const QString& packFile, const TConfirmPrograms& confirmPrograms,
+                         TImportResult* result, QString* error)
+{
+    QList<TPackEntry> entries;
+    if (!ReadPackDirectory(packFile, &entries, error) || !CheckImportable(entries, error)) {
+        return false;
+    }
+    QStringList relative;
+    for (const TPackEntry& entry : entries) {
+        relative << slashed(entry.path);
+    }
+    const QString backupFolder = newBackupFolder(data.paths());
+    const QString appPath = data.paths().AppPath;
+    if (!replaceWithBackup(
+            data, relative, backupFolder, [&](QString* why) { return UnpackFiles(packFile, appPath, why); },
+            error)) {
+        return false;
+    }
+    return reloadImported(data, backupFolder, confirmPrograms, result, error);
+}
+
+bool ImportWindowsEraConfiguration(TfrmPublic& data, const QString& packFile, TMigrationOptions options,
+                                   const TConfirmPrograms& confirmPrograms, TImportResult* result,
+                                   TMigrationReport* report, QString* error)
+{
+    const TAppPaths& paths = data.paths();
+    TMigrationReport local;
+    TMigrationReport& out = report ? *report : local;
+    const auto fail = [&](const QString& why) {
+        out.ok = false;
+        out.error = why;
+        if (error) {
+            *error = why;
+        }
+        return false;
+    };
+    // Converted beside the live files, on the same disk, and removed at the
+    // end. Nothing of the program folder changes until the conversion is
+    // whole.
+    QTemporaryDir scratch(paths.DataPath + QStringLiteral("migrate-XXXXXX"));
+    const QString noShippedFiles = scratch.path() + QStringLiteral("/shipped");
+    if (!scratch.isValid() || !QDir().mkpath(noShippedFiles)) {
+        return fail(QStringLiteral("无法在 \"%1\" 中创建临时文件夹").arg(QDir::toNativeSeparators(paths.DataPath)));
+    }
+    // Only the old event's own files are taken: this program's shipped
+    // pictures and templates are already here.
+    options.shippedFolder = noShippedFiles;
+    options.finalAppDir = paths.AppPath;
+    options.replace = false;
+    const QString converted = scratch.path() + QStringLiteral("/converted");
+    out = MigrateProgramFolder(packFile, converted, options);
+    if (!out.ok) {
+        return fail(out.error);
+    }
+    out.target = QDir::toNativeSeparators(QDir::cleanPath(paths.AppPath));
+
+    // Every converted file replaces its namesake here; the passwords of this
+    // computer stay, as with any imported configuration.
+    const QString systemName = QFileInfo(paths.SystemFile).fileName();
+    QStringList relative;
+    QDirIterator it(converted, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString rel = QDir(converted).relativeFilePath(it.next());
+        if (rel.compare(systemName, Qt::CaseInsensitive) == 0) {
+            out.skipped.append({systemName, QStringLiteral("密码与安全设置不随配置导入，本机的密码保持不变")});
+            continue;
+        }
+        relative << rel;
+    }
+    relative.sort();
+    const QString backupFolder = newBackupFolder(paths);
+    const QString appPath = paths.AppPath;
+    QString why;
+    bool restoreFailed = false;
+    const bool replaced = replaceWithBackup(
+        data, relative, backupFolder,
+        [&](QString* copyError) {
+            for (const QString& rel : std::as_const(relative)) {
+                if (!copyReplacing(converted + u'/' + rel, appPath + rel, copyError)) {
+                    return false;
+                }
+            }
+            return true;
+        },
+        &why, &restoreFailed);
+    if (!replaced) {
+        if (result) {
+            result->backupFolder = backupFolder;
+            result->unchanged = !restoreFailed;
+        }
+        return fail(why);
+    }
+    return reloadImported(data, backupFolder, confirmPrograms, result, error);
 }
 
 } // namespace ConfigPack

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/migrate/TProgramMigration.h"
 #include "storage/PackFile.h"
 
 #include <QList>
@@ -26,10 +27,12 @@ QStringList ExportList(const TAppPaths& paths);
 // connection is open again afterwards, also after a failure.
 bool ExportConfiguration(TfrmPublic& data, const QString& packFile, QString* error);
 
-// The one place that decides whether a pack can be imported here. Packs that
-// carry the Windows-era database "Data\Corvadata.mdb" are refused until it is
-// converted.
+// The one place that decides whether a pack can be imported as it is. Packs
+// that carry the Windows-era database "Data\Corvadata.mdb" are refused here:
+// they go through ImportWindowsEraConfiguration, which converts them first.
 bool CheckImportable(const QList<TPackEntry>& entries, QString* error);
+// True when the pack holds the Windows-era database "Data\Corvadata.mdb".
+bool CarriesWindowsEraDatabase(const QList<TPackEntry>& entries);
 
 // Copies the existing files among relativePaths into backupFolder (created),
 // keeping their relative paths; the paths that had no file are returned in
@@ -44,6 +47,7 @@ struct TImportResult
 {
     QString backupFolder;        // where the replaced files were kept
     QStringList droppedPrograms; // shortcut applications the user declined
+    bool unchanged = true;       // after a failure: every file is as it was
 };
 // Asked with the shortcut applications of the imported settings that start
 // programs; true keeps them.
@@ -57,5 +61,17 @@ using TConfirmPrograms = std::function<bool(const QStringList& lines)>;
 // afterwards on every path.
 bool ImportConfiguration(TfrmPublic& data, const QString& packFile, const TConfirmPrograms& confirmPrograms,
                          TImportResult* result, QString* error);
+
+// Converts a pack of the Windows-era program (with "Data\Corvadata.mdb") into
+// a scratch folder under "Data/" and then replaces the program folder's lists,
+// winners, settings ("config.ini"; the passwords in "corvala.ini" stay),
+// prizes, draw record, templates and media with the converted files, with the
+// same dated backup under "Data/Backup/" and the same restore on failure as
+// ImportConfiguration. The running program's folder itself is never renamed.
+// options.finalAppDir and options.shippedFolder are set here. report holds the
+// converter's counts and notes, also after a failure.
+bool ImportWindowsEraConfiguration(TfrmPublic& data, const QString& packFile, TMigrationOptions options,
+                                   const TConfirmPrograms& confirmPrograms, TImportResult* result,
+                                   TMigrationReport* report, QString* error);
 
 } // namespace ConfigPack

@@ -3,7 +3,11 @@
 // with the main window on a recording scene.
 #include "MainWindowFixture.h"
 
+#include "core/db/TLotteryDatabase.h"
+#include "core/migrate/TProgramMigration.h"
+#include "core/prizes/PrizeFile.h"
 #include "core/settings/SettingsFiles.h"
+#include "storage/PackFile.h"
 #include "core/ui/TSharedDialogs.h"
 #include "mainwin/hotkeys/TShortCutList.h"
 #include "prizes/ui/TfrmPrizeEdit.h"
@@ -19,16 +23,20 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QSqlQuery>
 #include <QMenu>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -385,6 +393,236 @@ TEST_F(OptionsDialog, TheExtendedMonitorBoxNeedsASecondMonitor)
         open();
         EXPECT_EQ(dialog->expandMonitorBox()->isEnabled(), count > 1) << count;
         dialog->cancelButton()->click();
+    }
+}
+
+// --- configuration packs of the Windows-era program ------------------------------
+
+// Rows handed to the converter in place of an Access file.
+class TRowsSource final : public IMigrationSource
+{
+public:
+    explicit TRowsSource(TLegacyTables tables)
+        : m_tables(std::move(tables))
+    {
+    }
+    bool ReadTables(TLegacyTables* out, QString*) override
+    {
+        *out = m_tables;
+        return true;
+    }
+
+private:
+    TLegacyTables m_tables;
+};
+
+TLegacyTables oldTables()
+{
+    TLegacyTables t;
+    t.groups = {{1, QStringLiteral("员工")}, {3, QStringLiteral("嘉宾")}};
+    t.users = {
+        {5, QStringLiteral("A01"), QStringLiteral("技术部"), {}, 1, 2},
+        {9, QStringLiteral("张三"), {}, QStringLiteral("D:\\抽奖软件\\Media\\照片\\张三.jpg"), 3, std::nullopt},
+        {20, QStringLiteral("李四"), {}, {}, 3, 4},
+    };
+    TLegacyWinner w;
+    w.ID = 7;
+    w.Prize = QStringLiteral("特等奖");
+    w.PrizeName = QStringLiteral("汽车");
+    w.Number = QStringLiteral("张三");
+    w.DateTime = QStringLiteral("2019-01-20 20:15:00");
+    w.BatchNo = 1;
+    t.winners = {w};
+    return t;
+}
+
+class WindowsEraImport : public OptionsDialog
+{
+protected:
+    void SetUp() override
+    {
+        OptionsDialog::SetUp();
+        ASSERT_TRUE(m_old.isValid());
+        dialog->setReportViewer([this](const QString& title, const QString& text) {
+            reportTitles << title;
+            reports << text;
+        });
+    }
+
+    // A pack of an old program folder, written by this program's own
+    // writers: settings, one prize drawing from list 3, a photo, and the
+    // Access database whose rows the test gives (or damaged bytes).
+    QString writePack(const QByteArray& mdbBytes)
+    {
+        const QString root = m_old.path() + QStringLiteral("/old");
+        TSystemSettings settings;
+        settings.MainTitle = QStringLiteral("旧活动主标题");
+        settings.AdminPassword = QStringLiteral("old-secret");
+        TIniFileEx system(root + QStringLiteral("/corvala.ini"));
+        TIniFileEx config(root + QStringLiteral("/config.ini"));
+        QDir().mkpath(root + QStringLiteral("/Data"));
+        QDir().mkpath(root + QStringLiteral("/Media"));
+        QString error;
+        EXPECT_TRUE(SaveSettings(settings, system, config, &error)) << s(error);
+        TIniFileEx prizeFile(root + QStringLiteral("/prizes.cfg"));
+        TPrize old = prize(QStringLiteral("特等奖"), 1);
+        old.Group_ID = 3;
+        EXPECT_TRUE(SavePrizes({old}, prizeFile, &error)) << s(error);
+        for (const auto& [name, bytes] :
+             {std::pair{QStringLiteral("/Data/Corvadata.mdb"), mdbBytes},
+              std::pair{QStringLiteral("/Media/旧背景.jpg"), QByteArray("old-jpeg")},
+              std::pair{QStringLiteral("/Media/照片/张三.jpg"), QByteArray("photo")}}) {
+            QDir().mkpath(QFileInfo(root + name).path());
+            QFile f(root + name);
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        const QString pack = m_old.path() + QStringLiteral("/旧配置.xpz");
+        EXPECT_TRUE(PackFiles(root,
+                              {QStringLiteral("config.ini"), QStringLiteral("corvala.ini"), QStringLiteral("prizes.cfg"),
+                               QStringLiteral("Data\\Corvadata.mdb"), QStringLiteral("Media\\旧背景.jpg"),
+                               QStringLiteral("Media\\照片\\张三.jpg")},
+                              pack, &error))
+            << s(error);
+        dialog->setFileChoosers({}, [pack](const QString&, const QString&) { return pack; });
+        return pack;
+    }
+
+    int count(const QString& table) const
+    {
+        QSqlQuery q(data->database()->connection());
+        return q.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table) && q.next() ? q.value(0).toInt() : -1;
+    }
+
+    // Everything an import may replace, to compare before and after.
+    QList<QByteArray> snapshot() const
+    {
+        const TAppPaths& p = data->paths();
+        return {readAll(p.ConfigFile), readAll(p.SystemFile), readAll(p.PrizeFile),
+                QByteArray::number(count(QStringLiteral("Users"))), QByteArray::number(count(QStringLiteral("winners"))),
+                readAll(p.MediaPath + QStringLiteral("旧背景.jpg"))};
+    }
+
+    QTemporaryDir m_old;
+    QStringList reportTitles;
+    QStringList reports;
+};
+
+TEST_F(WindowsEraImport, IsConvertedAfterOneQuestionWithABackupAndAReport)
+{
+    writePack("placeholder");
+    dialog->setMigrationSource(
+        [](const QString&, QString*) { return std::make_unique<TRowsSource>(oldTables()); });
+    const QByteArray configBefore = readAll(data->paths().ConfigFile);
+    const QByteArray systemBefore = readAll(data->paths().SystemFile);
+    open();
+    scene->calls.clear();
+    answer = true;
+
+    EXPECT_TRUE(dialog->ImportConfig());
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions.at(0).contains(QStringLiteral("Corvadata.mdb"))) << s(questions.at(0));
+    EXPECT_TRUE(questions.at(0).contains(QStringLiteral("备份"))) << s(questions.at(0));
+    EXPECT_TRUE(messages.isEmpty()) << s(messages.join(u'\n'));
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reportTitles.at(0), QStringLiteral("旧版配置转换报告"));
+    const QString& report = reports.at(0);
+    EXPECT_TRUE(report.contains(QStringLiteral("候选人：3人"))) << s(report);
+    EXPECT_TRUE(report.contains(QStringLiteral("中奖记录：1条"))) << s(report);
+
+    // The old event is here: its settings, its prize, its lists and winners,
+    // its pictures; the database is open again.
+    EXPECT_TRUE(data->databaseOpen());
+    EXPECT_EQ(data->settings().MainTitle, QStringLiteral("旧活动主标题"));
+    ASSERT_EQ(data->prizes().size(), 1);
+    EXPECT_EQ(data->prizes().at(0).Prize, QStringLiteral("特等奖"));
+    EXPECT_EQ(data->prizes().at(0).Group_ID, 3);
+    EXPECT_EQ(count(QStringLiteral("Users")), 3);
+    EXPECT_EQ(count(QStringLiteral("winners")), 1);
+    EXPECT_EQ(readAll(data->paths().MediaPath + QStringLiteral("旧背景.jpg")), "old-jpeg");
+    // A photo path of the old folder points at the photo's new place here,
+    // not at the folder the pack was converted in.
+    EXPECT_EQ(readAll(data->paths().MediaPath + QStringLiteral("照片/张三.jpg")), "photo");
+    QSqlQuery photo(data->database()->connection());
+    ASSERT_TRUE(photo.exec(QStringLiteral("SELECT ImageFile FROM users WHERE Number = '张三'")) && photo.next());
+    EXPECT_EQ(photo.value(0).toString(), data->paths().MediaPath + QStringLiteral("照片/张三.jpg"));
+    // This computer's passwords stay.
+    EXPECT_EQ(readAll(data->paths().SystemFile), systemBefore);
+    EXPECT_TRUE(report.contains(QStringLiteral("corvala.ini"))) << s(report);
+
+    // The replaced files are kept in the dated folder the report names.
+    const QDir backups(data->paths().DataPath + QStringLiteral("Backup"));
+    const QStringList dated = backups.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(dated.size(), 1);
+    const QString backup = backups.filePath(dated.at(0));
+    EXPECT_TRUE(report.contains(QDir::toNativeSeparators(backup))) << s(report);
+    EXPECT_EQ(readAll(backup + QStringLiteral("/config.ini")), configBefore);
+    EXPECT_TRUE(QFileInfo(backup + QStringLiteral("/Data/Corvadata.db")).isFile());
+    // No scratch folder is left behind, and the main window shows the import.
+    EXPECT_TRUE(QDir(data->paths().DataPath).entryList({QStringLiteral("migrate-*")}, QDir::Dirs).isEmpty());
+    EXPECT_TRUE(scene->calls.contains(QStringLiteral("RefreshPrize"))) << s(scene->calls.join(u' '));
+}
+
+TEST_F(WindowsEraImport, ANoOrAFailedConversionChangesNothingAndSaysWhy)
+{
+    enum TSource
+    {
+        GivenRows,
+        AccessReader,
+        FailingReader
+    };
+    const struct
+    {
+        const char* name;
+        bool yes;
+        QByteArray mdb;
+        TSource source;
+        QString reason; // in the failure report; empty: nothing shown
+    } cases[] = {
+        {"answered No", false, "placeholder", GivenRows, {}},
+        {"damaged Access file", true, QByteArray(4096, '\x07'), AccessReader, QStringLiteral("损坏")},
+        {"unreadable tables", true, "placeholder", FailingReader, QStringLiteral("表 users 读不出")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writePack(c.mdb);
+        switch (c.source) {
+        case GivenRows:
+            dialog->setMigrationSource(
+                [](const QString&, QString*) { return std::make_unique<TRowsSource>(oldTables()); });
+            break;
+        case AccessReader:
+            dialog->setMigrationSource({});
+            break;
+        case FailingReader:
+            dialog->setMigrationSource([](const QString&, QString* error) -> std::unique_ptr<IMigrationSource> {
+                *error = QStringLiteral("表 users 读不出");
+                return nullptr;
+            });
+            break;
+        }
+        const QList<QByteArray> before = snapshot();
+        const QString titleBefore = data->settings().MainTitle;
+        questions.clear();
+        reports.clear();
+        reportTitles.clear();
+        answer = c.yes;
+
+        EXPECT_FALSE(dialog->ImportConfig());
+        EXPECT_EQ(questions.size(), 1);
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(data->settings().MainTitle, titleBefore);
+        EXPECT_TRUE(data->databaseOpen());
+        EXPECT_FALSE(QFileInfo::exists(data->paths().DataPath + QStringLiteral("Backup")));
+        EXPECT_TRUE(QDir(data->paths().DataPath).entryList({QStringLiteral("migrate-*")}, QDir::Dirs).isEmpty());
+        if (c.reason.isEmpty()) {
+            EXPECT_TRUE(reports.isEmpty());
+        } else {
+            ASSERT_EQ(reports.size(), 1);
+            EXPECT_EQ(reportTitles.at(0), QStringLiteral("旧版配置导入失败"));
+            EXPECT_TRUE(reports.at(0).contains(c.reason)) << s(reports.at(0));
+            EXPECT_TRUE(reports.at(0).contains(QStringLiteral("都没有改动"))) << s(reports.at(0));
+        }
     }
 }
 

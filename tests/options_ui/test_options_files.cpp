@@ -323,6 +323,8 @@ TEST_F(OptionPack, AnImportThatFailsHalfWayPutsTheOldFilesBack)
     EXPECT_EQ(target->settings().MainTitle, titleBefore);
 }
 
+// The plain import cannot take the Access file; the options dialog converts
+// such a pack through ImportWindowsEraConfiguration instead.
 TEST_F(OptionPack, APackWithTheWindowsEraDatabaseIsRefusedBeforeAnythingChanges)
 {
     if (!startTarget()) {

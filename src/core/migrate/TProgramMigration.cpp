@@ -267,6 +267,10 @@ private:
     void checkPrizes();
     bool copyFile(const QString& relative, const QString& targetRelative, QString* error);
     void skip(const QString& item, const QString& reason) { m_report.skipped.append({item, reason}); }
+    QString finalAppPath() const
+    {
+        return TAppPaths::forFolder(m_options.finalAppDir.isEmpty() ? m_target : m_options.finalAppDir).AppPath;
+    }
     void change(const QString& item, const QString& reason) { m_report.changed.append({item, reason}); }
 
     const TMigrationOptions& m_options;
@@ -467,13 +471,13 @@ bool TMigrationJob::migrateDatabase(QString* error)
         m_groupIds.insert(group.Group_ID);
     }
     m_groupIds.insert(TLotteryDatabase::kDefaultGroupId);
-    return ImportLegacyTables(tables, db, TAppPaths::forFolder(m_target).AppPath, m_source, &m_report, error);
+    return ImportLegacyTables(tables, db, finalAppPath(), m_source, &m_report, error);
 }
 
 bool TMigrationJob::migrateSettings(QString* error)
 {
     const TAppPaths paths = TAppPaths::forFolder(m_staging);
-    const QString newApp = TAppPaths::forFolder(m_target).AppPath;
+    const QString newApp = finalAppPath();
     static const QRegularExpression embeddedPath(QStringLiteral("(^|[^A-Za-z])[A-Za-z]:\\\\|\\\\\\\\"));
     for (const QString& name :
          {QStringLiteral("corvala.ini"), QStringLiteral("config.ini"), QStringLiteral("prizes.cfg")}) {

@@ -55,6 +55,11 @@ struct TMigrationOptions
     // target's one-writer lock; otherwise an existing target is locked for
     // the run, so a program working in it is never pulled away.
     bool callerHoldsTargetLock = false;
+    // Where the converted files will be used when that is not the target:
+    // the running program's import converts into a scratch folder and copies
+    // the result into its own folder. Windows paths in the settings and photo
+    // paths in the database are mapped there. The target when empty.
+    QString finalAppDir;
     // Templates are checked against this; TClassOnlyVocabulary when null.
     const ITemplateVocabulary* vocabulary = nullptr;
     // The database source; the program folder's "Data/Corvadata.mdb" through

@@ -6,6 +6,7 @@
 #include "core/db/TLotteryDatabase.h"
 #include "core/prizes/PrizeFile.h"
 #include "core/ui/TSharedDialogs.h"
+#include "draw/ui/TSceneTemplateVocabulary.h"
 #include "mainwin/hotkeys/TShortCutList.h"
 #include "mainwin/ui/IMainScene.h"
 #include "mainwin/ui/TMainSceneFactory.h"
@@ -47,6 +48,7 @@
 #include <QLinearGradient>
 #include <QMenu>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -227,6 +229,7 @@ TfrmSetup::TfrmSetup(TfrmPublic& data, TfrmMain* mainWindow, TfrmPrizeEdit* priz
     setWindowTitle(QStringLiteral("系统选项设置"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     m_show = [this](const QString& text) { TSharedDialogs::ShowMsg(text, QMessageBox::Information, this); };
+    m_reportViewer = [this](const QString& title, const QString& text) { ShowReport(this, title, text); };
     m_confirm = [this](const QString& text) { return TSharedDialogs::ConfirmMsg(text, QMessageBox::Question, this); };
     m_input = [this](const QString& caption, const QString& prompt, QString& text) {
         return TSharedDialogs::InputText(caption, prompt, text, this);
@@ -303,6 +306,45 @@ void TfrmSetup::SetDesignerLauncher(TDesignerLauncher launcher)
 void TfrmSetup::SetEffectEditor(TEffectEditor editor)
 {
     effectEditor() = std::move(editor);
+}
+
+void TfrmSetup::setReportViewer(TReportViewer viewer)
+{
+    if (viewer) {
+        m_reportViewer = std::move(viewer);
+    }
+}
+
+void TfrmSetup::ShowReport(QWidget* parent, const QString& title, const QString& text)
+{
+    QDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* view = new QPlainTextEdit(&dialog);
+    view->setObjectName(QStringLiteral("memReport"));
+    view->setReadOnly(true);
+    // Read and scrolled from the keyboard too (arrows, Page Down, Ctrl+End).
+    view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    view->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    view->setPlainText(text);
+    layout->addWidget(view);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    auto* copy = buttons->addButton(QStringLiteral("复制(&C)"), QDialogButtonBox::ActionRole);
+    auto* close = buttons->addButton(QStringLiteral("关闭"), QDialogButtonBox::AcceptRole);
+    close->setDefault(true);
+    QObject::connect(copy, &QPushButton::clicked, view, [view]() {
+        view->selectAll();
+        view->copy();
+    });
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    // Roomy for a long report, never larger than the screen it opens on.
+    QSize size(720, 520);
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+        size = size.boundedTo(screen->availableGeometry().size() * 0.9);
+    }
+    dialog.resize(size);
+    dialog.exec();
 }
 
 void TfrmSetup::setHooks(TShow show, TConfirm confirm, TInput input)
@@ -2329,6 +2371,11 @@ bool TfrmSetup::ImportConfig()
     if (file.isEmpty()) {
         return false;
     }
+    // A pack that cannot be read is named by the ordinary import below.
+    QList<TPackEntry> entries;
+    if (ReadPackDirectory(file, &entries, nullptr) && ConfigPack::CarriesWindowsEraDatabase(entries)) {
+        return ImportWindowsEraConfig(file);
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ConfigPack::TImportResult result;
     QString error;
@@ -2354,6 +2401,54 @@ bool TfrmSetup::ImportConfig()
         m_main->ApplyOptions();
     }
     m_show(QStringLiteral("配置文件导入成功！\n原配置已备份到 \"%1\"").arg(QDir::toNativeSeparators(result.backupFolder)));
+    return true;
+}
+
+bool TfrmSetup::ImportWindowsEraConfig(const QString& packFile)
+{
+    if (!m_confirm(QStringLiteral(
+            "所选配置文件来自旧版抽奖软件（含有旧版抽奖数据库 \"Data\\Corvadata.mdb\"）。\n\n"
+            "导入时会先把它转换为本软件的格式，然后用转换后的旧数据替换本次活动的抽奖名单、中奖名单、"
+            "系统设置、奖项设置、抽奖记录和场景模板，并导入其中的图片和音乐。"
+            "被替换的文件会先备份到 \"Data\\Backup\" 下以日期命名的文件夹中；转换失败时不改动任何文件。\n\n"
+            "确定转换并导入吗？"))) {
+        return false;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const TSceneTemplateVocabulary vocabulary;
+    TMigrationOptions options;
+    options.callerHoldsTargetLock = true;
+    options.vocabulary = &vocabulary;
+    options.openSource = m_migrationSource;
+    ConfigPack::TImportResult result;
+    TMigrationReport report;
+    QString error;
+    const bool ok = ConfigPack::ImportWindowsEraConfiguration(
+        m_data, packFile, options,
+        [this](const QStringList& lines) {
+            QApplication::restoreOverrideCursor();
+            const bool keep = m_confirm(QStringLiteral("导入的配置中有以下快捷应用会启动程序：\n\n") + lines.join(u'\n')
+                                        + QStringLiteral("\n\n确定启用这些快捷应用吗？选择“否”将删除它们。"));
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            return keep;
+        },
+        &result, &report, &error);
+    QApplication::restoreOverrideCursor();
+    if (!ok) {
+        m_reportViewer(QStringLiteral("旧版配置导入失败"),
+                       QStringLiteral("配置文件导入失败！\n") + error
+                           + (result.unchanged ? QStringLiteral("\n\n本次活动的抽奖名单、中奖名单、设置、奖项和模板都没有改动。")
+                                               : QString()));
+        return false;
+    }
+    LoadOptions();
+    if (m_main) {
+        m_main->ApplyOptions();
+    }
+    m_reportViewer(QStringLiteral("旧版配置转换报告"),
+                   QStringLiteral("配置文件导入成功！\n被替换的文件已备份到 \"%1\"\n\n")
+                           .arg(QDir::toNativeSeparators(result.backupFolder))
+                       + MigrationReportText(report));
     return true;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/migrate/TProgramMigration.h"
 #include "core/settings/TSystemSettings.h"
 
 #include <QDialog>
@@ -61,6 +62,10 @@ public:
     // cancelled.
     using TSaveChooser = std::function<QString(const QString& caption, const QString& filter, const QString& proposed)>;
     using TOpenChooser = std::function<QString(const QString& caption, const QString& filter)>;
+    // Shows a long text (the conversion report) the operator reads and scrolls.
+    using TReportViewer = std::function<void(const QString& title, const QString& text)>;
+    // Where the import of a Windows-era pack reads the old database from.
+    using TMigrationSource = decltype(TMigrationOptions::openSource);
 
     enum class TSender
     {
@@ -79,6 +84,11 @@ public:
     void setShowPlayer(std::function<void()> showPlayer) { m_showPlayer = std::move(showPlayer); }
     void setHooks(TShow show, TConfirm confirm, TInput input);
     void setFileChoosers(TSaveChooser save, TOpenChooser open);
+    void setReportViewer(TReportViewer viewer);
+    // Tests give their own rows; the Access file through mdbtools otherwise.
+    void setMigrationSource(TMigrationSource source) { m_migrationSource = std::move(source); }
+    // The scrollable report window with its Chinese button.
+    static void ShowReport(QWidget* parent, const QString& title, const QString& text);
     // The number of monitors (tests pretend a second one).
     void setScreenCount(std::function<int()> count) { m_screenCount = std::move(count); }
 
@@ -92,6 +102,9 @@ public:
     // Configuration export and import; the file choosers ask first.
     bool ExportConfig();
     bool ImportConfig();
+    // The import of a pack from the Windows-era program: asks once, converts
+    // and shows the conversion report.
+    bool ImportWindowsEraConfig(const QString& packFile);
 
     // Template management, each with its prompts.
     void NewTemplate();
@@ -216,6 +229,8 @@ private:
     TInput m_input;
     TSaveChooser m_saveChooser;
     TOpenChooser m_openChooser;
+    TReportViewer m_reportViewer;
+    TMigrationSource m_migrationSource;
     std::function<int()> m_screenCount;
 
     std::unique_ptr<TLookState> m_saved;
