@@ -2,15 +2,18 @@
 #include "settings/TConfigPack.h"
 
 #include "core/TfrmPublic.h"
+#include "core/db/TDrawLog.h"
 #include "core/db/TLotteryDatabase.h"
 #include "settings/TShortcutApplication.h"
 #include "storage/TIniFileEx.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <filesystem>
@@ -264,10 +267,37 @@ bool replaceWithBackup(TfrmPublic& data, const QStringList& relative, const QStr
     return db && db->isOpen() ? db->RunWithConnectionClosed(replace, error) : replace(error);
 }
 
+// Records the import in the draw log of the database now in place, so the
+// log tells that the event's lists and winners came from a pack. Returns a
+// warning for the operator when that could not be written.
+QString logImport(TfrmPublic& data, const QString& packFile, bool converted, const QString& backupFolder)
+{
+    TLotteryDatabase* db = data.database();
+    if (!db || !db->isOpen()) {
+        return {};
+    }
+    QFile pack(packFile);
+    QString packHash;
+    if (pack.open(QIODevice::ReadOnly)) {
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        hash.addData(&pack);
+        packHash = QString::fromLatin1(hash.result().toHex());
+    }
+    const QJsonObject event{{QStringLiteral("pack"), QFileInfo(packFile).fileName()},
+                            {QStringLiteral("packHash"), packHash},
+                            {QStringLiteral("converted"), converted},
+                            {QStringLiteral("backup"), QFileInfo(backupFolder).fileName()}};
+    TDbError logError;
+    if (!TDrawLog::AppendAlone(db->connection(), {QStringLiteral("configuration import"), event}, &logError)) {
+        return QStringLiteral("抽奖日志未能记录本次导入：%1").arg(logError.message);
+    }
+    return {};
+}
+
 // Reads the replaced files again and asks about shortcut applications that
 // start programs.
-bool reloadImported(TfrmPublic& data, const QString& backupFolder, const TConfirmPrograms& confirmPrograms,
-                    TImportResult* result, QString* error)
+bool reloadImported(TfrmPublic& data, const QString& packFile, bool converted, const QString& backupFolder,
+                    const TConfirmPrograms& confirmPrograms, TImportResult* result, QString* error)
 {
     data.OpenSettingsFiles();
     data.LoadSettings();
@@ -276,6 +306,7 @@ bool reloadImported(TfrmPublic& data, const QString& backupFolder, const TConfir
 
     TImportResult local;
     local.backupFolder = backupFolder;
+    local.logWarning = logImport(data, packFile, converted, backupFolder);
     const QStringList programs = ProgramStartingShortcuts(data.ShortcutApplications);
     if (!programs.isEmpty() && !(confirmPrograms && confirmPrograms(programs))) {
         for (const QString& line : programs) {
@@ -319,7 +350,7 @@ bool ImportConfiguration(TfrmPublic& data, const QString& packFile, const TConfi
             error)) {
         return false;
     }
-    return reloadImported(data, backupFolder, confirmPrograms, result, error);
+    return reloadImported(data, packFile, false, backupFolder, confirmPrograms, result, error);
 }
 
 bool ImportWindowsEraConfiguration(TfrmPublic& data, const QString& packFile, TMigrationOptions options,
@@ -393,7 +424,7 @@ bool ImportWindowsEraConfiguration(TfrmPublic& data, const QString& packFile, TM
         }
         return fail(why);
     }
-    return reloadImported(data, backupFolder, confirmPrograms, result, error);
+    return reloadImported(data, packFile, true, backupFolder, confirmPrograms, result, error);
 }
 
 } // namespace ConfigPack

@@ -6,6 +6,7 @@
 
 #include "core/TfrmPublic.h"
 #include "core/db/TCandidateStore.h"
+#include "core/db/TDrawLog.h"
 #include "core/db/TLotteryDatabase.h"
 #include "core/settings/TSystemSettings.h"
 #include "render/EffectText.h"
@@ -290,6 +291,17 @@ TEST_F(OptionPack, ExportThenImportReproducesTheConfigurationInAFreshFolder)
     ASSERT_TRUE(result.backupFolder.startsWith(t.DataPath + QStringLiteral("Backup/"))) << s(result.backupFolder);
     EXPECT_EQ(readAll(result.backupFolder + QStringLiteral("config.ini")), oldConfig);
     EXPECT_TRUE(QFileInfo(result.backupFolder + QStringLiteral("Data/Corvadata.db")).isFile());
+
+    // The imported database's draw log ends with the import and still checks
+    // out.
+    EXPECT_TRUE(result.logWarning.isEmpty()) << s(result.logWarning);
+    QList<TDrawLogEntry> log;
+    TDbError logError;
+    ASSERT_TRUE(TDrawLog::Entries(target->database()->connection(), &log, &logError)) << s(logError.message);
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_TRUE(log.last().Event.contains("\"event\":\"configuration import\"")) << log.last().Event.toStdString();
+    EXPECT_TRUE(log.last().Event.contains("\"pack\":\"event.xpz\"")) << log.last().Event.toStdString();
+    EXPECT_TRUE(TDrawLog::Verify(target->database()->connection()).Ok);
 }
 
 TEST_F(OptionPack, AnImportThatFailsHalfWayPutsTheOldFilesBack)

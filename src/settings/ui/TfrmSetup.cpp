@@ -2400,7 +2400,8 @@ bool TfrmSetup::ImportConfig()
     if (m_main) {
         m_main->ApplyOptions();
     }
-    m_show(QStringLiteral("配置文件导入成功！\n原配置已备份到 \"%1\"").arg(QDir::toNativeSeparators(result.backupFolder)));
+    m_show(QStringLiteral("配置文件导入成功！\n原配置已备份到 \"%1\"").arg(QDir::toNativeSeparators(result.backupFolder))
+           + (result.logWarning.isEmpty() ? QString() : u'\n' + result.logWarning));
     return true;
 }
 
@@ -2448,6 +2449,7 @@ bool TfrmSetup::ImportWindowsEraConfig(const QString& packFile)
     m_reportViewer(QStringLiteral("旧版配置转换报告"),
                    QStringLiteral("配置文件导入成功！\n被替换的文件已备份到 \"%1\"\n\n")
                            .arg(QDir::toNativeSeparators(result.backupFolder))
+                       + (result.logWarning.isEmpty() ? QString() : result.logWarning + QStringLiteral("\n\n"))
                        + MigrationReportText(report));
     return true;
 }
