@@ -40,6 +40,19 @@ dismissNotice() { # the sound notice of a machine without sound, when it showed
     fi
 }
 
+waitPastNotices() { # window title: answers each sound notice until that window shows (20 s)
+    for _ in $(seq 1 100); do
+        if visible "^提示"; then
+            sleep 0.5
+            xdotool key Return
+            sleep 1
+        fi
+        visible "$1" && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
 startProgram() { # log file name, program arguments...
     HOME="$app/../home" ./corvala "${@:2}" >"$out/$1" 2>&1 &
     pid=$!

@@ -18,16 +18,7 @@ if [[ "${1:-}" == "--inner" ]]; then
     out=$3
     cd "$app"
     startProgram corvala.log
-    for _ in $(seq 1 100); do
-        if visible "^提示"; then
-            sleep 0.5
-            xdotool key Return
-            sleep 1
-        fi
-        visible "朔弦全能抽奖软件" && break
-        sleep 0.2
-    done
-    waitVisible "朔弦全能抽奖软件" 5 || fail "the main window never showed"
+    waitPastNotices "朔弦全能抽奖软件" || waitVisible "朔弦全能抽奖软件" 5 || fail "the main window never showed"
     sleep 2
     xdotool key ctrl+x
     waitVisible "^密码验证$" 5 || fail "Ctrl+X asked no administrator password"
