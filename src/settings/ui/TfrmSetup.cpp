@@ -12,6 +12,7 @@
 #include "mainwin/ui/TfrmMain.h"
 #include "prizes/ui/TfrmPrizeAdvancedEdit.h"
 #include "prizes/ui/TfrmPrizeEdit.h"
+#include "render/ChosenFont.h"
 #include "render/EffectText.h"
 #include "render/TAEffect.h"
 #include "render/TAFont.h"
@@ -1941,16 +1942,7 @@ void TfrmSetup::editFont(int which)
     if (!ok) {
         return;
     }
-    font.setName(chosen.family());
-    if (chosen.pointSize() > 0) {
-        font.setSize(chosen.pointSize());
-    }
-    int style = 0;
-    style |= chosen.bold() ? fsBold : 0;
-    style |= chosen.italic() ? fsItalic : 0;
-    style |= chosen.underline() ? fsUnderline : 0;
-    style |= chosen.strikeOut() ? fsStrikeOut : 0;
-    font.setStyle(style);
+    TakeChosenFont(chosen, font);
     QComboBox* sizes[3] = {m_textSize, m_listSize, m_titleSize};
     m_loading = true;
     sizes[which]->setEditText(QString::number(font.size()));
