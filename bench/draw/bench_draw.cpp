@@ -3,7 +3,6 @@
 // (read, filter, shuffle) and storing a stopped round (rows, count, history).
 // Each sits beside a plain SQLite baseline of the same work, so the report is
 // a ratio: the draw's cost over the bare database cost.
-#include "core/TAppPaths.h"
 #include "core/db/TCandidateStore.h"
 #include "core/db/TLotteryDatabase.h"
 #include "core/db/TWinnerStore.h"
@@ -15,10 +14,11 @@
 #include "draw/task/TSystemClock.h"
 #include "storage/TIniFileEx.h"
 
+#include "../common/BenchDatabase.h"
+
 #include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -35,21 +35,14 @@ public:
     QString message;
 };
 
-QString number(int i)
-{
-    return QStringLiteral("%1").arg(i, 7, 10, QLatin1Char('0'));
-}
+using BenchDatabase::number;
 
 // A program folder on disk with its database, prize file and a task.
-struct TDrawBench
+struct TDrawBench : BenchDatabase::TScratchFolder
 {
     explicit TDrawBench(const QString& name)
-        : db(name)
+        : TScratchFolder(name)
     {
-        paths = TAppPaths::forFolder(dir.path());
-        paths.ensureFolders();
-        QString error;
-        ok = db.open(paths.DatabaseFile, &error);
         prizeFile = std::make_unique<TIniFileEx>(paths.PrizeFile);
         settings.EachWinningOnce = true;
     }
@@ -72,10 +65,6 @@ struct TDrawBench
         return *drawTask;
     }
 
-    QTemporaryDir dir;
-    TAppPaths paths;
-    TLotteryDatabase db;
-    bool ok = false;
     std::unique_ptr<TIniFileEx> prizeFile;
     TSystemSettings settings;
     TPrizes prizes;
@@ -262,32 +251,10 @@ void BM_RecordWinnersBaseline(benchmark::State& state)
         state.SkipWithError("fixture failed");
         return;
     }
-    QStringList numbers;
-    for (int i = 0; i < count; ++i) {
-        numbers << number(i);
-    }
-    QSqlDatabase db = b.db.connection();
+    const QStringList numbers = BenchDatabase::numbers(count);
     int batchNo = 0;
     for (auto _ : state) {
-        ++batchNo;
-        db.transaction();
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("INSERT INTO winners (PrizeID, Prize, PrizeName, Added, DateTime, Number, BatchNo) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?)"));
-        q.bindValue(0, 0);
-        q.bindValue(1, QStringLiteral("三等奖"));
-        q.bindValue(2, QStringLiteral("保温杯"));
-        q.bindValue(3, 0);
-        q.bindValue(4, QStringLiteral("2024-01-20 19:30:00"));
-        q.bindValue(6, batchNo);
-        for (const QString& n : numbers) {
-            q.bindValue(5, n);
-            if (!q.exec()) {
-                state.SkipWithError(q.lastError().text().toUtf8().constData());
-                break;
-            }
-        }
-        db.commit();
+        BenchDatabase::insertRound(state, b.db.connection(), numbers, ++batchNo, false);
     }
     state.SetItemsProcessed(state.iterations() * count);
 }

@@ -3,7 +3,6 @@
 // the same rows without one, and a pool of candidates read with the hash of
 // its numbers against the ids alone. Each pair runs on the same database, so
 // the report is a ratio.
-#include "core/TAppPaths.h"
 #include "core/db/TCandidateStore.h"
 #include "core/db/TDrawLog.h"
 #include "core/db/TLotteryDatabase.h"
@@ -11,11 +10,10 @@
 #include "draw/task/TCandidatePool.h"
 #include "draw/task/TSodiumRandom.h"
 
+#include "../common/BenchDatabase.h"
+
 #include <QCoreApplication>
 #include <QJsonObject>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -24,42 +22,15 @@
 
 namespace {
 
-QString number(int i)
-{
-    return QStringLiteral("%1").arg(i, 7, 10, QLatin1Char('0'));
-}
-
-struct TLogBench
-{
-    explicit TLogBench(const QString& name)
-        : db(name)
-    {
-        paths = TAppPaths::forFolder(dir.path());
-        paths.ensureFolders();
-        ok = db.open(paths.DatabaseFile, nullptr);
-    }
-
-    QTemporaryDir dir;
-    TAppPaths paths;
-    TLotteryDatabase db;
-    bool ok = false;
-};
-
-QStringList roundNumbers(int count)
-{
-    QStringList numbers;
-    for (int i = 0; i < count; ++i) {
-        numbers << number(i);
-    }
-    return numbers;
-}
+using BenchDatabase::number;
+using TLogBench = BenchDatabase::TScratchFolder;
 
 // A round as the draw stores it: rows and the log entry in one transaction.
 void BM_RoundWithLog(benchmark::State& state)
 {
     const int count = int(state.range(0));
     TLogBench b(QStringLiteral("bench-log-round-%1").arg(count));
-    const QStringList numbers = roundNumbers(count);
+    const QStringList numbers = BenchDatabase::numbers(count);
     TWinnerStore store(b.db);
     TWinnerBatch batch;
     batch.Prize = QStringLiteral("三等奖");
@@ -86,30 +57,10 @@ void BM_RoundWithoutLog(benchmark::State& state)
 {
     const int count = int(state.range(0));
     TLogBench b(QStringLiteral("bench-nolog-round-%1").arg(count));
-    const QStringList numbers = roundNumbers(count);
-    QSqlDatabase db = b.db.connection();
+    const QStringList numbers = BenchDatabase::numbers(count);
     int batchNo = 0;
     for (auto _ : state) {
-        ++batchNo;
-        db.transaction();
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("INSERT INTO winners (PrizeID, Prize, PrizeName, Added, DateTime, Number, BatchNo) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?)"));
-        q.bindValue(0, 0);
-        q.bindValue(1, QStringLiteral("三等奖"));
-        q.bindValue(2, QStringLiteral("保温杯"));
-        q.bindValue(3, 0);
-        q.bindValue(4, QStringLiteral("2024-01-20 19:30:00"));
-        q.bindValue(6, batchNo);
-        for (const QString& n : numbers) {
-            q.bindValue(5, n);
-            if (!q.exec()) {
-                state.SkipWithError(q.lastError().text().toUtf8().constData());
-                break;
-            }
-            benchmark::DoNotOptimize(q.lastInsertId());
-        }
-        db.commit();
+        BenchDatabase::insertRound(state, b.db.connection(), numbers, ++batchNo, true);
     }
     state.SetItemsProcessed(state.iterations() * count);
 }

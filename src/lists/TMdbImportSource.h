@@ -2,6 +2,7 @@
 #pragma once
 
 #include "lists/TImportSource.h"
+#include "lists/TMdbFile.h"
 
 // Access databases (.mdb, Jet 3 and Jet 4) through mdbtools: every user
 // table, read whole when chosen.
@@ -9,17 +10,16 @@ class TMdbImportSource : public TImportSource
 {
 public:
     TMdbImportSource() = default;
-    ~TMdbImportSource() override;
+    ~TMdbImportSource() override = default;
     TMdbImportSource(const TMdbImportSource&) = delete;
     TMdbImportSource& operator=(const TMdbImportSource&) = delete;
 
     bool open(const QString& path, QString* error);
 
     bool isWorkbook() const override { return false; }
-    QStringList sheetNames() const override { return m_tables; }
+    QStringList sheetNames() const override { return m_file.tableNames(); }
     bool readSheet(int index, bool firstRowHeader, TImportSheet* out, QString* error) override;
 
 private:
-    void* m_mdb = nullptr; // MdbHandle*
-    QStringList m_tables;
+    TMdbFile m_file;
 };

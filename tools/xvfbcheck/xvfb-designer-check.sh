@@ -11,6 +11,8 @@
 # Needs xvfb-run, xdotool, xwd and ImageMagick's convert; run by hand, not by
 # ctest. Exits non-zero when a step did not happen.
 set -euo pipefail
+# shellcheck source=xvfb-common.sh
+source "$(dirname "$0")/xvfb-common.sh"
 
 template="模板样式02(喜庆红)"
 
@@ -19,18 +21,16 @@ if [[ "${1:-}" == "--inner" ]]; then
     out=$3
     tag=$4
     height=$5
-    # shot, waitFor and fail; they use $out and $pid.
-    source "$(dirname "$0")/xvfb-common.sh"
     snap() { shot "$tag-$1"; }
     dismissNotices() { # the sound notice of a machine without sound
         for _ in $(seq 1 25); do
-            if xdotool search --onlyvisible --name "^提示" >/dev/null 2>&1; then
+            if visible "^提示"; then
                 sleep 0.5
                 xdotool key Return
                 sleep 1
                 return 0
             fi
-            xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && return 0
+            visible "$1" && return 0
             sleep 0.2
         done
     }
@@ -49,8 +49,7 @@ if [[ "${1:-}" == "--inner" ]]; then
     button() { xdotool mousemove "$1" "$bar" click 1; sleep 1.2; }
 
     cd "$app"
-    HOME="$app/../home" ./corvala --design "$template" >"$out/$tag-designer.log" 2>&1 &
-    pid=$!
+    startProgram "$tag-designer.log" --design "$template"
     dismissNotices "抽奖界面设计"
     waitFor "抽奖界面设计" 10 || fail "the designer never showed"
     sleep 2
@@ -105,8 +104,7 @@ if [[ "${1:-}" == "--inner" ]]; then
     kill -0 "$pid" 2>/dev/null && fail "退出 left the designer open"
 
     # The draw screen with the saved template.
-    HOME="$app/../home" ./corvala >"$out/$tag-draw.log" 2>&1 &
-    pid=$!
+    startProgram "$tag-draw.log"
     dismissNotices "朔弦全能抽奖软件"
     waitFor "朔弦全能抽奖软件" 10 || fail "the main window never showed"
     sleep 2
@@ -118,30 +116,15 @@ if [[ "${1:-}" == "--inner" ]]; then
     xdotool key Return
     sleep 2
     snap 10-draw-screen
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
+    stopProgram
     exit 0
 fi
 
-build=${1:?usage: $0 BUILD_DIR [SHOT_DIR]}
-build=$(cd "$build" && pwd)
-shots=${2:-$build/xvfbcheck-designer}
-mkdir -p "$shots"
-shots=$(cd "$shots" && pwd)
-rm -f "$shots"/*.png
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+prepareShots designer "${1:?usage: $0 BUILD_DIR [SHOT_DIR]}" "${2:-}"
+makeWork
 for size in ${SCREENS:-1920x1080 1024x768}; do
-    rm -rf "$work/app" "$work/home"
-    mkdir -p "$work/app" "$work/home"
-    printf 'pcm.!default {\n    type hw\n    card 99\n}\n' >"$work/home/.asoundrc"
-    for item in corvala Help Media Music Prize Skins Template; do
-        if [[ -e "$build/run/$item" ]]; then
-            cp -r "$build/run/$item" "$work/app/"
-        fi
-    done
+    prepareApp none corvala Help Media Music Prize Skins Template
     "$build/run/corvala-cli" ini set "$work/app/config.ini" "%General%" SceneTemplate "$template"
-    xvfb-run -a -s "-screen 0 ${size}x24" "$0" --inner "$work/app" "$shots" "$size" "${size#*x}"
+    onScreen "$size" "$work/app" "$shots" "$size" "${size#*x}"
 done
 echo "Screenshots in $shots"

@@ -10,21 +10,20 @@
 # xvfb-run, xdotool, xwd and ImageMagick; run by hand, not by ctest. Exits
 # non-zero when a window did not show.
 set -euo pipefail
+# shellcheck source=xvfb-common.sh
+source "$(dirname "$0")/xvfb-common.sh"
 
 if [[ "${1:-}" == "--inner" ]]; then
     showcase=$2
     out=$3
     tag=$4
-    # shot, waitFor and fail; they use $out and $pid.
-    source "$(dirname "$0")/xvfb-common.sh"
     step() { # mode, window title, shot name
         "$showcase" "$1" >"$out/$3.log" 2>&1 &
         pid=$!
         waitFor "$2" 15 || fail "$2 never showed ($1)"
         sleep 1.5
         shot "$3"
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
+        stopProgram
     }
     step inspector "编辑元件属性" "$tag-01-inspector"
     step text "文本编辑器" "$tag-02-text-editor"
@@ -33,16 +32,11 @@ if [[ "${1:-}" == "--inner" ]]; then
     exit 0
 fi
 
-build=${1:?usage: $0 BUILD_DIR [SHOT_DIR]}
-build=$(cd "$build" && pwd)
-shots=${2:-$build/xvfbcheck-inspector}
-mkdir -p "$shots"
-shots=$(cd "$shots" && pwd)
-rm -f "$shots"/*.png
+prepareShots inspector "${1:?usage: $0 BUILD_DIR [SHOT_DIR]}" "${2:-}"
 showcase="$build/tests/inspector_showcase"
 [[ -x "$showcase" ]] || { echo "build the target inspector_showcase first" >&2; exit 1; }
 
 for size in 1920x1080 1024x768; do
-    xvfb-run -a -s "-screen 0 ${size}x24" "$0" --inner "$showcase" "$shots" "$size"
+    onScreen "$size" "$showcase" "$shots" "$size"
 done
 echo "Screenshots in $shots"

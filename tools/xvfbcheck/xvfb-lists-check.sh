@@ -9,22 +9,18 @@
 # Needs xvfb-run, xdotool, xwd, ImageMagick's convert and python3; run by
 # hand, not by ctest. Exits non-zero when a step did not happen.
 set -euo pipefail
+# shellcheck source=xvfb-common.sh
+source "$(dirname "$0")/xvfb-common.sh"
 
 if [[ "${1:-}" == "--inner" ]]; then
     app=$2
     out=$3
     xlsx=$4
-    # shot, waitFor and fail; they use $out and $pid.
-    source "$(dirname "$0")/xvfb-common.sh"
     cd "$app"
-    HOME="$app/../home" ./corvala >"$out/corvala.log" 2>&1 &
-    pid=$!
+    startProgram corvala.log
     waitFor "朔弦全能抽奖软件" 20 || fail "the main window never showed"
     sleep 2
-    if xdotool search --name "^提示" >/dev/null 2>&1; then
-        xdotool key Return
-        sleep 1
-    fi
+    dismissNotice
     # The hot key of "抽奖名单管理".
     # A loaded machine may still be settling the window: try a few times.
     opened=no
@@ -116,27 +112,14 @@ if [[ "${1:-}" == "--inner" ]]; then
     exit 0
 fi
 
-build=${1:?usage: $0 BUILD_DIR [SHOT_DIR] [WIDTHxHEIGHT]}
-build=$(cd "$build" && pwd)
-shots=${2:-$build/xvfbcheck-lists}
+prepareShots lists "${1:?usage: $0 BUILD_DIR [SHOT_DIR] [WIDTHxHEIGHT]}" "${2:-}"
 size=${3:-1920x1080}
-mkdir -p "$shots"
-shots=$(cd "$shots" && pwd)
-rm -f "$shots"/*.png
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/app" "$work/home"
-printf 'pcm.!default {\n    type null\n}\n' >"$work/home/.asoundrc"
-for item in corvala corvala-cli Help Media Music Prize Skins Template; do
-    if [[ -e "$build/run/$item" ]]; then
-        cp -r "$build/run/$item" "$work/app/"
-    fi
-done
+makeWork
+prepareApp null corvala corvala-cli Help Media Music Prize Skins Template
 "$work/app/corvala-cli" init "$work/app" --sample-prizes >/dev/null
 python3 "$(dirname "$0")/make-xlsx.py" "$work/staff.xlsx" 200
 
-xvfb-run -a -s "-screen 0 ${size}x24" "$0" --inner "$work/app" "$shots" "$work/staff.xlsx"
+onScreen "$size" "$work/app" "$shots" "$work/staff.xlsx"
 
 count=$("$work/app/corvala-cli" lists "$work/app" | awk -F'\t' '$1 == 1 { print $3 }')
 echo "default list: $count candidates"

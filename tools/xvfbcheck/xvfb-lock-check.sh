@@ -9,39 +9,18 @@
 # Needs xvfb-run, xdotool, xwd and ImageMagick's convert; run by hand, not by
 # ctest. Exits non-zero when a step did not happen.
 set -euo pipefail
+# shellcheck source=xvfb-common.sh
+source "$(dirname "$0")/xvfb-common.sh"
 
 if [[ "${1:-}" == "--inner" ]]; then
     app=$2
     out=$3
-    shot() { xwd -root -silent | convert xwd:- "$out/$1.png"; }
-    waitFor() { # window title, seconds
-        local tries=$(($2 * 5))
-        for _ in $(seq 1 "$tries"); do
-            xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && return 0
-            sleep 0.2
-        done
-        return 1
-    }
+    # Only a window on screen counts here.
+    waitFor() { waitVisible "$@"; }
     locked() { xdotool search --onlyvisible --name "^屏幕保护$" >/dev/null 2>&1; }
-    fail() {
-        echo "FAILED: $1" >&2
-        shot failed
-        kill "$pid" 2>/dev/null || true
-        exit 1
-    }
     cd "$app"
-    HOME="$app/../home" ./corvala >"$out/corvala.log" 2>&1 &
-    pid=$!
-    for _ in $(seq 1 100); do
-        if xdotool search --onlyvisible --name "^提示" >/dev/null 2>&1; then
-            sleep 0.5
-            xdotool key Return
-            sleep 1
-        fi
-        xdotool search --onlyvisible --name "朔弦全能抽奖软件" >/dev/null 2>&1 && break
-        sleep 0.2
-    done
-    waitFor "朔弦全能抽奖软件" 5 || fail "the main window never showed"
+    startProgram corvala.log
+    waitPastNotices "朔弦全能抽奖软件" || waitVisible "朔弦全能抽奖软件" 5 || fail "the main window never showed"
     sleep 2
     xdotool key ctrl+o
     waitFor "操作提示" 5 || fail "Ctrl+O opened nothing"
@@ -84,23 +63,10 @@ if [[ "${1:-}" == "--inner" ]]; then
     exit 0
 fi
 
-build=${1:?usage: $0 BUILD_DIR [SHOT_DIR] [WIDTHxHEIGHT]}
-build=$(cd "$build" && pwd)
-shots=${2:-$build/xvfbcheck-lock}
+prepareShots lock "${1:?usage: $0 BUILD_DIR [SHOT_DIR] [WIDTHxHEIGHT]}" "${2:-}"
 size=${3:-1920x1080}
-mkdir -p "$shots"
-shots=$(cd "$shots" && pwd)
-rm -f "$shots"/*.png
+makeWork
+prepareApp none corvala Help Media Music Prize Skins Template
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/app" "$work/home"
-printf 'pcm.!default {\n    type hw\n    card 99\n}\n' >"$work/home/.asoundrc"
-for item in corvala Help Media Music Prize Skins Template; do
-    if [[ -e "$build/run/$item" ]]; then
-        cp -r "$build/run/$item" "$work/app/"
-    fi
-done
-
-xvfb-run -a -s "-screen 0 ${size}x24" "$0" --inner "$work/app" "$shots"
+onScreen "$size" "$work/app" "$shots"
 echo "Screenshots in $shots"

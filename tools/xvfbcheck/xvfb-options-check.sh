@@ -10,34 +10,15 @@
 # Needs xvfb-run, xdotool, xwd and ImageMagick's convert; run by hand, not by
 # ctest. Exits non-zero when a window did not show.
 set -euo pipefail
+# shellcheck source=xvfb-common.sh
+source "$(dirname "$0")/xvfb-common.sh"
 
 if [[ "${1:-}" == "--inner" ]]; then
     app=$2
     out=$3
-    # shellcheck source=xvfb-common.sh
-    source "$(dirname "$0")/xvfb-common.sh"
-    visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
-    waitVisible() {
-        local tries=$(($2 * 5))
-        for _ in $(seq 1 "$tries"); do
-            visible "$1" && return 0
-            sleep 0.2
-        done
-        return 1
-    }
     cd "$app"
-    HOME="$app/../home" ./corvala >"$out/corvala.log" 2>&1 &
-    pid=$!
-    for _ in $(seq 1 100); do
-        if visible "^提示"; then
-            sleep 0.5
-            xdotool key Return
-            sleep 1
-        fi
-        visible "朔弦全能抽奖软件" && break
-        sleep 0.2
-    done
-    waitVisible "朔弦全能抽奖软件" 5 || fail "the main window never showed"
+    startProgram corvala.log
+    waitPastNotices "朔弦全能抽奖软件" || waitVisible "朔弦全能抽奖软件" 5 || fail "the main window never showed"
     sleep 2
     xdotool key ctrl+x
     waitVisible "^密码验证$" 5 || fail "Ctrl+X asked no administrator password"
@@ -87,31 +68,17 @@ if [[ "${1:-}" == "--inner" ]]; then
     shot 10-template-menu
     xdotool key Escape
     sleep 0.5
-    exit_code=0
-    kill "$pid" 2>/dev/null || true
-    exit $exit_code
+    stopProgram
+    exit 0
 fi
 
-build=${1:?usage: $0 BUILD_DIR [SHOT_DIR] [WIDTHxHEIGHT]}
-build=$(cd "$build" && pwd)
-shots=${2:-$build/xvfbcheck-options}
+prepareShots options "${1:?usage: $0 BUILD_DIR [SHOT_DIR] [WIDTHxHEIGHT]}" "${2:-}"
 size=${3:-1920x1080}
-mkdir -p "$shots"
-shots=$(cd "$shots" && pwd)
-rm -f "$shots"/*.png
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/app" "$work/home"
-printf 'pcm.!default {\n    type hw\n    card 99\n}\n' >"$work/home/.asoundrc"
-for item in corvala Help Media Music Prize Skins Template; do
-    if [[ -e "$build/run/$item" ]]; then
-        cp -r "$build/run/$item" "$work/app/"
-    fi
-done
+makeWork
+prepareApp none corvala Help Media Music Prize Skins Template
 # Sample prizes fill the prize page.
 "$build/run/corvala-cli" init "$work/app" --sample-prizes >/dev/null
 "$build/run/corvala-cli" ini set "$work/app/corvala.ini" "%System%" AdminPassword 1234
 
-xvfb-run -a -s "-screen 0 ${size}x24" "$0" --inner "$work/app" "$shots"
+onScreen "$size" "$work/app" "$shots"
 echo "Screenshots in $shots"

@@ -11,21 +11,17 @@
 # Needs xvfb-run, xdotool, xwd, ImageMagick's convert and python3; run by
 # hand, not by ctest. Exits non-zero when a step did not happen.
 set -euo pipefail
+# shellcheck source=xvfb-common.sh
+source "$(dirname "$0")/xvfb-common.sh"
 
 if [[ "${1:-}" == "--inner" ]]; then
     app=$2
     out=$3
-    # shot, waitFor and fail; they use $out and $pid.
-    source "$(dirname "$0")/xvfb-common.sh"
     cd "$app"
-    HOME="$app/../home" ./corvala >"$out/corvala.log" 2>&1 &
-    pid=$!
+    startProgram corvala.log
     waitFor "朔弦全能抽奖软件" 20 || fail "the main window never showed"
     sleep 2
-    if xdotool search --name "^提示" >/dev/null 2>&1; then
-        xdotool key Return
-        sleep 1
-    fi
+    dismissNotice
     opened=no
     for _ in 1 2 3 4; do
         xdotool key ctrl+z
@@ -82,23 +78,11 @@ if [[ "${1:-}" == "--inner" ]]; then
     exit 0
 fi
 
-build=${1:?usage: $0 BUILD_DIR [SHOT_DIR] [WIDTHxHEIGHT]}
-build=$(cd "$build" && pwd)
-shots=${2:-$build/xvfbcheck-winners}
+prepareShots winners "${1:?usage: $0 BUILD_DIR [SHOT_DIR] [WIDTHxHEIGHT]}" "${2:-}"
 size=${3:-1920x1080}
-mkdir -p "$shots"
-shots=$(cd "$shots" && pwd)
-rm -f "$shots"/*.png
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/app" "$work/home" "$work/photos"
-printf 'pcm.!default {\n    type null\n}\n' >"$work/home/.asoundrc"
-for item in corvala corvala-cli Help Media Music Prize Skins Template; do
-    if [[ -e "$build/run/$item" ]]; then
-        cp -r "$build/run/$item" "$work/app/"
-    fi
-done
+makeWork
+prepareApp null corvala corvala-cli Help Media Music Prize Skins Template
+mkdir -p "$work/photos"
 "$work/app/corvala-cli" init "$work/app" --sample-data >/dev/null
 "$work/app/corvala-cli" draw "$work/app" --prize 0 --all --seed 1 >/dev/null
 "$work/app/corvala-cli" draw "$work/app" --prize 1 --all --seed 2 >/dev/null
@@ -124,5 +108,5 @@ con.execute("UPDATE winners SET Receive = 1 WHERE ID = ?", (ids[2],))
 con.commit()
 PY
 
-xvfb-run -a -s "-screen 0 ${size}x24" "$0" --inner "$work/app" "$shots"
+onScreen "$size" "$work/app" "$shots"
 echo "Screenshots in $shots"

@@ -5,20 +5,9 @@
 #include <QFile>
 #include <QHash>
 
-#include <glib.h>
-// glib first: mdbtools.h uses its types without including it.
-#include <mdbtools.h>
-
 #include <limits>
-#include <memory>
-#include <vector>
 
 namespace {
-
-MdbHandle* handle(void* p)
-{
-    return static_cast<MdbHandle*>(p);
-}
 
 // A column's position by name, without regard to case; -1 when absent.
 int columnIndex(const QStringList& columns, const QString& name)
@@ -84,90 +73,18 @@ QString normalDateTime(const QString& text)
 
 } // namespace
 
-TMdbMigrationSource::~TMdbMigrationSource()
-{
-    if (m_mdb) {
-        mdb_close(handle(m_mdb));
-    }
-}
-
 bool TMdbMigrationSource::open(const QString& path, QString* error)
 {
-    // Jet 3 files keep text in the code page of the machine that wrote them:
-    // the old program ran on Chinese Windows. Jet 4 files are Unicode.
-    if (qEnvironmentVariableIsEmpty("MDB_JET3_CHARSET")) {
-        qputenv("MDB_JET3_CHARSET", "GBK");
-    }
     if (!QFile::exists(path)) {
         *error = QStringLiteral("找不到数据库文件%1").arg(path);
         return false;
     }
-    const QByteArray name = QFile::encodeName(path);
-    MdbHandle* mdb = mdb_open(name.constData(), MDB_NOFLAGS);
-    if (!mdb) {
-        *error = QStringLiteral("数据库文件%1已损坏或不是Access数据库(.mdb)").arg(path);
+    TMdbFile::OpenFault fault = TMdbFile::OpenFault::None;
+    if (!m_file.open(path, &fault)) {
+        *error = fault == TMdbFile::OpenFault::NotMdb
+                     ? QStringLiteral("数据库文件%1已损坏或不是Access数据库(.mdb)").arg(path)
+                     : QStringLiteral("无法读取数据库%1的表目录，文件可能已损坏").arg(path);
         return false;
-    }
-    m_mdb = mdb;
-    mdb_set_date_fmt(mdb, "%Y-%m-%d %H:%M:%S");
-    if (!mdb_read_catalog(mdb, MDB_TABLE)) {
-        *error = QStringLiteral("无法读取数据库%1的表目录，文件可能已损坏").arg(path);
-        return false;
-    }
-    for (unsigned int i = 0; i < mdb->num_catalog; ++i) {
-        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-        if (entry->object_type == MDB_TABLE && !mdb_is_system_table(entry)) {
-            m_tables.append(QString::fromUtf8(entry->object_name));
-        }
-    }
-    return true;
-}
-
-bool TMdbMigrationSource::readTable(const QString& tableName, QStringList* columnsOut, QList<QStringList>* rows,
-                                    QString* error) const
-{
-    columnsOut->clear();
-    rows->clear();
-    if (!m_mdb) {
-        *error = QStringLiteral("数据库未打开");
-        return false;
-    }
-    const QByteArray name = tableName.toUtf8();
-    MdbCatalogEntry* entry = mdb_get_catalogentry_by_name(handle(m_mdb), name.constData());
-    MdbTableDef* table = entry ? mdb_read_table(entry) : nullptr;
-    if (!table) {
-        *error = QStringLiteral("无法读取数据表“%1”").arg(tableName);
-        return false;
-    }
-    const std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)> guard(table, mdb_free_tabledef);
-    if (!mdb_read_columns(table) || mdb_rewind_table(table) != 0) {
-        *error = QStringLiteral("无法读取数据表“%1”的列").arg(tableName);
-        return false;
-    }
-    const unsigned int columns = table->num_cols;
-    std::vector<std::vector<char>> buffers(columns, std::vector<char>(MDB_BIND_SIZE + 1, 0));
-    std::vector<int> lengths(columns, 0);
-    std::vector<bool> textual(columns, true);
-    for (unsigned int c = 0; c < columns; ++c) {
-        auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, c));
-        columnsOut->append(QString::fromUtf8(col->name));
-        // Pictures and other binary values carry nothing the program keeps.
-        textual[c] = col->col_type != MDB_OLE && col->col_type != MDB_BINARY;
-        mdb_bind_column(table, static_cast<int>(c + 1), buffers[c].data(), &lengths[c]);
-    }
-    while (mdb_fetch_row(table)) {
-        QStringList row;
-        row.reserve(columns);
-        for (unsigned int c = 0; c < columns; ++c) {
-            QString text;
-            if (textual[c] && lengths[c] > 0) {
-                text = QString::fromUtf8(buffers[c].data(), qMin(lengths[c], int(MDB_BIND_SIZE)));
-            }
-            row.append(text);
-            buffers[c][0] = 0;
-            lengths[c] = 0;
-        }
-        rows->append(std::move(row));
     }
     return true;
 }
@@ -176,7 +93,7 @@ bool TMdbMigrationSource::ReadTables(TLegacyTables* out, QString* error)
 {
     *out = {};
     const auto find = [&](const QString& wanted) {
-        for (const QString& table : m_tables) {
+        for (const QString& table : m_file.tableNames()) {
             if (table.compare(wanted, Qt::CaseInsensitive) == 0) {
                 return table;
             }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/migrate/TLegacyTables.h"
+#include "lists/TMdbFile.h"
 
 #include <QStringList>
 
@@ -13,21 +14,23 @@ class TMdbMigrationSource final : public IMigrationSource
 {
 public:
     TMdbMigrationSource() = default;
-    ~TMdbMigrationSource() override;
+    ~TMdbMigrationSource() override = default;
     TMdbMigrationSource(const TMdbMigrationSource&) = delete;
     TMdbMigrationSource& operator=(const TMdbMigrationSource&) = delete;
 
     bool open(const QString& path, QString* error);
     // Every user table of the file.
-    QStringList tableNames() const { return m_tables; }
+    QStringList tableNames() const { return m_file.tableNames(); }
     // A whole table as text: column names, then one text per column and row
     // (empty for NULL). Yes/no columns read "1" or "0", dates
     // "yyyy-MM-dd hh:mm:ss".
-    bool readTable(const QString& table, QStringList* columns, QList<QStringList>* rows, QString* error) const;
+    bool readTable(const QString& table, QStringList* columns, QList<QStringList>* rows, QString* error) const
+    {
+        return m_file.readTable(table, columns, rows, error);
+    }
 
     bool ReadTables(TLegacyTables* out, QString* error) override;
 
 private:
-    void* m_mdb = nullptr; // MdbHandle*
-    QStringList m_tables;
+    TMdbFile m_file;
 };

@@ -7,6 +7,7 @@
 #include "TfrmDFFontEffectEditDlg.h"
 #include "TfrmStringsEditorDlg.h"
 #include "core/ui/TSharedDialogs.h"
+#include "render/ChosenFont.h"
 #include "render/TAFont.h"
 #include "render/ui/TAEffectText.h"
 
@@ -138,16 +139,7 @@ bool TDFPropertyInspector::editFont(const QModelIndex& index)
     if (!ok) {
         return false;
     }
-    font.setName(chosen.family());
-    if (chosen.pointSize() > 0) {
-        font.setSize(chosen.pointSize());
-    }
-    int style = 0;
-    style |= chosen.bold() ? fsBold : 0;
-    style |= chosen.italic() ? fsItalic : 0;
-    style |= chosen.underline() ? fsUnderline : 0;
-    style |= chosen.strikeOut() ? fsStrikeOut : 0;
-    font.setStyle(style);
+    TakeChosenFont(chosen, font);
     return m_model->setValue(index, QVariant::fromValue(font));
 }
 

@@ -13,6 +13,7 @@
 #include "mainwin/ui/TfrmMain.h"
 #include "prizes/ui/TfrmPrizeAdvancedEdit.h"
 #include "prizes/ui/TfrmPrizeEdit.h"
+#include "render/ChosenFont.h"
 #include "render/EffectText.h"
 #include "render/TAEffect.h"
 #include "render/TAFont.h"
@@ -63,6 +64,8 @@
 #include <QToolTip>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <initializer_list>
+#include <variant>
 
 namespace {
 
@@ -147,6 +150,28 @@ TTextLayout layoutOf(int setting)
     default:
         return tlCenter;
     }
+}
+
+// A row of controls, each text between them becoming a label, closed by a stretch.
+QHBoxLayout* controlRow(QWidget* parent, std::initializer_list<std::variant<QWidget*, QString>> parts)
+{
+    auto* row = new QHBoxLayout;
+    for (const auto& part : parts) {
+        if (const auto* text = std::get_if<QString>(&part)) {
+            row->addWidget(new QLabel(*text, parent));
+        } else {
+            row->addWidget(std::get<QWidget*>(part));
+        }
+    }
+    row->addStretch(1);
+    return row;
+}
+
+// The room a preview label has in its scroll area, less a margin.
+QSize previewRoom(const QLabel* preview, const QSize& margin)
+{
+    const auto* scroll = qobject_cast<QScrollArea*>(preview->parentWidget()->parentWidget());
+    return scroll ? scroll->viewport()->size() - margin : QSize(300, 100);
 }
 
 QString quoted(const QString& text)
@@ -472,11 +497,7 @@ QWidget* TfrmSetup::buildLookPage()
         }
     });
     connect(m_hue, &QSlider::sliderReleased, this, &TfrmSetup::redrawScenePreview);
-    connect(m_background, &QComboBox::currentIndexChanged, this, [this]() {
-        if (!m_loading) {
-            redrawScenePreview();
-        }
-    });
+    connect(m_background, &QComboBox::currentIndexChanged, this, &TfrmSetup::redrawScenePreview);
     connect(pickBack, &QPushButton::clicked, this, [this]() {
         if (TSharedDialogs::PickPictureInto(m_background, m_data.paths().MediaPath, this)) {
             redrawScenePreview();
@@ -685,32 +706,18 @@ QWidget* TfrmSetup::buildDrawPage()
     m_cellColour->setFixedWidth(48);
     m_cellAlpha = spin(0, 100, QStringLiteral("seCellAlpha"), text);
     m_cellSpacing = spin(0, 100, QStringLiteral("seCellSpacing"), text);
-    auto* cellRow = new QHBoxLayout;
-    cellRow->addWidget(m_cellColour);
-    cellRow->addWidget(new QLabel(QStringLiteral("不透明度："), text));
-    cellRow->addWidget(m_cellAlpha);
-    cellRow->addWidget(new QLabel(QStringLiteral("单元间距"), text));
-    cellRow->addWidget(m_cellSpacing);
-    cellRow->addStretch(1);
-    textForm->addRow(QStringLiteral("背景颜色："), cellRow);
+    textForm->addRow(QStringLiteral("背景颜色："),
+                     controlRow(text, {m_cellColour, QStringLiteral("不透明度："), m_cellAlpha,
+                                       QStringLiteral("单元间距"), m_cellSpacing}));
     m_textAlign = combo({QStringLiteral("水平居中"), QStringLiteral("左对齐"), QStringLiteral("右对齐")},
                         QStringLiteral("cbTextAlign"), text);
     m_textLayout = combo({QStringLiteral("垂直居中"), QStringLiteral("上对齐"), QStringLiteral("下对齐")},
                          QStringLiteral("cbTextLayout"), text);
     m_offsetX = spin(-200, 200, QStringLiteral("seOffsetX"), text);
     m_offsetY = spin(-200, 200, QStringLiteral("seOffsetY"), text);
-    auto* alignRow = new QHBoxLayout;
-    alignRow->addWidget(m_textAlign);
-    alignRow->addWidget(new QLabel(QStringLiteral("垂直对齐："), text));
-    alignRow->addWidget(m_textLayout);
-    alignRow->addStretch(1);
-    auto* offsetRow = new QHBoxLayout;
-    offsetRow->addWidget(m_offsetX);
-    offsetRow->addWidget(new QLabel(QStringLiteral("上下缩进："), text));
-    offsetRow->addWidget(m_offsetY);
-    offsetRow->addStretch(1);
-    textForm->addRow(QStringLiteral("水平对齐："), alignRow);
-    textForm->addRow(QStringLiteral("左右缩进："), offsetRow);
+    textForm->addRow(QStringLiteral("水平对齐："),
+                     controlRow(text, {m_textAlign, QStringLiteral("垂直对齐："), m_textLayout}));
+    textForm->addRow(QStringLiteral("左右缩进："), controlRow(text, {m_offsetX, QStringLiteral("上下缩进："), m_offsetY}));
 
     auto* format = new QGroupBox(QStringLiteral("显示格式(每个汉字占1位字符)"), page);
     auto* fgrid = new QGridLayout(format);
@@ -780,31 +787,15 @@ QWidget* TfrmSetup::buildDrawPage()
     });
     for (QSpinBox* box : {m_cellAlpha, m_cellSpacing, m_replaceStart, m_replaceEnd, m_interceptStart, m_interceptEnd,
                           m_offsetX, m_offsetY}) {
-        connect(box, &QSpinBox::valueChanged, this, [this]() {
-            if (!m_loading) {
-                redrawRollPreview();
-            }
-        });
+        connect(box, &QSpinBox::valueChanged, this, &TfrmSetup::redrawRollPreview);
     }
     for (QComboBox* box : {m_textAlign, m_textLayout}) {
-        connect(box, &QComboBox::currentIndexChanged, this, [this]() {
-            if (!m_loading) {
-                redrawRollPreview();
-            }
-        });
+        connect(box, &QComboBox::currentIndexChanged, this, &TfrmSetup::redrawRollPreview);
     }
     for (QCheckBox* box : {m_replace, m_intercept}) {
-        connect(box, &QCheckBox::toggled, this, [this]() {
-            if (!m_loading) {
-                redrawRollPreview();
-            }
-        });
+        connect(box, &QCheckBox::toggled, this, &TfrmSetup::redrawRollPreview);
     }
-    connect(m_replaceChar, &QLineEdit::textChanged, this, [this]() {
-        if (!m_loading) {
-            redrawRollPreview();
-        }
-    });
+    connect(m_replaceChar, &QLineEdit::textChanged, this, &TfrmSetup::redrawRollPreview);
     connect(m_rollPreview, &QWidget::customContextMenuRequested, this, [this]() {
         QString text = m_sampleText;
         if (m_input(QStringLiteral("更改文字"), QStringLiteral("请输入文字："), text) && !text.isEmpty()) {
@@ -829,16 +820,9 @@ QWidget* TfrmSetup::buildWinnerPage()
     m_titleStyle = combo({QStringLiteral("从左到右"), QStringLiteral("从上到下"), QStringLiteral("左-中-右"),
                           QStringLiteral("上-中-下")},
                          QStringLiteral("cbTitleStyle"), title);
-    auto* trow = new QHBoxLayout;
-    trow->addWidget(m_titleBack1);
-    trow->addWidget(new QLabel(QStringLiteral("结束："), title));
-    trow->addWidget(m_titleBack2);
-    trow->addWidget(new QLabel(QStringLiteral("不透明度："), title));
-    trow->addWidget(m_titleAlpha);
-    trow->addWidget(new QLabel(QStringLiteral("渐变方式："), title));
-    trow->addWidget(m_titleStyle);
-    trow->addStretch(1);
-    tform->addRow(QStringLiteral("背景色起始："), trow);
+    tform->addRow(QStringLiteral("背景色起始："),
+                  controlRow(title, {m_titleBack1, QStringLiteral("结束："), m_titleBack2, QStringLiteral("不透明度："),
+                                     m_titleAlpha, QStringLiteral("渐变方式："), m_titleStyle}));
 
     auto* list = new QGroupBox(QStringLiteral("名单"), page);
     auto* lform = new QFormLayout(list);
@@ -847,16 +831,9 @@ QWidget* TfrmSetup::buildWinnerPage()
     m_listBack2 = button(QString(), QStringLiteral("btListColour2"), list);
     m_listAlpha1 = spin(0, 100, QStringLiteral("seListAlpha1"), list);
     m_listAlpha2 = spin(0, 100, QStringLiteral("seListAlpha2"), list);
-    auto* lrow1 = new QHBoxLayout;
-    lrow1->addWidget(m_listBack1);
-    lrow1->addWidget(new QLabel(QStringLiteral("不透明度："), list));
-    lrow1->addWidget(m_listAlpha1);
-    lrow1->addWidget(new QLabel(QStringLiteral("背景色(双)："), list));
-    lrow1->addWidget(m_listBack2);
-    lrow1->addWidget(new QLabel(QStringLiteral("不透明度："), list));
-    lrow1->addWidget(m_listAlpha2);
-    lrow1->addStretch(1);
-    lform->addRow(QStringLiteral("背景色(单)："), lrow1);
+    lform->addRow(QStringLiteral("背景色(单)："),
+                  controlRow(list, {m_listBack1, QStringLiteral("不透明度："), m_listAlpha1, QStringLiteral("背景色(双)："),
+                                    m_listBack2, QStringLiteral("不透明度："), m_listAlpha2}));
     m_listStyle = combo({QStringLiteral("行间隔"), QStringLiteral("列间隔"), QStringLiteral("行列间隔"),
                          QStringLiteral("全部单色"), QStringLiteral("全部双色"), QStringLiteral("不填色")},
                         QStringLiteral("cbListStyle"), list);
@@ -864,23 +841,13 @@ QWidget* TfrmSetup::buildWinnerPage()
                         QStringLiteral("cbListAlign"), list);
     m_recNo = check(QStringLiteral("显示名单序号"), QStringLiteral("cbRecNo"), list);
     m_maxCols = spin(1, 100, QStringLiteral("seMaxCols"), list);
-    auto* lrow2 = new QHBoxLayout;
-    lrow2->addWidget(m_listStyle);
-    lrow2->addWidget(new QLabel(QStringLiteral("文本对齐："), list));
-    lrow2->addWidget(m_listAlign);
-    lrow2->addWidget(m_recNo);
-    lrow2->addWidget(new QLabel(QStringLiteral("限制每行显示个数："), list));
-    lrow2->addWidget(m_maxCols);
-    lrow2->addStretch(1);
-    lform->addRow(QStringLiteral("填色方式："), lrow2);
+    lform->addRow(QStringLiteral("填色方式："),
+                  controlRow(list, {m_listStyle, QStringLiteral("文本对齐："), m_listAlign, m_recNo,
+                                    QStringLiteral("限制每行显示个数："), m_maxCols}));
     m_backColour = button(QString(), QStringLiteral("btBackColour"), list);
     m_backAlpha = spin(0, 100, QStringLiteral("seBackAlpha"), list);
-    auto* lrow3 = new QHBoxLayout;
-    lrow3->addWidget(m_backColour);
-    lrow3->addWidget(new QLabel(QStringLiteral("不透明度："), list));
-    lrow3->addWidget(m_backAlpha);
-    lrow3->addStretch(1);
-    lform->addRow(QStringLiteral("背景颜色："), lrow3);
+    lform->addRow(QStringLiteral("背景颜色："),
+                  controlRow(list, {m_backColour, QStringLiteral("不透明度："), m_backAlpha}));
 
     auto* styles = new QHBoxLayout;
     m_preset = combo(WinnerPresets::Choices(), QStringLiteral("cbPreset"), page);
@@ -914,24 +881,12 @@ QWidget* TfrmSetup::buildWinnerPage()
         });
     }
     for (QSpinBox* box : {m_titleAlpha, m_listAlpha1, m_listAlpha2, m_maxCols, m_backAlpha}) {
-        connect(box, &QSpinBox::valueChanged, this, [this]() {
-            if (!m_loading) {
-                redrawWinnerPreview();
-            }
-        });
+        connect(box, &QSpinBox::valueChanged, this, &TfrmSetup::redrawWinnerPreview);
     }
     for (QComboBox* box : {m_titleStyle, m_listStyle, m_listAlign}) {
-        connect(box, &QComboBox::currentIndexChanged, this, [this]() {
-            if (!m_loading) {
-                redrawWinnerPreview();
-            }
-        });
+        connect(box, &QComboBox::currentIndexChanged, this, &TfrmSetup::redrawWinnerPreview);
     }
-    connect(m_recNo, &QCheckBox::toggled, this, [this]() {
-        if (!m_loading) {
-            redrawWinnerPreview();
-        }
-    });
+    connect(m_recNo, &QCheckBox::toggled, this, &TfrmSetup::redrawWinnerPreview);
     connect(m_preset, &QComboBox::activated, this, [this](int index) {
         if (index > 0) {
             ApplyPreset(index);
@@ -1371,20 +1326,11 @@ void TfrmSetup::LoadOptions()
     m_offsetY->setValue(s.TextListOffsetY);
 
     // winner display
-    showColour(m_titleBack1, s.WinnerTitleColor1);
-    showColour(m_titleBack2, s.WinnerTitleColor2);
-    m_titleAlpha->setValue(s.WinnerTitleAlpha);
-    m_titleStyle->setCurrentIndex(qMin(int(s.WinnerTitleStyle), 3));
-    showColour(m_listBack1, s.WinnerListColor1);
-    showColour(m_listBack2, s.WinnerListColor2);
-    m_listAlpha1->setValue(s.WinnerListAlpha1);
-    m_listAlpha2->setValue(s.WinnerListAlpha2);
-    m_listStyle->setCurrentIndex(qMin(int(s.WinnerListStyle), 5));
+    // The effect switches are not controls of this page: they are loaded with the fonts above.
+    showWinnerColours(WinnerPresets::FromSettings(s, false, false));
     m_listAlign->setCurrentIndex(qMin(int(s.WinnerListAlign), 2));
     m_recNo->setChecked(s.WinnerListRecNo);
     m_maxCols->setValue(s.WinnerListMaxCols);
-    showColour(m_backColour, s.WinnerBackColor);
-    m_backAlpha->setValue(s.WinnerBackAlpha);
     m_preset->setCurrentIndex(0);
     m_winnerOptions->LoadFrom(s);
 
@@ -2005,6 +1951,13 @@ int TfrmSetup::colourOf(const QPushButton* button)
     return button->property("colour").toInt();
 }
 
+QColor TfrmSetup::colourAt(const QPushButton* button, const QSpinBox* alpha)
+{
+    QColor colour = toQColor(colourOf(button));
+    colour.setAlpha(alpha->value() * 255 / 100);
+    return colour;
+}
+
 void TfrmSetup::chooseColour(QPushButton* button)
 {
     const QColor c = QColorDialog::getColor(toQColor(colourOf(button)), this, QStringLiteral("颜色"));
@@ -2031,16 +1984,7 @@ void TfrmSetup::editFont(int which)
     if (!ok) {
         return;
     }
-    font.setName(chosen.family());
-    if (chosen.pointSize() > 0) {
-        font.setSize(chosen.pointSize());
-    }
-    int style = 0;
-    style |= chosen.bold() ? fsBold : 0;
-    style |= chosen.italic() ? fsItalic : 0;
-    style |= chosen.underline() ? fsUnderline : 0;
-    style |= chosen.strikeOut() ? fsStrikeOut : 0;
-    font.setStyle(style);
+    TakeChosenFont(chosen, font);
     QComboBox* sizes[3] = {m_textSize, m_listSize, m_titleSize};
     m_loading = true;
     sizes[which]->setEditText(QString::number(font.size()));
@@ -2062,20 +2006,25 @@ void TfrmSetup::ApplyPreset(int number)
     showPreset(WinnerPresets::Style(number), number);
 }
 
-void TfrmSetup::showPreset(const TWinnerPreset& p, int presetIndex)
+void TfrmSetup::showWinnerColours(const TWinnerPreset& p)
 {
-    m_loading = true;
     showColour(m_titleBack1, p.TitleColor1);
     showColour(m_titleBack2, p.TitleColor2);
     m_titleAlpha->setValue(p.TitleAlpha);
-    m_titleStyle->setCurrentIndex(p.TitleStyle);
+    m_titleStyle->setCurrentIndex(qMin(p.TitleStyle, 3));
     showColour(m_listBack1, p.ListColor1);
     showColour(m_listBack2, p.ListColor2);
     m_listAlpha1->setValue(p.ListAlpha1);
     m_listAlpha2->setValue(p.ListAlpha2);
-    m_listStyle->setCurrentIndex(p.ListStyle);
+    m_listStyle->setCurrentIndex(qMin(p.ListStyle, 5));
     showColour(m_backColour, p.BackColor);
     m_backAlpha->setValue(p.BackAlpha);
+}
+
+void TfrmSetup::showPreset(const TWinnerPreset& p, int presetIndex)
+{
+    m_loading = true;
+    showWinnerColours(p);
     m_work->effects[kListFont].outline().setEnabled(p.Outline);
     m_work->effects[kListFont].shadow().setEnabled(p.Shadow);
     m_preset->setCurrentIndex(presetIndex);
@@ -2145,6 +2094,19 @@ void TfrmSetup::redrawScenePreview()
     m_scenePreview->setToolTip(failure);
 }
 
+QPixmap TfrmSetup::previewCanvas(const QSize& size) const
+{
+    // The scene as the audience sees it, or the draw screen's maroon before
+    // it has been drawn.
+    QPixmap pm(size);
+    pm.fill(QColor(0x80, 0, 0));
+    if (!m_sceneShot.isNull()) {
+        QPainter bg(&pm);
+        bg.drawPixmap(pm.rect(), m_sceneShot, QRect(QPoint(0, 0), m_sceneShot.size()));
+    }
+    return pm;
+}
+
 void TfrmSetup::redrawRollPreview()
 {
     if (m_loading) {
@@ -2166,22 +2128,13 @@ void TfrmSetup::redrawRollPreview()
     drawer.setLayout(layoutOf(m_textLayout->currentIndex()));
     const QSize measured = drawer.MeasureText(text, m_work->fonts[kTextFont], 0, 0);
     const int spacing = m_cellSpacing->value();
-    const auto* scroll = qobject_cast<QScrollArea*>(m_rollPreview->parentWidget()->parentWidget());
-    const QSize box = scroll ? scroll->viewport()->size() - QSize(5, 5) : QSize(300, 100);
+    const QSize box = previewRoom(m_rollPreview, QSize(5, 5));
     const QSize size(qMax(measured.width() + 2 * spacing + 20, box.width()),
                      qMax(measured.height() + 2 * spacing, box.height()));
-    QPixmap pm(size);
-    if (!m_sceneShot.isNull()) {
-        QPainter bg(&pm);
-        bg.drawPixmap(pm.rect(), m_sceneShot, QRect(QPoint(0, 0), m_sceneShot.size()));
-    } else {
-        pm.fill(QColor(0x80, 0, 0));
-    }
+    QPixmap pm = previewCanvas(size);
     QPainter p(&pm);
-    QColor cell = toQColor(colourOf(m_cellColour));
-    cell.setAlpha(m_cellAlpha->value() * 255 / 100);
     const QRect cellRect = pm.rect().adjusted(spacing, spacing, -spacing, -spacing);
-    p.fillRect(cellRect, cell);
+    p.fillRect(cellRect, colourAt(m_cellColour, m_cellAlpha));
     drawer.DrawText(p, text, cellRect.x() + m_offsetX->value(), cellRect.y() + m_offsetY->value(), cellRect.width(),
                     cellRect.height(), m_work->fonts[kTextFont]);
     p.end();
@@ -2212,21 +2165,14 @@ void TfrmSetup::redrawWinnerPreview()
         entrySize = entrySize.expandedTo(listDrawer.MeasureText(e, m_work->fonts[kListFont], 0, 0));
     }
     const int cols = qMax(1, qMin(m_maxCols->value(), 2));
-    const auto* scroll = qobject_cast<QScrollArea*>(m_winnerPreview->parentWidget()->parentWidget());
-    const QSize box = scroll ? scroll->viewport()->size() - QSize(21, 21) : QSize(300, 100);
+    const QSize box = previewRoom(m_winnerPreview, QSize(21, 21));
     const int width = qMax(qMax(titleSize.width(), cols * entrySize.width() + 30) + 2 * qAbs(m_offsetX->value()) + 10,
                            box.width());
     const int rows = (int(entries.size()) + cols - 1) / cols;
     const int height = qMax(titleSize.height() + rows * entrySize.height() + 20, box.height());
-    QPixmap pm(width, height);
-    pm.fill(QColor(0x80, 0, 0));
+    QPixmap pm = previewCanvas(QSize(width, height));
     QPainter p(&pm);
-    if (!m_sceneShot.isNull()) {
-        p.drawPixmap(pm.rect(), m_sceneShot, QRect(QPoint(0, 0), m_sceneShot.size()));
-    }
-    QColor back = toQColor(colourOf(m_backColour));
-    back.setAlpha(m_backAlpha->value() * 255 / 100);
-    p.fillRect(pm.rect(), back);
+    p.fillRect(pm.rect(), colourAt(m_backColour, m_backAlpha));
 
     const QRect titleRect(0, 0, width, titleSize.height() + 10);
     const bool vertical = m_titleStyle->currentIndex() % 2 == 1;
@@ -2271,9 +2217,8 @@ void TfrmSetup::redrawWinnerPreview()
             break;
         }
         if (style != 5) {
-            QColor fill = toQColor(colourOf(second ? m_listBack2 : m_listBack1));
-            fill.setAlpha((second ? m_listAlpha2 : m_listAlpha1)->value() * 255 / 100);
-            p.fillRect(cell.adjusted(1, 1, -1, -1), fill);
+            p.fillRect(cell.adjusted(1, 1, -1, -1),
+                       second ? colourAt(m_listBack2, m_listAlpha2) : colourAt(m_listBack1, m_listAlpha1));
         }
         listDrawer.DrawText(p, entries[i], cell.x(), cell.y(), cell.width(), cell.height(), m_work->fonts[kListFont]);
     }

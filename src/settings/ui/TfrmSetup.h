@@ -204,6 +204,7 @@ private:
     void chooseColour(QPushButton* button);
     static void showColour(QPushButton* button, int colour);
     static int colourOf(const QPushButton* button);
+    static QColor colourAt(const QPushButton* button, const QSpinBox* alpha);
     void editFont(int which);
     void editEffect(int which);
     void fontSizeTyped(int which, const QString& text);
@@ -211,6 +212,9 @@ private:
     void showScenePreview();
     void redrawRollPreview();
     void redrawWinnerPreview();
+    QPixmap previewCanvas(const QSize& size) const;
+    // The winner-list colours, opacities and fill styles, without redrawing.
+    void showWinnerColours(const TWinnerPreset& preset);
     // Puts a winner-list style into the controls and redraws the preview.
     void showPreset(const TWinnerPreset& preset, int presetIndex);
     void playPreview(int row);
