@@ -110,8 +110,6 @@ struct TBassPlay::TPrivate
 
     std::atomic<bool> loop{false};
     std::atomic<bool> wakePending{false};
-    // Read by the streaming thread in about-to-finish; written only while the
-    // pipeline is in NULL, when no streaming thread runs.
     QByteArray uri;
 
     QString filePath;
@@ -146,15 +144,6 @@ struct TBassPlay::TPrivate
             QMetaObject::invokeMethod(q, [q]() { q->drainBus(); }, Qt::QueuedConnection);
         }
         return GST_BUS_PASS;
-    }
-
-    static void onAboutToFinish(GstElement* element, gpointer data)
-    {
-        // Queue the same file again before this pass drains: no gap, no click.
-        auto* p = static_cast<TPrivate*>(data);
-        if (p->loop.load()) {
-            g_object_set(element, "uri", p->uri.constData(), nullptr);
-        }
     }
 
     // The filters sit inside the sink bin, behind playbin's own queue, so a
@@ -469,7 +458,6 @@ bool TBassPlay::Initialize()
     // Sound only: a file with pictures or video still plays its audio track.
     constexpr guint kPlayAudioOnly = 0x2;
     g_object_set(playbin, "flags", kPlayAudioOnly, "audio-sink", output, nullptr);
-    g_signal_connect(playbin, "about-to-finish", G_CALLBACK(&TPrivate::onAboutToFinish), d.get());
     d->bus = gst_element_get_bus(playbin);
     gst_bus_set_sync_handler(d->bus, &TPrivate::onBusMessage, d.get(), nullptr);
 
@@ -793,7 +781,11 @@ void TBassPlay::drainBus()
         case GST_MESSAGE_EOS:
             if (d->hasStream && d->state == TPlayState::psPlaying) {
                 if (d->loop.load()) {
-                    // Looping was switched on too late for the gapless queue.
+                    // A loop starts over here, on this thread. Queueing the
+                    // file again from playbin's about-to-finish makes playbin
+                    // switch sources on the streaming thread, and a stop or a
+                    // new file during that switch deadlocks the two threads
+                    // (GStreamer 1.22): the window would freeze on stage.
                     d->seek(0);
                 } else {
                     gst_element_set_state(d->playbin, GST_STATE_READY);

@@ -15,8 +15,8 @@ enum class TAudioOutput
 
 // The process's audio player over GStreamer: playbin whose audio sink is the
 // chain audioconvert ! equalizer-nbands ! audiopanorama ! freeverb ! volume !
-// level ! spectrum ! device (or fakesink). Loops are gapless (the next pass is queued before the current
-// one drains). Bus messages are handled from the Qt event loop, so the player
+// level ! spectrum ! device (or fakesink). A loop starts over with a seek
+// when the stream ends; all state changes are made from one thread. Bus messages are handled from the Qt event loop, so the player
 // must live in a thread that runs one (the GUI thread).
 //
 // Create it, connect OnInitMessage to the UI's message box, then call

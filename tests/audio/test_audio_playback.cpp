@@ -156,7 +156,8 @@ TEST_F(Playback, LoopingWrapsThePositionWithoutStopping)
             3000);
         EXPECT_TRUE(wrapped) << name;
         EXPECT_TRUE(m_player.IsPlaying()) << name;
-        EXPECT_GT(m_player.Level(), 0u) << name << ": sound went on after the loop point";
+        // The next pass starts with a seek, so the meter may read 0 for a moment.
+        EXPECT_TRUE(waitFor([this] { return m_player.Level() > 0; }, 1000)) << name << ": no sound after the loop point";
     }
 }
 
@@ -166,6 +167,27 @@ TEST_F(Playback, LoopSwitchedOffLetsTheStreamEnd)
     ASSERT_TRUE(waitForLength());
     m_player.SetLooping(false);
     EXPECT_TRUE(waitFor([this] { return m_player.State() == TPlayState::psStopped; }, 3000));
+}
+
+// The decoder reads ahead of the sink, so it runs dry well before the sound
+// ends: a stop or a new file in that stretch meets the player while it is
+// draining (and, when looping, queueing the next pass). None of them may hang.
+TEST_F(Playback, StopsAndFileChangesWhileTheDecoderDrainsNeverHang)
+{
+    const QString file = make(QStringLiteral("drain.mp3"), tones({{440.0, 0.5}}, 500));
+    ASSERT_FALSE(file.isEmpty());
+    for (const bool loop : {false, true}) {
+        for (int wait = 0; wait <= 500; wait += 25) {
+            ASSERT_TRUE(m_player.Play(file, loop)) << wait;
+            runFor(wait);
+            if (wait % 50 == 0) {
+                m_player.Stop();
+                EXPECT_EQ(m_player.State(), TPlayState::psStopped) << wait;
+                EXPECT_EQ(m_player.Position(), 0) << wait;
+                EXPECT_TRUE(m_player.HasStream()) << wait;
+            }
+        }
+    }
 }
 
 TEST_F(Playback, LevelFollowsTheSoundAndTheBalance)
