@@ -20,6 +20,21 @@ target_compile_definitions(corvala_common INTERFACE
 )
 target_compile_options(corvala_common INTERFACE -finput-charset=UTF-8 -fexec-charset=UTF-8)
 
+# Sanitizers go on every target at once: a library built with ASan linked into
+# a program without it does not link.
+if(CORVALA_BUILD_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "The fuzz targets need clang and its runtime (apt-get install clang libclang-rt-14-dev); "
+                            "configure with CC=clang CXX=clang++")
+    endif()
+    target_compile_options(corvala_common INTERFACE -fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer)
+    target_link_options(corvala_common INTERFACE -fsanitize=address)
+elseif(CORVALA_SANITIZE)
+    target_compile_options(corvala_common INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                    -fno-sanitize-recover=undefined)
+    target_link_options(corvala_common INTERFACE -fsanitize=address,undefined)
+endif()
+
 set(CMAKE_AUTOMOC ON)
 set(CMAKE_AUTORCC ON)
 set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
@@ -40,7 +55,8 @@ function(corvala_add_test name)
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CORVALA_RUN_DIR=${CORVALA_RUN_DIR};LC_ALL=C.UTF-8"
-        TIMEOUT 600)
+        TIMEOUT 600
+        SKIP_RETURN_CODE 77)
 endfunction()
 
 # corvala_add_bench(NAME SOURCES a.cpp ... LIBS lib ...)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 
+#include "RunAllTests.h"
+
 #include <gtest/gtest.h>
 
 // Widget tests run on the offscreen platform unless told otherwise.
@@ -11,5 +13,5 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return RunAllTests();
 }
