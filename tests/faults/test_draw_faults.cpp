@@ -89,8 +89,9 @@ void setPlan(TFaultPlan::TMode mode, int at = 0, int err = 0, const QByteArray& 
 class TProgram
 {
 public:
-    explicit TProgram(const QString& folder)
+    explicit TProgram(const QString& folder, quint64 seed = QRandomGenerator::global()->generate64())
         : data(folder)
+        , random(seed)
     {
         started = data.Startup();
         if (started) {
@@ -124,7 +125,7 @@ public:
     TfrmPublic data;
     bool started = false;
     TFakeClock clock;
-    TSeededRandom random{QRandomGenerator::global()->generate()};
+    TSeededRandom random;
     TCurrentPrize current;
     TFakeDrawView view;
     std::unique_ptr<TDrawTask> task;
@@ -338,6 +339,14 @@ TEST_F(DrawFaultsTest, AProcessKilledAtRandomMomentsLeavesAConsistentFolder)
     const QString folder = m_root.filePath(QStringLiteral("random"));
     // Rounds go on until the kill: candidates may win again here.
     makeFolder(folder, false);
+    // The kill moments and the children's draws follow one seed; a failure
+    // is replayed (as far as timing allows) with CORVALA_FAULT_SEED set to it.
+    bool seeded = false;
+    const quint64 seed = qEnvironmentVariable("CORVALA_FAULT_SEED").toULongLong(&seeded, 0);
+    const quint64 runSeed = seeded ? seed : QRandomGenerator::global()->generate64();
+    std::printf("[ faults   ] random kills with CORVALA_FAULT_SEED=%llu\n", static_cast<unsigned long long>(runSeed));
+    std::fflush(stdout);
+    QRandomGenerator moments(static_cast<quint32>(runSeed ^ (runSeed >> 32)));
     constexpr int kTrials = 150;
     int trials = 0;
     for (int trial = 0; trial < kTrials; ++trial, ++trials) {
@@ -346,7 +355,7 @@ TEST_F(DrawFaultsTest, AProcessKilledAtRandomMomentsLeavesAConsistentFolder)
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            TProgram p(folder);
+            TProgram p(folder, runSeed + quint64(trial));
             if (!p.started) {
                 ::_exit(3);
             }
@@ -368,12 +377,12 @@ TEST_F(DrawFaultsTest, AProcessKilledAtRandomMomentsLeavesAConsistentFolder)
             started = ::read(ready[0], &byte, 1) == 1;
         }
         ::close(ready[0]);
-        ::usleep(useconds_t(QRandomGenerator::global()->bounded(0, 25000)));
+        ::usleep(useconds_t(moments.bounded(0, 25000)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(started && !WIFEXITED(status)) << "the child could not start: " << WEXITSTATUS(status);
-        expectConsistent(folder, QStringLiteral("random kill %1").arg(trial));
+        expectConsistent(folder, QStringLiteral("random kill %1 (CORVALA_FAULT_SEED=%2)").arg(trial).arg(runSeed));
         if (HasFailure()) {
             break;
         }
