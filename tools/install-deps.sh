@@ -15,7 +15,7 @@ packages=(
     libsodium-dev libsqlite3-dev
     fonts-wqy-microhei
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth
+    xvfb xauth xdotool x11-apps imagemagick
     poppler-utils
     dpkg-dev desktop-file-utils appstream
 )
