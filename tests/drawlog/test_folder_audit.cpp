@@ -15,6 +15,8 @@
 #include "draw/task/TDrawHistory.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 
 #include <functional>
@@ -171,8 +173,11 @@ TEST_F(FolderAuditTest, APrizeFileThatContradictsTheWinnersIsRefusedAndNamed)
         file.DeleteKey(u"二等奖"_qs, u"Accumul"_qs);
         ASSERT_TRUE(file.UpdateFile());
     }
+    m_db->close(); // the command refuses a database someone holds
     const TRun run = RunProgram(QStringLiteral(CORVALA_CLI_PATH),
                                 {u"draw"_qs, m_dir.path(), u"--prize"_qs, u"1"_qs}, 60000);
+    QString error;
+    ASSERT_TRUE(m_db->open(m_paths.DatabaseFile, &error)) << error.toStdString();
     EXPECT_EQ(run.exitCode, 1) << run.out.toStdString();
     EXPECT_TRUE(run.err.contains(u"does not match the stored winners"_qs)) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(u"二等奖"_qs)) << run.err.toStdString();
@@ -451,8 +456,23 @@ TEST_F(FolderAuditTest, VerifyReadsAFolderItMayNotWrite)
     for (const QString& file : {m_paths.DatabaseFile, m_paths.PrizeFile, m_paths.HistoryFile}) {
         ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
     }
-    const QString program = command.takeFirst();
-    const TRun run = RunProgram(program, command + QStringList{u"verify"_qs, m_dir.path()}, 60000);
+    // A home the command may write, as any user has: its own data folder is
+    // not what this test is about.
+    QTemporaryDir home(scratchFolderTemplate());
+    ASSERT_TRUE(home.isValid());
+    ASSERT_TRUE(QFile::setPermissions(home.path(), readable | QFileDevice::WriteOwner | QFileDevice::WriteGroup
+                                                       | QFileDevice::WriteOther));
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"HOME"_qs, home.path());
+    env.insert(u"XDG_DATA_HOME"_qs, home.path() + u"/.local/share"_qs);
+    process.setProcessEnvironment(env);
+    process.start(command.takeFirst(), command + QStringList{u"verify"_qs, m_dir.path()});
+    TRun run;
+    if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit) {
+        run = {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+               QString::fromUtf8(process.readAllStandardError())};
+    }
     const QFileDevice::Permissions writable = readable | QFileDevice::WriteOwner;
     QFile::setPermissions(m_paths.DataPath, writable);
     QFile::setPermissions(m_dir.path(), writable);
