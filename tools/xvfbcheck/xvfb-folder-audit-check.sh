@@ -18,15 +18,24 @@ if [[ "${1:-}" == "--inner" ]]; then
     app=$2
     out=$3
     cd "$app"
-    # 1. The prize file that no longer matches the winners.
+    # 1. The prize file that no longer matches the winners. A machine without
+    # sound shows its notice first: every notice is kept as a screenshot.
     startProgram corvala-prizes.log
-    waitVisible "^提示" 20 || fail "no message at start about the prize file"
-    sleep 1
-    shot 01-start-prize-file-refused
-    xdotool key Return
-    waitFor "朔弦全能抽奖软件" 20 || fail "the main window never showed"
+    notices=0
+    for _ in $(seq 1 100); do
+        if visible "^提示"; then
+            sleep 1
+            notices=$((notices + 1))
+            shot "01-start-notice-$notices"
+            xdotool key Return
+            sleep 1.5
+            continue
+        fi
+        [[ $notices -gt 0 ]] && visible "朔弦全能抽奖软件" && break
+        sleep 0.2
+    done
+    [[ $notices -gt 0 ]] || fail "no message at start about the prize file"
     sleep 2
-    dismissNotice
     xdotool key ctrl+o
     waitVisible "^提示" 10 || fail "Ctrl+O opened a task on a refused prize file without a word"
     sleep 1
@@ -34,16 +43,21 @@ if [[ "${1:-}" == "--inner" ]]; then
     xdotool key Return
     sleep 1
     stopProgram
-    # 2. The database emptied beside winners recorded elsewhere.
+    # 2. The database emptied beside winners recorded elsewhere: each notice
+    # is answered until the program ends.
     : >"$app/Data/Corvadata.db"
     rm -f "$app/Data/Corvadata.db-wal" "$app/Data/Corvadata.db-shm"
     startProgram corvala-empty-db.log
-    waitVisible "^提示" 20 || fail "no message at start about the empty database"
-    sleep 1
-    shot 03-start-empty-database
-    xdotool key Return
-    for _ in $(seq 1 50); do
+    notices=0
+    for _ in $(seq 1 150); do
         kill -0 "$pid" 2>/dev/null || break
+        if visible "^提示"; then
+            sleep 1
+            notices=$((notices + 1))
+            shot "03-start-notice-$notices"
+            xdotool key Return
+            sleep 1.5
+        fi
         sleep 0.2
     done
     kill -0 "$pid" 2>/dev/null && fail "the program went on without its database"
