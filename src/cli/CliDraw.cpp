@@ -9,6 +9,7 @@
 #include "core/prizes/PrizeFile.h"
 #include "core/settings/SettingsFiles.h"
 #include "core/settings/TSystemSettings.h"
+#include "draw/task/TDrawAudit.h"
 #include "draw/task/TDrawHistory.h"
 #include "draw/task/TDrawTask.h"
 #include "draw/task/TNullDrawView.h"
@@ -213,6 +214,20 @@ int runDraw(const QStringList& args, QTextStream& out, QTextStream& err)
     }
     for (const QString& title : repaired) {
         err << "corvala-cli draw: repaired the drawn count of \"" << title << "\" after an interrupted round\n";
+    }
+    // What the recovery did not settle was changed outside the program; a
+    // draw on it would store winners under another prize or beyond its places.
+    QStringList mismatches;
+    if (!TDrawAudit::CheckPrizes(prizes, db.connection(), &mismatches, &error)) {
+        err << "corvala-cli draw: " << error << '\n';
+        return 1;
+    }
+    if (!mismatches.isEmpty()) {
+        err << "corvala-cli draw: " << paths.PrizeFile << " does not match the stored winners, nothing drawn:\n";
+        for (const QString& m : std::as_const(mismatches)) {
+            err << "  " << m << '\n';
+        }
+        return 1;
     }
 
     if (options.prize >= prizes.size()) {

@@ -7,12 +7,20 @@
 #include "CliSupport.h"
 #include "core/db/TDrawLog.h"
 #include "core/db/TLotteryDatabase.h"
+#include "core/prizes/PrizeFile.h"
+#include "draw/task/TDrawAudit.h"
+#include "draw/task/TDrawHistory.h"
+#include "draw/task/TDrawJournal.h"
 #include "draw/task/TVerifiableDraw.h"
+#include "storage/TIniFileEx.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <functional>
 
 namespace {
 
@@ -51,6 +59,53 @@ bool openDatabase(const QStringList& positional, const QString& command, TLotter
     return true;
 }
 
+struct TFolderCheck
+{
+    QString name;
+    QStringList problems;
+};
+
+// What the log alone cannot show: the prize file's counts and positions, the
+// history file and the candidates and pools the rounds drew from.
+QList<TFolderCheck> folderChecks(const TAppPaths& paths, const TLotteryDatabase& db)
+{
+    QList<TFolderCheck> checks;
+    const auto run = [&](const QString& name, const std::function<bool(QStringList*, QString*)>& check) {
+        TFolderCheck c{name, {}};
+        QString error;
+        if (!check(&c.problems, &error)) {
+            c.problems << error;
+        }
+        checks << c;
+    };
+    const QString prizeName = QFileInfo(paths.PrizeFile).fileName();
+    run(prizeName + QStringLiteral(" against the winners"), [&](QStringList* problems, QString* error) {
+        const TIniFileEx prizeFile(paths.PrizeFile);
+        if (prizeFile.hasError()) {
+            problems->append(prizeFile.errorString());
+            return true;
+        }
+        TPrizes prizes;
+        LoadPrizes(prizes, prizeFile);
+        return TDrawAudit::CheckPrizes(prizes, db.connection(), problems, error);
+    });
+    run(QFileInfo(paths.HistoryFile).fileName() + QStringLiteral(" against the log"),
+        [&](QStringList* problems, QString* error) {
+            QStringList lines;
+            if (!TDrawHistory::Load(paths.HistoryFile, &lines, error)) {
+                return false;
+            }
+            return TDrawAudit::CheckHistory(lines, db.connection(), problems, error);
+        });
+    run(QStringLiteral("candidates of the winners"), [&](QStringList* problems, QString* error) {
+        return TDrawAudit::CheckWinnerCandidates(db.connection(), problems, error);
+    });
+    run(QStringLiteral("pools of verifiable rounds"), [&](QStringList* problems, QString* error) {
+        return TDrawAudit::CheckPools(db.connection(), problems, error);
+    });
+    return checks;
+}
+
 int runVerify(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     QStringList positional;
@@ -74,11 +129,31 @@ int runVerify(const QStringList& args, QTextStream& out, QTextStream& err)
     const TDrawLogCheck check = TDrawLog::Verify(db.connection());
     out << "entries: " << check.Entries << '\n';
     out << "校验码 (head): " << (check.Head.isEmpty() ? QStringLiteral("-") : check.Head) << '\n';
-    if (!check.Ok) {
+    bool failed = !check.Ok;
+    if (check.Ok) {
+        out << "chain and winners: OK\n";
+    } else {
         err << "corvala-cli verify: FAILED: " << check.Problem << '\n';
+    }
+    // The files beside the database hold the same draw in other words.
+    const TAppPaths paths = CliProgramPaths(positional);
+    for (const TFolderCheck& c : folderChecks(paths, db)) {
+        if (c.problems.isEmpty()) {
+            out << c.name << ": OK\n";
+            continue;
+        }
+        failed = true;
+        for (const QString& p : c.problems) {
+            err << "corvala-cli verify: FAILED: " << c.name << ": " << p << '\n';
+        }
+    }
+    if (failed) {
+        if (QFileInfo::exists(TDrawJournal::fileNameIn(paths.DataPath))) {
+            err << "corvala-cli verify: note: " << TDrawJournal::fileNameIn(paths.DataPath)
+                << " holds a change the program has not settled yet (it does so at its next start)\n";
+        }
         return 1;
     }
-    out << "chain and winners: OK\n";
     if (!seed.isEmpty()) {
         const TVerifiableDraw::TCheck rounds = TVerifiableDraw::VerifyRounds(db.connection(), seed);
         if (!rounds.Ok) {
@@ -131,7 +206,9 @@ const TCliRegistry::Registrar verifyReg(
     {QStringLiteral("verify"),
      QStringLiteral("  corvala-cli verify [APPDIR] [--seed HEX]\n"
                     "                                  checks the draw log's hash chain against the winners and prints "
-                    "its head (校验码);\n"
+                    "its head (校验码),\n"
+                    "                                  prizes.cfg's counts, History.txt, the winners' candidates and the "
+                    "verifiable pools;\n"
                     "                                  with the revealed seed also redoes every verifiable round\n"),
      &runVerify});
 

@@ -6,6 +6,7 @@
 #include "core/db/TWinnerTextExport.h"
 #include "core/prizes/PrizeFile.h"
 #include "core/settings/SettingsFiles.h"
+#include "draw/task/TDrawAudit.h"
 #include "draw/task/TDrawEnvironment.h"
 #include "draw/task/TDrawHistory.h"
 #include "draw/task/TDrawTask.h"
@@ -70,7 +71,34 @@ bool TfrmPublic::Startup()
         return false;
     }
     recoverInterruptedRound();
+    checkPrizesAgainstWinners();
     return m_startupErrors.isEmpty();
+}
+
+void TfrmPublic::checkPrizesAgainstWinners()
+{
+    // Runs after the recovery, which settles the counts an interrupted round
+    // left behind: what still differs was changed outside the program (a
+    // line removed, sections swapped, an emptied or older file). Drawing on
+    // such a file adds winners beyond a prize's places or under another
+    // prize's position, so it is refused like a damaged one.
+    if (m_prizeIni->hasError()) {
+        return;
+    }
+    QStringList problems;
+    QString error;
+    if (!TDrawAudit::CheckPrizes(m_prizes, m_database->connection(), &problems, &error)) {
+        m_startupErrors << error;
+        return;
+    }
+    if (problems.isEmpty()) {
+        return;
+    }
+    m_prizeIni->Refuse(QStringLiteral("与中奖记录不符：") + problems.join(QStringLiteral("；")));
+    m_startupErrors << QStringLiteral("奖项文件“%1”与已抽出的中奖者不符，为免把中奖者记到别的奖项或超出名额，"
+                                      "不能用它抽奖，对它的更改也不会保存：\n%2\n请从备份恢复正确的奖项文件后重新启动"
+                                      "（corvala-cli verify 可检查整个文件夹）。")
+                           .arg(QFileInfo(m_paths.PrizeFile).fileName(), problems.join(u'\n'));
 }
 
 void TfrmPublic::recoverInterruptedRound()
@@ -123,6 +151,21 @@ bool TfrmPublic::openDatabase()
 {
     m_database = std::make_unique<TLotteryDatabase>(QStringLiteral("corvala-main"));
     QString error;
+    // A new empty database beside a prize file and a history that record
+    // winners would make those winners vanish without a word (and the next
+    // draw could pick them again); the old file is to be restored instead.
+    const QFileInfo file(m_paths.DatabaseFile);
+    if (!file.exists() || file.size() == 0) {
+        const QString recorded = TDrawAudit::WinnersRecordedOutside(m_prizes, HistoryLines);
+        if (!recorded.isEmpty()) {
+            m_startupErrors << QStringLiteral("抽奖数据库“%1”%2，但%3。为免丢失这些中奖者，没有新建空的数据库。\n"
+                                              "请从备份恢复该文件；若确实要重新开始，请先移走 prizes.cfg 和 History.txt。")
+                                   .arg(m_paths.DatabaseFile,
+                                        file.exists() ? QStringLiteral("是空文件") : QStringLiteral("不存在"),
+                                        recorded);
+            return false;
+        }
+    }
     if (!m_database->open(m_paths.DatabaseFile, &error)) {
         m_startupErrors << error;
         return false;

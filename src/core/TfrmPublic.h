@@ -107,6 +107,7 @@ Q_SIGNALS:
 private:
     bool openDatabase();
     void recoverInterruptedRound();
+    void checkPrizesAgainstWinners();
 
     TAppPaths m_paths;
     std::unique_ptr<TFolderLock> m_folderLock;

@@ -124,6 +124,12 @@ QString TMemIniFile::errorString() const
     return m_error;
 }
 
+void TMemIniFile::Refuse(const QString& reason)
+{
+    m_error = reason;
+    m_loadFailed = true;
+}
+
 QString TMemIniFile::fileName() const
 {
     return m_fileName;

@@ -32,6 +32,10 @@ public:
 
     bool hasError() const;
     QString errorString() const;
+    // Puts a file that read well into the error state of a damaged one, for
+    // content that contradicts what other files know: it stays readable in
+    // memory, and whoever checks hasError() before writing leaves it alone.
+    void Refuse(const QString& reason);
     QString fileName() const;
 
     QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;

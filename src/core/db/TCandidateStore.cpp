@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <optional>
 
 using namespace DbSupport;
 
@@ -320,6 +321,21 @@ bool TCandidateStore::addCandidates(const QList<TCandidate>& candidates, int* ad
     return !refused;
 }
 
+namespace {
+
+// A candidate's number as stored, before a change that the draw log records.
+bool storedNumber(QSqlDatabase& db, qint64 id, std::optional<QString>* number, TDbError* error)
+{
+    QSqlQuery q(db);
+    if (!run(q, QStringLiteral("SELECT Number FROM users WHERE ID = ?"), {id}, error)) {
+        return false;
+    }
+    *number = q.next() ? std::optional<QString>(q.value(0).toString()) : std::nullopt;
+    return true;
+}
+
+} // namespace
+
 bool TCandidateStore::updateCandidate(const TCandidate& candidate, TDbError* error)
 {
     if (!checkNumber(candidate.Number, error)) {
@@ -329,17 +345,38 @@ bool TCandidateStore::updateCandidate(const TCandidate& candidate, TDbError* err
     if (!connection(m_db, &db, error)) {
         return false;
     }
-    QSqlQuery q(db);
-    if (!run(q,
-             QStringLiteral("UPDATE users SET Number = ?, Memo = ?, ImageFile = ?, Group_ID = ?, ZoneNo = ? "
-                            "WHERE ID = ?"),
-             {candidate.Number, optionalText(candidate.Memo), optionalText(candidate.ImageFile), candidate.Group_ID,
-              optionalInt(candidate.ZoneNo), candidate.ID},
-             error)) {
-        explainDuplicate(candidate.Number, error);
+    TDbTransaction transaction(db);
+    if (!transaction.isActive()) {
+        return transactionFailed(transaction, error);
+    }
+    std::optional<QString> before;
+    if (!storedNumber(db, candidate.ID, &before, error)) {
         return false;
     }
-    return true;
+    {
+        QSqlQuery q(db);
+        if (!run(q,
+                 QStringLiteral("UPDATE users SET Number = ?, Memo = ?, ImageFile = ?, Group_ID = ?, ZoneNo = ? "
+                                "WHERE ID = ?"),
+                 {candidate.Number, optionalText(candidate.Memo), optionalText(candidate.ImageFile),
+                  candidate.Group_ID, optionalInt(candidate.ZoneNo), candidate.ID},
+                 error)) {
+            explainDuplicate(candidate.Number, error);
+            return false;
+        }
+    }
+    // A winner whose candidate is renumbered no longer finds it; the log
+    // says why, so a check of the winners' candidates can tell.
+    if (before && *before != candidate.Number
+        && !TDrawLog::Append(db,
+                             {QStringLiteral("candidate changed"),
+                              {{QStringLiteral("id"), candidate.ID},
+                               {QStringLiteral("from"), *before},
+                               {QStringLiteral("to"), candidate.Number}}},
+                             error)) {
+        return false;
+    }
+    return transaction.commit() || transactionFailed(transaction, error);
 }
 
 bool TCandidateStore::deleteCandidate(qint64 id, TDbError* error)
@@ -348,8 +385,28 @@ bool TCandidateStore::deleteCandidate(qint64 id, TDbError* error)
     if (!connection(m_db, &db, error)) {
         return false;
     }
-    QSqlQuery q(db);
-    return run(q, QStringLiteral("DELETE FROM users WHERE ID = ?"), {id}, error);
+    TDbTransaction transaction(db);
+    if (!transaction.isActive()) {
+        return transactionFailed(transaction, error);
+    }
+    std::optional<QString> number;
+    if (!storedNumber(db, id, &number, error)) {
+        return false;
+    }
+    if (number
+        && !TDrawLog::Append(db,
+                             {QStringLiteral("candidate deleted"),
+                              {{QStringLiteral("id"), id}, {QStringLiteral("number"), *number}}},
+                             error)) {
+        return false;
+    }
+    {
+        QSqlQuery q(db);
+        if (!run(q, QStringLiteral("DELETE FROM users WHERE ID = ?"), {id}, error)) {
+            return false;
+        }
+    }
+    return transaction.commit() || transactionFailed(transaction, error);
 }
 
 bool TCandidateStore::numberExists(const QString& number, bool* exists, TDbError* error) const
@@ -392,13 +449,27 @@ bool TCandidateStore::mergeMemos(int groupId, TDbError* error)
     if (!connection(m_db, &db, error)) {
         return false;
     }
-    QSqlQuery q(db);
-    // One statement: a merged number that collides with another candidate
-    // refuses the whole update.
-    return run(q,
-               QStringLiteral("UPDATE users SET Number = Number || CASE WHEN Memo IS NULL OR Memo = '' THEN '' "
-                              "ELSE ' ' || Memo END, Memo = NULL WHERE Group_ID = ?"),
-               {groupId}, error);
+    TDbTransaction transaction(db);
+    if (!transaction.isActive()) {
+        return transactionFailed(transaction, error);
+    }
+    // The numbers change, so winners drawn from the list no longer find
+    // their candidates: logged like a list that is emptied.
+    if (!logRemoval(db, QStringLiteral("memos merged"), groupId, error)) {
+        return false;
+    }
+    {
+        QSqlQuery q(db);
+        // One statement: a merged number that collides with another
+        // candidate refuses the whole update.
+        if (!run(q,
+                 QStringLiteral("UPDATE users SET Number = Number || CASE WHEN Memo IS NULL OR Memo = '' THEN '' "
+                                "ELSE ' ' || Memo END, Memo = NULL WHERE Group_ID = ?"),
+                 {groupId}, error)) {
+            return false;
+        }
+    }
+    return transaction.commit() || transactionFailed(transaction, error);
 }
 
 bool TCandidateStore::setZoneNoRange(int groupId, std::optional<int> zoneNo, qint64 fromId, qint64 toId,

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <QUrl>
 
 namespace {
 
@@ -151,6 +152,12 @@ bool TLotteryDatabase::open(const QString& file, QString* error, TOpenMode mode)
         }
         return false;
     }
+    if (mode == TOpenMode::omReadOnly && QFileInfo(file).size() == 0) {
+        if (error) {
+            *error = QStringLiteral("抽奖数据库“%1”是空文件（0 字节），其中没有任何中奖记录").arg(file);
+        }
+        return false;
+    }
     if (!openConnection(file, mode, error)) {
         close();
         return false;
@@ -194,6 +201,16 @@ bool TLotteryDatabase::openConnection(const QString& file, TOpenMode mode, QStri
     QString options = kConnectOptions;
     if (mode == TOpenMode::omReadOnly) {
         options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        // SQLite reads a WAL database only beside its shared-memory index,
+        // which it cannot create in a folder it may not write. Without a
+        // "-wal" file there is no log to read and nobody writing there, so
+        // the file is read as it stands.
+        const QFileInfo info(file);
+        if (!QFileInfo(info.absolutePath()).isWritable() && !QFileInfo::exists(file + QStringLiteral("-wal"))) {
+            options += QStringLiteral(";QSQLITE_OPEN_URI");
+            db.setDatabaseName(QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded)
+                               + QStringLiteral("?immutable=1"));
+        }
     }
     db.setConnectOptions(options);
     if (!db.open()) {

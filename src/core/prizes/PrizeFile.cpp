@@ -28,7 +28,8 @@ bool refuseDamagedFile(const TIniFileEx& prizeFile, QString* error)
         return false;
     }
     if (error) {
-        *error = QStringLiteral("奖项文件“%1”读取失败（%2），为免丢失其中的奖项，未保存任何更改。请修复或移走该文件后重新启动。")
+        *error = QStringLiteral("奖项文件“%1”不能使用（%2），为免丢失其中的奖项或错记中奖者，未保存任何更改。"
+                                "请修复该文件或从备份恢复后重新启动。")
                      .arg(QFileInfo(prizeFile.fileName()).fileName(), prizeFile.errorString());
     }
     return true;

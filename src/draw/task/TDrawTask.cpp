@@ -18,6 +18,7 @@
 #include "mainwin/hotkeys/ShortCut.h"
 #include "mainwin/hotkeys/TShortCutList.h"
 #include "storage/TAtomicFile.h"
+#include "storage/TIniFileEx.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -965,6 +966,14 @@ bool TDrawTask::insertSampleCandidates(QString* error)
 
 bool TDrawTask::EnsurePrizes()
 {
+    // A prize file that could not be read, or that contradicts the stored
+    // winners, would put this task's winners under the wrong prize or beyond
+    // its places (sample prizes in its stead would do the same).
+    if (m_env.prizeFile->hasError()) {
+        m_view.showMessage(QStringLiteral("奖项文件有误，不能开始抽奖：\n%1\n请修复奖项文件或从备份恢复后重新启动。")
+                               .arg(m_env.prizeFile->errorString()));
+        return false;
+    }
     if (!prizes().isEmpty()) {
         return true;
     }
@@ -1107,6 +1116,11 @@ bool TDrawTask::AddTemporaryPrize(const TPrize& prize, QString* error)
 
 bool TDrawTask::UndoLastBatch(QString* error)
 {
+    // The undone rows' count could not be written back into a refused file.
+    if (m_env.prizeFile->hasError()) {
+        *error = QStringLiteral("奖项文件有误，不能撤销：\n%1").arg(m_env.prizeFile->errorString());
+        return false;
+    }
     TWinnerStore store(*m_env.database);
     QList<TBatchWinner> rows;
     TDbError dbError;
