@@ -165,6 +165,7 @@ bool TMdbFile::open(const QString& path, OpenFault* fault)
         *fault = OpenFault::Truncated;
         return false;
     }
+    m_pages = size / mdb->fmt->pg_size;
     mdb_set_date_fmt(mdb, "%Y-%m-%d %H:%M:%S");
 
     // The table list is MSysObjects (its definition on page 2), read here
@@ -200,7 +201,9 @@ bool TMdbFile::open(const QString& path, OpenFault* fault)
     }
     TReadBudget budget(m_limits);
     QString reason;
+    qint64 objectRows = 0;
     while (mdb_fetch_row(table)) {
+        ++objectRows;
         if (!budget.take(4, 0, QStringLiteral("MSysObjects"), &reason)) {
             *fault = OpenFault::NoCatalog;
             return false;
@@ -219,6 +222,11 @@ bool TMdbFile::open(const QString& path, OpenFault* fault)
     }
     if (quiet.ranPastTheEnd() || !budget.timeLeft()) {
         *fault = OpenFault::Truncated;
+        return false;
+    }
+    // Every Access file lists at least its own system tables.
+    if (objectRows == 0) {
+        *fault = OpenFault::NoCatalog;
         return false;
     }
     *fault = OpenFault::None;
@@ -240,17 +248,22 @@ bool TMdbFile::readTable(const QString& tableName, QStringList* columnsOut, QLis
         return false;
     }
     TQuietLibrary quiet;
+    const auto pastTheEnd = [&] {
+        return QStringLiteral("数据表“%1”超出了文件末尾，文件不完整或已损坏").arg(tableName);
+    };
     const auto refuse = [&](const QString& reason) {
         columnsOut->clear();
         rows->clear();
         *error = reason;
         return false;
     };
-    MdbTableDef* table = mdb_read_table(&m_entries.at(size_t(index))->entry);
+    MdbCatalogEntry& entry = m_entries.at(size_t(index))->entry;
+    if (qint64(entry.table_pg) >= m_pages) {
+        return refuse(pastTheEnd());
+    }
+    MdbTableDef* table = mdb_read_table(&entry);
     if (!table) {
-        return refuse(quiet.ranPastTheEnd()
-                          ? QStringLiteral("数据表“%1”超出了文件末尾，文件不完整或已损坏").arg(tableName)
-                          : QStringLiteral("无法读取数据表“%1”").arg(tableName));
+        return refuse(quiet.ranPastTheEnd() ? pastTheEnd() : QStringLiteral("无法读取数据表“%1”").arg(tableName));
     }
     const std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)> guard(table, mdb_free_tabledef);
     if (!mdb_read_columns(table) || mdb_rewind_table(table) != 0) {
@@ -293,7 +306,7 @@ bool TMdbFile::readTable(const QString& tableName, QStringList* columnsOut, QLis
     // A page past the end reads as nothing: the table would come out short
     // without a word.
     if (quiet.ranPastTheEnd()) {
-        return refuse(QStringLiteral("数据表“%1”超出了文件末尾，文件不完整或已损坏").arg(tableName));
+        return refuse(pastTheEnd());
     }
     if (!budget.timeLeft()) {
         return refuse(QStringLiteral("读取数据表“%1”超过了%2秒，文件可能已损坏")

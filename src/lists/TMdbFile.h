@@ -64,4 +64,5 @@ private:
     std::vector<std::unique_ptr<TEntry>> m_entries;
     QStringList m_tables;
     TLimits m_limits;
+    qint64 m_pages = 0;
 };
