@@ -5,6 +5,7 @@
 #include "storage/TAtomicFile.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 void TDrawHistory::AppendRound(QStringList& lines, const QString& prize, int batchNo, const QStringList& numbers,
                                bool added, const QDateTime& when)
@@ -48,10 +49,18 @@ QList<QByteArray> rawLines(const QByteArray& bytes)
 }
 
 // Each line is decoded by itself, so a byte that does not decode can never
-// take the line end after it along, and Save finds the same lines again.
-QString decodedLine(const QByteArray& raw)
+// take the line end after it along, and Save finds the same lines again. One
+// stateless decoder serves all lines: making one per line cost more than the
+// decoding.
+QStringList decodedLines(const QList<QByteArray>& raw)
 {
-    return TextCodec::fromGbk(raw);
+    QStringDecoder decoder("GB18030", QStringConverter::Flag::Stateless);
+    QStringList lines;
+    lines.reserve(raw.size());
+    for (const QByteArray& line : raw) {
+        lines << decoder.decode(line);
+    }
+    return lines;
 }
 
 // Where the lines in memory start in the file: the first k for which the
@@ -61,11 +70,7 @@ QString decodedLine(const QByteArray& raw)
 qsizetype overlapStart(const QList<QByteArray>& raw, const QStringList& lines)
 {
     const qsizetype n = raw.size();
-    QStringList decoded;
-    decoded.reserve(n);
-    for (const QByteArray& line : raw) {
-        decoded << decodedLine(line);
-    }
+    const QStringList decoded = decodedLines(raw);
     for (qsizetype k = 0; k < n; ++k) {
         if (n - k > lines.size()) {
             continue;
@@ -96,9 +101,7 @@ bool TDrawHistory::Load(const QString& fileName, QStringList* lines, QString* er
         }
         return false;
     }
-    for (const QByteArray& raw : rawLines(file.readAll())) {
-        *lines << decodedLine(raw);
-    }
+    *lines = decodedLines(rawLines(file.readAll()));
     return true;
 }
 
