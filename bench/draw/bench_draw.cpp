@@ -271,7 +271,8 @@ void BM_HistorySave(benchmark::State& state)
     const bool keepBytes = state.range(0) != 0;
     BenchDatabase::TScratchFolder folder(QStringLiteral("bench-history-%1").arg(keepBytes));
     QStringList lines;
-    for (int round = 0; lines.size() < TDrawHistory::kMaxLines; ++round) {
+    // 160 rounds of 13 lines: past the limit, so trimmed to its last lines.
+    for (int round = 0; round < 160; ++round) {
         TDrawHistory::AppendRound(lines, QStringLiteral("三等奖"), round, BenchDatabase::numbers(10), false,
                                   QDateTime::currentDateTime());
     }
