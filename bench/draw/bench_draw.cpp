@@ -8,6 +8,7 @@
 #include "core/db/TWinnerStore.h"
 #include "core/prizes/PrizeFile.h"
 #include "core/settings/TSystemSettings.h"
+#include "draw/task/TDrawHistory.h"
 #include "draw/task/TDrawTask.h"
 #include "draw/task/TNullDrawView.h"
 #include "draw/task/TSodiumRandom.h"
@@ -17,6 +18,8 @@
 #include "../common/BenchDatabase.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -259,6 +262,39 @@ void BM_RecordWinnersBaseline(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_RecordWinnersBaseline)->Arg(10)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Saving History.txt after a round when it is full (2000 lines): the old
+// lines are found again in the file and written back byte for byte, only
+// the new block is encoded. The baseline encodes everything.
+void BM_HistorySave(benchmark::State& state)
+{
+    const bool keepBytes = state.range(0) != 0;
+    BenchDatabase::TScratchFolder folder(QStringLiteral("bench-history-%1").arg(keepBytes));
+    QStringList lines;
+    // 160 rounds of 13 lines: past the limit, so trimmed to its last lines.
+    for (int round = 0; round < 160; ++round) {
+        TDrawHistory::AppendRound(lines, QStringLiteral("三等奖"), round, BenchDatabase::numbers(10), false,
+                                  QDateTime::currentDateTime());
+    }
+    if (!TDrawHistory::Save(lines, folder.paths.HistoryFile, nullptr)) {
+        state.SkipWithError("fixture failed");
+        return;
+    }
+    int batch = 1000;
+    for (auto _ : state) {
+        TDrawHistory::AppendRound(lines, QStringLiteral("三等奖"), ++batch, BenchDatabase::numbers(10), false,
+                                  QDateTime::currentDateTime());
+        if (!keepBytes) {
+            // The whole text encoded, as every save did before.
+            QFile::remove(folder.paths.HistoryFile);
+        }
+        if (!TDrawHistory::Save(lines, folder.paths.HistoryFile, nullptr)) {
+            state.SkipWithError("save failed");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_HistorySave)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -5,8 +5,16 @@ bool TMdbImportSource::open(const QString& path, QString* error)
 {
     TMdbFile::OpenFault fault = TMdbFile::OpenFault::None;
     if (!m_file.open(path, &fault)) {
-        *error = fault == TMdbFile::OpenFault::NotMdb ? QStringLiteral("文件已损坏或不是Access数据库(.mdb)")
-                                                      : QStringLiteral("无法读取数据库的表目录，文件可能已损坏");
+        switch (fault) {
+        case TMdbFile::OpenFault::NotMdb:
+            *error = QStringLiteral("文件已损坏或不是Access数据库(.mdb)");
+            break;
+        case TMdbFile::OpenFault::Truncated:
+            *error = QStringLiteral("文件不完整（可能在复制或下载时被截断），已损坏，没有导入任何数据");
+            break;
+        default:
+            *error = QStringLiteral("无法读取数据库的表目录，文件可能已损坏");
+        }
         return false;
     }
     if (m_file.tableNames().isEmpty()) {

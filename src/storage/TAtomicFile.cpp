@@ -112,6 +112,7 @@ bool TAtomicFile::open()
 {
     cancel();
     m_failed = false;
+    m_inPlace = false;
     m_error.clear();
     struct stat existing = {};
     const bool exists = ::stat(m_target.constData(), &existing) == 0;
@@ -187,8 +188,9 @@ bool TAtomicFile::commit()
     // The new content is in place; only its survival of a power cut is in
     // doubt when the folder cannot be synced, and the caller hears of it.
     if (const int err = syncFolder(folderOf(m_target))) {
-        m_error = reasonText(err);
+        m_error = QStringLiteral("已保存，但未能确认写入磁盘（%1）").arg(reasonText(err));
         m_failed = true;
+        m_inPlace = true;
         return false;
     }
     return true;
@@ -206,16 +208,25 @@ void TAtomicFile::cancel()
     }
 }
 
-bool TAtomicFile::writeFile(const QString& fileName, QByteArrayView data, QString* error)
+bool TAtomicFile::writeFile(const QString& fileName, QByteArrayView data, QString* error, bool* inPlace)
 {
     TAtomicFile file(fileName);
-    if (file.open() && file.write(data) && file.commit()) {
-        return true;
+    const bool written = file.open() && file.write(data) && file.commit();
+    if (inPlace) {
+        *inPlace = file.inPlace();
     }
-    if (error) {
+    if (!written && error) {
         *error = file.errorString();
     }
-    return false;
+    return written;
+}
+
+QString TAtomicFile::failureText(const QString& failed, const QString& fileName, const QString& reason, bool inPlace)
+{
+    if (inPlace) {
+        return fileName + u' ' + reason;
+    }
+    return failed + QStringLiteral("：") + reason;
 }
 
 bool TAtomicFile::syncWrittenFile(const QString& fileName, QString* reason)

@@ -28,10 +28,20 @@ public:
     QString fileName() const { return m_fileName; }
     // The reason of the first failure, in the operator's words.
     QString errorString() const { return m_error; }
+    // After a failed commit(): the new content did replace the file, only the
+    // folder sync that makes the rename survive a power cut failed. Telling
+    // the operator "could not save" would then be wrong.
+    bool inPlace() const { return m_inPlace; }
 
-    // open + write + commit. On failure *error (optional) holds
-    // "<what>：<reason>" with the given wording for what failed.
-    static bool writeFile(const QString& fileName, QByteArrayView data, QString* error);
+    // open + write + commit. On failure *error (optional) holds the reason;
+    // when the new content is in place it says so ("已保存，但未能确认写入
+    // 磁盘（...）") and *inPlace (optional) is set, so that a caller never
+    // words it as a save that did not happen (see failureText).
+    static bool writeFile(const QString& fileName, QByteArrayView data, QString* error, bool* inPlace = nullptr);
+
+    // A caller's message for a failed writeFile: "<failed>：<reason>", or,
+    // when the file already holds the new content, "<fileName> <reason>".
+    static QString failureText(const QString& failed, const QString& fileName, const QString& reason, bool inPlace);
 
     // Removes the temporary files that a killed process left beside the
     // given files ("prizes.cfg.~Ab12Cd" beside "prizes.cfg"). Only safe while
@@ -54,5 +64,6 @@ private:
     QByteArray m_temporary;
     int m_fd = -1;
     bool m_failed = false;
+    bool m_inPlace = false;
     QString m_error;
 };

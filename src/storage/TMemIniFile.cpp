@@ -433,8 +433,10 @@ bool TMemIniFile::keepDamagedFile(QString* error)
             continue;
         }
         QString reason;
-        if (!TAtomicFile::writeFile(copyName, content, &reason)) {
-            return fail(QStringLiteral("无法保留损坏的文件 %1：%2").arg(copyName, reason));
+        bool inPlace = false;
+        if (!TAtomicFile::writeFile(copyName, content, &reason, &inPlace)) {
+            return fail(TAtomicFile::failureText(QStringLiteral("无法保留损坏的文件 %1").arg(copyName), copyName, reason,
+                                                 inPlace));
         }
         return true;
     }
@@ -463,9 +465,11 @@ bool TMemIniFile::UpdateFile(QString* error)
         data += "\r\n";
     }
     QString reason;
-    if (!TAtomicFile::writeFile(m_fileName, data, &reason)) {
+    bool inPlace = false;
+    if (!TAtomicFile::writeFile(m_fileName, data, &reason, &inPlace)) {
         if (error) {
-            *error = QStringLiteral("无法保存文件 %1：%2").arg(m_fileName, reason);
+            *error = TAtomicFile::failureText(QStringLiteral("无法保存文件 %1").arg(m_fileName), m_fileName, reason,
+                                              inPlace);
         }
         return false;
     }

@@ -564,6 +564,62 @@ TEST_F(DrawTaskTest, HistoryKeepsItsFormatAndItsLast1999LinesAfterAnOverflow)
     EXPECT_EQ(reread, m_history);
 }
 
+// History.txt may hold bytes that do not decode (a name saved by another
+// program, a cut multi-byte character). The next round appends its block and
+// writes those bytes back as they were, also when old lines are trimmed off
+// the front, never as the encoding of U+FFFD.
+TEST_F(DrawTaskTest, HistoryBytesThatDoNotDecodeSurviveTheNextRound)
+{
+    // 0x80 is no GB18030 byte at all; 0x81 0x30 ends a four-byte sequence too
+    // early; both are shown as U+FFFD.
+    const QByteArray badLine = QByteArray(" \xD5\xC5\xC8\xFD\x80") + QByteArray(" \x81\x30");
+    struct TCase
+    {
+        int oldLines; // plain lines before the bad one
+        int trimmed;  // of the file's first lines, gone after the round
+    };
+    for (const TCase& c : {TCase{2, 0}, TCase{1995, 2}}) {
+        SCOPED_TRACE(c.oldLines);
+        QByteArray before;
+        for (int i = 0; i < c.oldLines; ++i) {
+            before += "old " + QByteArray::number(i) + "\r\n";
+        }
+        before += badLine + "\r\n";
+        {
+            QFile file(m_paths.HistoryFile);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(before);
+        }
+        ASSERT_TRUE(TDrawHistory::Load(m_paths.HistoryFile, &m_history, nullptr));
+        ASSERT_TRUE(m_history.constLast().contains(QChar(0xFFFD)));
+        m_prizes = {prize(QStringLiteral("三等奖"), 2, 2)};
+        exec(QStringLiteral("DELETE FROM users"));
+        exec(QStringLiteral("DELETE FROM winners"));
+        addCandidates(2);
+        m_task.reset();
+        TDrawTask& t = task();
+        ASSERT_TRUE(t.OpenCurrentTask());
+        playRound();
+        ASSERT_TRUE(m_view.messages.isEmpty()) << m_view.messages.join(u'\n').toStdString();
+
+        QFile file(m_paths.HistoryFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray after = file.readAll();
+        // The old bytes, less the trimmed lines, then the new block.
+        qsizetype cut = 0;
+        for (int i = 0; i < c.trimmed; ++i) {
+            cut = before.indexOf('\n', cut) + 1;
+        }
+        const QByteArray kept = before.mid(cut);
+        ASSERT_TRUE(after.startsWith(kept)) << after.left(200).toStdString();
+        QStringList block;
+        ASSERT_TRUE(TDrawHistory::Load(m_paths.HistoryFile, &block, nullptr));
+        EXPECT_EQ(block, m_history);
+        const QString newBlock = m_history.mid(m_history.size() - 5).join(u"\r\n") + u"\r\n";
+        EXPECT_EQ(after.mid(kept.size()), TextCodec::toGbk(newBlock));
+    }
+}
+
 TEST_F(DrawTaskTest, ZoneFiltersBindTheirListsAndKeepCandidatesWithoutZoneOnNotIn)
 {
     QList<TCandidate> rows;

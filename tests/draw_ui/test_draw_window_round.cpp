@@ -3,10 +3,14 @@
 // screenshots of the draw window at full HD.
 #include "DrawWindowFixture.h"
 
+#include "storage/FileFault.h"
+
 #include <QCoreApplication>
 #include <QImage>
 #include <QSet>
 #include <QTest>
+
+#include <cerrno>
 
 #include <functional>
 #include <utility>
@@ -202,6 +206,56 @@ TEST_F(DrawWindowRoundTest, WinnersOfAStoppedRoundStayOnScreenThroughSceneLoads)
     scene().LoadScene();
     QCoreApplication::processEvents();
     EXPECT_TRUE(form().TextImageList()->overlayActive());
+}
+
+// A full disk from the third round on: prizes.cfg and History.txt cannot be
+// written, the database can. Every stop then says at once that the winners
+// are saved but those files are not, each time, before the next press.
+TEST_F(DrawWindowRoundTest, EveryStopWhoseFilesFailSaysSoAtOnce)
+{
+    m_prizes = {prize(QStringLiteral("一等奖"), 56, 14)};
+    addCandidates(80);
+    scene().ApplyAppearance(true);
+    ASSERT_TRUE(scene().OpenCurrentTask());
+    static bool diskFull = false;
+    diskFull = false;
+    FileFault::setHook([](FileFault::Op op, const QByteArray& path) {
+        const bool ours = path.contains("prizes.cfg") || path.contains("History.txt");
+        return diskFull && ours && (op == FileFault::Op::Create || op == FileFault::Op::Write) ? ENOSPC : 0;
+    });
+    for (int round = 1; round <= 4; ++round) {
+        SCOPED_TRACE(round);
+        diskFull = round >= 3;
+        const qsizetype before = m_sceneHost.messages.size();
+        clickMainButton();
+        ASSERT_EQ(scene().State(), dsRolling);
+        QTRY_COMPARE(form().TextImageList()->Count(), 14);
+        m_clock.advance(2);
+        clickMainButton();
+        EXPECT_EQ(m_prizes[0].Accumul, round * 14);
+        if (!diskFull) {
+            EXPECT_EQ(m_sceneHost.messages.size(), before);
+        } else {
+            ASSERT_EQ(m_sceneHost.messages.size(), before + 1);
+            const QString& told = m_sceneHost.messages.last();
+            EXPECT_TRUE(told.startsWith(QStringLiteral("中奖数据已保存，但："))) << told.toStdString();
+            EXPECT_TRUE(told.contains(QStringLiteral("prizes.cfg")) && told.contains(QStringLiteral("History.txt"))
+                        && told.contains(QStringLiteral("磁盘空间不足")))
+                << told.toStdString();
+        }
+        if (round < 4) {
+            ASSERT_EQ(scene().State(), dsContinue);
+            m_clock.advance(2);
+            clickMainButton();
+            ASSERT_EQ(scene().State(), dsReady);
+        }
+    }
+    FileFault::setHook(nullptr);
+    // The stored winners agree with the count on screen.
+    QStringList stored;
+    TDbError error;
+    ASSERT_TRUE(TWinnerStore(*m_db).winnerNumbersOfPrize(QStringLiteral("一等奖"), false, 0, &stored, &error));
+    EXPECT_EQ(stored.size(), 56);
 }
 
 TEST_F(DrawWindowRoundTest, ScreenshotsAtFullHd)

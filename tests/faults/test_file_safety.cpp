@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/TextCodec.h"
 #include "core/db/TLotteryDatabase.h"
+#include "draw/task/TDrawHistory.h"
 #include "storage/FileFault.h"
 #include "storage/PackFile.h"
 #include "storage/TAtomicFile.h"
@@ -86,6 +87,48 @@ TEST_F(FileSafetyTest, EveryFailingStepKeepsAWholeFileAndSaysWhy)
     g_injection = {Op::Write, 0};
     ASSERT_TRUE(TAtomicFile::writeFile(name, replacement, nullptr));
     EXPECT_EQ(readAll(name), replacement);
+}
+
+// The messages of the files the program keeps say what is true: before the
+// rename nothing was saved; once the rename is done the file holds the new
+// value, and only its survival of a power cut is unconfirmed.
+TEST_F(FileSafetyTest, AFailedFolderSyncSaysTheFileIsSavedButUnconfirmed)
+{
+    const QString name = path(QStringLiteral("prizes.cfg"));
+    const QString history = path(QStringLiteral("History.txt"));
+    FileFault::setHook(&injectOnce);
+    struct TCase
+    {
+        Op op;
+        bool saved;
+    };
+    for (const TCase& c : {TCase{Op::Write, false}, TCase{Op::Rename, false}, TCase{Op::SyncFolder, true}}) {
+        {
+            TIniFileEx ini(name);
+            ini.WriteString(QStringLiteral("一等奖"), QStringLiteral("Accumul"), QStringLiteral("1"));
+            g_injection = {Op::Write, 0};
+            ASSERT_TRUE(ini.UpdateFile(nullptr));
+        }
+        TIniFileEx ini(name);
+        ini.WriteString(QStringLiteral("一等奖"), QStringLiteral("Accumul"), QStringLiteral("2"));
+        g_injection = {c.op, EIO};
+        QString iniError;
+        EXPECT_FALSE(ini.UpdateFile(&iniError));
+        QString historyError;
+        EXPECT_FALSE(TDrawHistory::Save({QStringLiteral("第一行")}, history, &historyError));
+        g_injection = {Op::Write, 0};
+        for (const QString& error : {iniError, historyError}) {
+            EXPECT_EQ(error.contains(QStringLiteral("已保存，但未能确认写入磁盘")), c.saved) << error.toStdString();
+            EXPECT_EQ(error.contains(QStringLiteral("无法保存")), !c.saved) << error.toStdString();
+            EXPECT_TRUE(error.contains(QStringLiteral("磁盘读写错误"))) << error.toStdString();
+        }
+        TIniFileEx reread(name);
+        EXPECT_EQ(reread.ReadString(QStringLiteral("一等奖"), QStringLiteral("Accumul"), {}),
+                  c.saved ? QStringLiteral("2") : QStringLiteral("1"))
+            << int(c.op);
+        EXPECT_EQ(QFile::exists(history), c.saved) << int(c.op);
+        QFile::remove(history);
+    }
 }
 
 TEST_F(FileSafetyTest, AReplacedFileKeepsItsPermissions)

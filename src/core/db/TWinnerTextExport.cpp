@@ -170,9 +170,12 @@ bool TWinnerTextExport::ExportLastWinners(const TWinnerStore& winners, const QSt
     }
 
     QString reason;
-    if (!TAtomicFile::writeFile(path, TextCodec::toGbk(exportText(rows, now)), &reason)) {
+    bool inPlace = false;
+    if (!TAtomicFile::writeFile(path, TextCodec::toGbk(exportText(rows, now)), &reason, &inPlace)) {
         if (error) {
-            *error = QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(path), reason);
+            const QString shown = QDir::toNativeSeparators(path);
+            *error = TAtomicFile::failureText(QStringLiteral("无法写入文件“%1”").arg(shown), u'“' + shown + u'”',
+                                              reason, inPlace);
         }
         return false;
     }

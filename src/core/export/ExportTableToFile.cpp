@@ -29,11 +29,18 @@ QString writeFailed(const QString& fileName, const QString& reason)
     return QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(fileName), reason);
 }
 
+// The file holds the export; only the folder sync after the rename failed.
+QString unconfirmed(const QString& fileName, const QString& reason)
+{
+    return QStringLiteral("“%1”%2").arg(QDir::toNativeSeparators(fileName), reason);
+}
+
 bool saveBytes(const QString& fileName, const QByteArray& bytes, QString* error)
 {
     QString reason;
-    if (!TAtomicFile::writeFile(fileName, bytes, &reason)) {
-        setError(error, writeFailed(fileName, reason));
+    bool inPlace = false;
+    if (!TAtomicFile::writeFile(fileName, bytes, &reason, &inPlace)) {
+        setError(error, inPlace ? unconfirmed(fileName, reason) : writeFailed(fileName, reason));
         return false;
     }
     return true;
@@ -74,7 +81,7 @@ bool writeThroughTemporaryFile(const QString& fileName, Writer writer, QString* 
     }
     temporary.setAutoRemove(false);
     if (!TAtomicFile::syncFolderOf(fileName, &reason)) {
-        setError(error, writeFailed(fileName, reason));
+        setError(error, unconfirmed(fileName, QStringLiteral("已保存，但未能确认写入磁盘（%1）").arg(reason)));
         return false;
     }
     return true;

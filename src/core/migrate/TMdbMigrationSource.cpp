@@ -81,9 +81,16 @@ bool TMdbMigrationSource::open(const QString& path, QString* error)
     }
     TMdbFile::OpenFault fault = TMdbFile::OpenFault::None;
     if (!m_file.open(path, &fault)) {
-        *error = fault == TMdbFile::OpenFault::NotMdb
-                     ? QStringLiteral("数据库文件%1已损坏或不是Access数据库(.mdb)").arg(path)
-                     : QStringLiteral("无法读取数据库%1的表目录，文件可能已损坏").arg(path);
+        switch (fault) {
+        case TMdbFile::OpenFault::NotMdb:
+            *error = QStringLiteral("数据库文件%1已损坏或不是Access数据库(.mdb)").arg(path);
+            break;
+        case TMdbFile::OpenFault::Truncated:
+            *error = QStringLiteral("数据库文件%1不完整（可能在复制或下载时被截断），已损坏").arg(path);
+            break;
+        default:
+            *error = QStringLiteral("无法读取数据库%1的表目录，文件可能已损坏").arg(path);
+        }
         return false;
     }
     return true;

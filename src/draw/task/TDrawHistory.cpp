@@ -5,6 +5,7 @@
 #include "storage/TAtomicFile.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 void TDrawHistory::AppendRound(QStringList& lines, const QString& prize, int batchNo, const QStringList& numbers,
                                bool added, const QDateTime& when)
@@ -29,6 +30,64 @@ QString TDrawHistory::HeaderLine(const QString& prize, int batchNo, int count, c
            + when.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
+namespace {
+
+// The file's lines as bytes, without their line ends; a last empty line (the
+// file's final line end) is not a line.
+QList<QByteArray> rawLines(const QByteArray& bytes)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    for (QByteArray& line : lines) {
+        if (line.endsWith('\r')) {
+            line.chop(1);
+        }
+    }
+    if (!lines.isEmpty() && lines.constLast().isEmpty()) {
+        lines.removeLast();
+    }
+    return lines;
+}
+
+// Each line is decoded by itself, so a byte that does not decode can never
+// take the line end after it along, and Save finds the same lines again. One
+// stateless decoder serves all lines: making one per line cost more than the
+// decoding.
+QStringList decodedLines(const QList<QByteArray>& raw)
+{
+    QStringDecoder decoder("GB18030", QStringConverter::Flag::Stateless);
+    QStringList lines;
+    lines.reserve(raw.size());
+    for (const QByteArray& line : raw) {
+        lines << decoder.decode(line);
+    }
+    return lines;
+}
+
+// Where the lines in memory start in the file: the first k for which the
+// file's lines from k on are the first lines in memory (lines trimmed off the
+// front and rounds appended since the load leave such a k). -1 when the file
+// no longer matches what is in memory.
+qsizetype overlapStart(const QList<QByteArray>& raw, const QStringList& lines)
+{
+    const qsizetype n = raw.size();
+    const QStringList decoded = decodedLines(raw);
+    for (qsizetype k = 0; k < n; ++k) {
+        if (n - k > lines.size()) {
+            continue;
+        }
+        bool same = true;
+        for (qsizetype i = k; i < n && same; ++i) {
+            same = decoded.at(i) == lines.at(i - k);
+        }
+        if (same) {
+            return k;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
 bool TDrawHistory::Load(const QString& fileName, QStringList* lines, QString* error)
 {
     lines->clear();
@@ -42,29 +101,42 @@ bool TDrawHistory::Load(const QString& fileName, QStringList* lines, QString* er
         }
         return false;
     }
-    *lines = TextCodec::fromGbk(file.readAll()).split(u'\n');
-    for (QString& line : *lines) {
-        if (line.endsWith(u'\r')) {
-            line.chop(1);
-        }
-    }
-    if (!lines->isEmpty() && lines->constLast().isEmpty()) {
-        lines->removeLast();
-    }
+    *lines = decodedLines(rawLines(file.readAll()));
     return true;
 }
 
 bool TDrawHistory::Save(const QStringList& lines, const QString& fileName, QString* error)
 {
-    QString text;
-    for (const QString& line : lines) {
-        text += line + QStringLiteral("\r\n");
+    // What the file already holds is written back byte for byte: a line with
+    // bytes that do not decode (shown as U+FFFD) would otherwise come back as
+    // the encoding of U+FFFD, and the old record would be lost. Only the
+    // lines added since are encoded.
+    QByteArray data;
+    qsizetype encodedFrom = 0;
+    QFile existing(fileName);
+    if (!lines.isEmpty() && existing.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> raw = rawLines(existing.readAll());
+        existing.close();
+        const qsizetype k = overlapStart(raw, lines);
+        if (k >= 0) {
+            for (qsizetype i = k; i < raw.size(); ++i) {
+                data += raw.at(i);
+                data += "\r\n";
+            }
+            encodedFrom = raw.size() - k;
+        }
     }
-    const QByteArray data = TextCodec::toGbk(text);
+    QString text;
+    for (qsizetype i = encodedFrom; i < lines.size(); ++i) {
+        text += lines.at(i) + QStringLiteral("\r\n");
+    }
+    data += TextCodec::toGbk(text);
     QString reason;
-    if (!TAtomicFile::writeFile(fileName, data, &reason)) {
+    bool inPlace = false;
+    if (!TAtomicFile::writeFile(fileName, data, &reason, &inPlace)) {
         if (error) {
-            *error = QStringLiteral("无法保存抽奖记录 %1：%2").arg(fileName, reason);
+            *error = TAtomicFile::failureText(QStringLiteral("无法保存抽奖记录 %1").arg(fileName),
+                                              QStringLiteral("抽奖记录 %1").arg(fileName), reason, inPlace);
         }
         return false;
     }

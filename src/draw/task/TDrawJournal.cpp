@@ -183,9 +183,10 @@ bool TDrawJournal::write(const TNote& note, QString* error) const
         }
     }
     QString reason;
-    if (!TAtomicFile::writeFile(m_fileName, text.toUtf8(), &reason)) {
+    bool inPlace = false;
+    if (!TAtomicFile::writeFile(m_fileName, text.toUtf8(), &reason, &inPlace)) {
         if (error) {
-            *error = QStringLiteral("无法写入 %1：%2").arg(m_fileName, reason);
+            *error = TAtomicFile::failureText(QStringLiteral("无法写入 %1").arg(m_fileName), m_fileName, reason, inPlace);
         }
         return false;
     }

@@ -92,11 +92,14 @@ bool TSceneTemplateFile::WriteFile(const QString& fileName, const QByteArray& by
 {
     // Whole or not at all: a full disk keeps the template the operator had.
     QString reason;
-    if (TAtomicFile::writeFile(fileName, bytes, &reason)) {
+    bool inPlace = false;
+    if (TAtomicFile::writeFile(fileName, bytes, &reason, &inPlace)) {
         return true;
     }
     if (error) {
-        *error = QStringLiteral("无法保存模板文件\"%1\"：%2").arg(QFileInfo(fileName).fileName(), reason);
+        const QString name = QFileInfo(fileName).fileName();
+        *error = TAtomicFile::failureText(QStringLiteral("无法保存模板文件\"%1\"").arg(name),
+                                          QStringLiteral("模板文件\"%1\"").arg(name), reason, inPlace);
     }
     return false;
 }

@@ -550,9 +550,11 @@ bool TfrmWinnerListEdit::saveHistory(const QString& fileName, QString* error) co
     }
     // A full disk must not leave a short copy behind reported as saved.
     QString reason;
-    if (!TAtomicFile::writeFile(fileName, text, &reason)) {
+    bool inPlace = false;
+    if (!TAtomicFile::writeFile(fileName, text, &reason, &inPlace)) {
         if (error) {
-            *error = QStringLiteral("无法写入文件“%1”：%2").arg(fileName, reason);
+            *error = TAtomicFile::failureText(QStringLiteral("无法写入文件“%1”").arg(fileName), u'“' + fileName + u'”',
+                                              reason, inPlace);
         }
         return false;
     }

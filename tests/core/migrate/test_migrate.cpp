@@ -176,6 +176,23 @@ TEST(MdbMigrationSource, RefusesAFileThatIsNoAccessDatabase)
     EXPECT_TRUE(error.contains(QStringLiteral("损坏"))) << error.toStdString();
 }
 
+// A database copied short (cut at 1.5 MB, not at a page end) once made the
+// migration read for minutes into gigabytes of memory; it is refused at once.
+TEST(MdbMigrationSource, RefusesADatabaseCutShort)
+{
+    QFile whole(QStringLiteral(CORVALA_SHARED_TESTDATA "/mdb/nwind.mdb"));
+    if (!whole.open(QIODevice::ReadOnly)) {
+        GTEST_SKIP() << "shared fixture missing: " << whole.fileName().toStdString();
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Corvadata.mdb"));
+    writeFile(file, whole.read(1500000));
+    TMdbMigrationSource source;
+    QString error;
+    EXPECT_FALSE(source.open(file, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("截断")) && error.contains(file)) << error.toStdString();
+}
+
 TEST_F(MigrateTest, MapsTheThreeTablesWithTheirIdsAndReportsCollidingNumbers)
 {
     addDatabase();
