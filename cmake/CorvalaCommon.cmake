@@ -59,6 +59,16 @@ function(corvala_add_test name)
         SKIP_RETURN_CODE 77)
 endfunction()
 
+# corvala_add_font_variant(NAME): runs a test program that pins its fonts
+# (TestFonts::TPinnedFontEnvironment) once more with Noto CJK in place of
+# WenQuanYi, so its checks hold with either font set.
+function(corvala_add_font_variant name)
+    add_test(NAME ${name}_noto COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name}_noto PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CORVALA_RUN_DIR=${CORVALA_RUN_DIR};LC_ALL=C.UTF-8;CORVALA_TEST_FONT=noto"
+        TIMEOUT 600)
+endfunction()
+
 # corvala_add_bench(NAME SOURCES a.cpp ... LIBS lib ...)
 function(corvala_add_bench name)
     cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})

@@ -13,7 +13,7 @@ packages=(
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-alsa
     libfreexl-dev libminizip-dev libxlsxwriter-dev libgsf-1-dev mdbtools-dev
     libsodium-dev libsqlite3-dev
-    fonts-wqy-microhei
+    fonts-wqy-microhei fonts-noto-cjk fonts-hanazono
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool x11-apps imagemagick
     poppler-utils

@@ -12,6 +12,7 @@
 #include "mainwin/ui/TfrmMarqueeWinner.h"
 #include "prizes/ui/TTemporaryPrize.h"
 #include "prizes/ui/TfrmPrizeEdit.h"
+#include "render/CjkFonts.h"
 #include "render/TAFont.h"
 #include "winners/ui/TfrmWinnerListEdit.h"
 #include "settings/ui/TAccessDialogs.h"
@@ -49,6 +50,11 @@ int main(int argc, char** argv)
     // Stored settings name Windows faces ("宋体", "黑体"); map them to the
     // installed CJK faces before anything draws text.
     TAFont::InstallFaceSubstitutions();
+    // The windows' own texts (list manager, import preview, grids) fall back
+    // to the same CJK faces as the stage, so a rare name is drawn there too.
+    QFont appFont = QApplication::font();
+    AddCjkFallbacks(appFont);
+    QApplication::setFont(appFont);
     // Standard buttons and Qt's own dialogs (file dialogs too) in Chinese.
     if (QString error; !TSharedDialogs::InstallQtTranslations(&error)) {
         qWarning().noquote() << error;

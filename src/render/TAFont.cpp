@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TAFont.h"
 
+#include "CjkFonts.h"
 #include "ColorRules.h"
 #include "TTextRenderCache.h"
 
@@ -164,13 +165,10 @@ void TAFont::InstallFaceSubstitutions()
     installed = true;
     // Installed faces first as the show machines have them (Noto CJK), then
     // what every machine of ours has (WenQuanYi).
-    const QStringList serif = {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Source Han Serif SC"),
-                               QStringLiteral("AR PL UMing CN"),    QStringLiteral("Noto Sans CJK SC"),
-                               QStringLiteral("Source Han Sans SC"), QStringLiteral("WenQuanYi Micro Hei"),
-                               QStringLiteral("WenQuanYi Zen Hei"),  QStringLiteral("Droid Sans Fallback")};
-    const QStringList sans = {QStringLiteral("Noto Sans CJK SC"),   QStringLiteral("Source Han Sans SC"),
-                              QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("WenQuanYi Zen Hei"),
-                              QStringLiteral("Droid Sans Fallback"), QStringLiteral("AR PL UMing CN")};
+    const QStringList serif = QStringList{QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Source Han Serif SC"),
+                                          QStringLiteral("AR PL UMing CN")}
+        + CjkFallbackFamilies();
+    const QStringList sans = CjkFallbackFamilies() + QStringList{QStringLiteral("AR PL UMing CN")};
     const QStringList latinSans = {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
                                    QStringLiteral("DejaVu Sans")};
     const QStringList latinSerif = {QStringLiteral("Liberation Serif"), QStringLiteral("Tinos"),
@@ -208,6 +206,10 @@ QFont TAFont::toQFont(const TFont& font)
 {
     InstallFaceSubstitutions();
     QFont result(font.name());
+    // Characters the named face lacks (a rare name's Extension A character)
+    // come from the CJK faces in a known order, not from whatever face the
+    // system's matcher ranks first.
+    AddCjkFallbacks(result);
     // A positive height (a cell height) gives a negative size; its magnitude
     // is the nearest meaningful size.
     result.setPointSizeF(std::abs(font.size()));
@@ -309,14 +311,17 @@ void TAFont::DrawText(QPainter& graphics, const QString& text, qreal x, qreal y,
     const bool gradientOutline = outline.hollow() && gradual.enabled();
     const bool fast = outline.enabled() && upright && !m_exactPipeline && !gradientOutline;
 
+    // Qt's glyph cache puts baselines on whole pixels. Upright text puts its
+    // sprites and paths there too, so fill and outline meet and a text sits
+    // on the same baseline whichever road draws it: how far a face's ascent
+    // is from a whole pixel differs from font to font.
+    QPointF snapped = origin;
+    if (upright && !laid.runs.isEmpty() && !laid.runs.first().positions().isEmpty()) {
+        const qreal baseline = origin.y() + laid.runs.first().positions().first().y() + graphics.worldTransform().dy();
+        snapped.ry() += std::round(baseline) - baseline;
+    }
+
     if (fast) {
-        // Qt's glyph cache puts baselines on whole pixels; put the sprites'
-        // baseline there too so fill and outline meet.
-        QPointF snapped = origin;
-        if (!laid.runs.isEmpty() && !laid.runs.first().positions().isEmpty()) {
-            const qreal baseline = origin.y() + laid.runs.first().positions().first().y() + graphics.worldTransform().dy();
-            snapped.ry() += std::round(baseline) - baseline;
-        }
         if (shadow.enabled()) {
             drawRuns(graphics, snapped + shadowOffset, laid, shadowBrush);
         }
@@ -325,7 +330,7 @@ void TAFont::DrawText(QPainter& graphics, const QString& text, qreal x, qreal y,
         }
         blitOutlines(graphics, snapped, laid, ToARGB(m_effect.alpha(), outline.color()), penWidth);
     } else {
-        const QPainterPath path = textPath(origin, laid);
+        const QPainterPath path = textPath(snapped, laid);
         if (shadow.enabled()) {
             graphics.translate(shadowOffset);
             graphics.fillPath(path, shadowBrush);

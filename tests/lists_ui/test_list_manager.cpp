@@ -175,6 +175,51 @@ TEST_F(ListManager, CreateListImportTextAndCountRecords)
     EXPECT_EQ(s(refuse.messages.first()), "当前名单“二组”已存在数据，请先清空该名单内的数据后再删除！");
 }
 
+// U+0378 and U+0379 are unassigned: no font draws them, whatever is
+// installed, as the projector would show "李□".
+TEST_F(ListManager, NamesNoFontDrawsAreCountedInTheListAndAfterAnImport)
+{
+    const QString li = QStringLiteral("李") + QChar(0x0378);
+    const QString file = writeText(QStringLiteral("rare.txt"), li + QStringLiteral(",销售\r\n王五\r\n") + QChar(0x0379)
+                                                                   + QStringLiteral("丰\r\n"));
+    TModalScript import({TModalScript::press(QMessageBox::Ok)});
+    m_form->ImportFile(file);
+    ASSERT_TRUE(import.done());
+    ASSERT_EQ(import.messages.size(), 1);
+    EXPECT_EQ(s(import.messages.at(0)),
+              "数据导入完成！本次导入3条记录。\n2 个名字含有无法显示的字符，请看名单下方的提示。");
+    QLabel* notice = m_form->undrawableNotice();
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(s(notice->text()), "2 个名字含有无法显示的字符");
+    EXPECT_TRUE(notice->toolTip().contains(li + QStringLiteral("（U+0378）"))) << s(notice->toolTip());
+    EXPECT_TRUE(notice->toolTip().contains(QStringLiteral("U+0379"))) << s(notice->toolTip());
+
+    // A second import names only what it brought in; the list shows all.
+    const QString more = writeText(QStringLiteral("more.txt"), QStringLiteral("赵") + QChar(0x0378) + QStringLiteral("\r\n"));
+    TModalScript second({TModalScript::press(QMessageBox::Ok)});
+    m_form->ImportFile(more);
+    ASSERT_EQ(second.messages.size(), 1);
+    EXPECT_EQ(s(second.messages.at(0)), "数据导入完成！本次导入1条记录。\n1 个名字含有无法显示的字符，请看名单下方的提示。");
+    EXPECT_EQ(s(notice->text()), "3 个名字含有无法显示的字符");
+
+    // Mending the names in the grid takes the notice away.
+    TCandidateTableModel* model = m_form->candidateModel();
+    for (int row : {0, 2, 3}) {
+        ASSERT_TRUE(model->setData(model->index(row, TCandidateTableModel::colNumber),
+                                   QStringLiteral("名%1").arg(row), Qt::EditRole));
+    }
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_TRUE(notice->text().isEmpty());
+
+    // Names every font set draws leave it hidden, and an import says nothing more.
+    const QString plain = writeText(QStringLiteral("plain.txt"), QStringLiteral("张三\r\nAB 12\r\n"));
+    TModalScript third({TModalScript::press(QMessageBox::Ok)});
+    m_form->ImportFile(plain);
+    ASSERT_EQ(third.messages.size(), 1);
+    EXPECT_EQ(s(third.messages.at(0)), "数据导入完成！本次导入2条记录。");
+    EXPECT_FALSE(notice->isVisible());
+}
+
 TEST_F(ListManager, CancelledImportKeepsWhatCameBefore)
 {
     const QString file = writeText(QStringLiteral("dup.txt"), QStringLiteral("A\nB\nA\nC\n"));

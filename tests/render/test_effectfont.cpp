@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "TestFonts.h"
 #include "render/ColorRules.h"
 #include "render/TAFont.h"
 #include "render/TTextRenderCache.h"
@@ -403,8 +404,21 @@ TEST_F(EffectFont, MeasureAddsShadowAndOutlineAllowances)
     EXPECT_EQ(renderer.TextHeight(QStringLiteral("123456")), both.height());
 }
 
+// Each face puts its baseline at its own fraction of a pixel, so the two
+// roads are compared with both font sets a Debian desktop may have.
 TEST_F(EffectFont, FastRendererAgreesWithThePathPipeline)
 {
+    QStringList families;
+    QString reason;
+    for (const TestFonts::TKnownFont& known : {TestFonts::kWenQuanYi, TestFonts::kNotoSans}) {
+        const QString family = TestFonts::load(known, &reason);
+        if (!family.isEmpty()) {
+            families << family;
+        }
+    }
+    if (families.isEmpty()) {
+        GTEST_SKIP() << reason.toStdString();
+    }
     struct Case
     {
         int points;
@@ -425,26 +439,30 @@ TEST_F(EffectFont, FastRendererAgreesWithThePathPipeline)
         TAFont exact = fast;
         exact.setExactPipeline(true);
 
-        const TFont font = makeFont(c.points, QStringLiteral("黑体"), kWhite);
-        for (const QString& text : {QStringLiteral("802517"), QStringLiteral("张三丰")}) {
-            QImage a = blank(400, 100);
-            QImage b = blank(400, 100);
-            {
-                QPainter pa(&a);
-                QPainter pb(&b);
-                for (int i = 0; i < 3; ++i) {
-                    // Fractional positions, as in a grid of cells.
-                    fast.DrawText(pa, text, 3.3 + i * 0.25, 7.6 + i * 30, 390, 28 + c.points, font);
-                    exact.DrawText(pb, text, 3.3 + i * 0.25, 7.6 + i * 30, 390, 28 + c.points, font);
+        for (const QString& family : families) {
+            const TFont font = makeFont(c.points, family, kWhite);
+            for (const QString& text : {QStringLiteral("802517"), QStringLiteral("张三丰")}) {
+                SCOPED_TRACE(family.toStdString());
+                QImage a = blank(400, 100);
+                QImage b = blank(400, 100);
+                {
+                    QPainter pa(&a);
+                    QPainter pb(&b);
+                    for (int i = 0; i < 3; ++i) {
+                        // Fractional positions, as in a grid of cells.
+                        const qreal y = 7.6 + i * 30.3;
+                        fast.DrawText(pa, text, 3.3 + i * 0.25, y, 390, 28 + c.points, font);
+                        exact.DrawText(pb, text, 3.3 + i * 0.25, y, 390, 28 + c.points, font);
+                    }
                 }
+                ASSERT_FALSE(inkBox(a).isEmpty());
+                EXPECT_EQ(inkBox(a).adjusted(-1, -1, 1, 1).contains(inkBox(b)), true) << c.points;
+                // Qt puts glyph baselines on whole pixels, the paths keep the
+                // fraction: at 11 px that half pixel is most of every stroke.
+                const double allowed = c.points >= 20 ? 0.02 : 0.2;
+                EXPECT_LT(differingShare(a, b, 80), allowed) << c.points << " " << text.toStdString();
+                EXPECT_NEAR(inkSum(a), inkSum(b), inkSum(b) * 0.03) << c.points << " " << text.toStdString();
             }
-            ASSERT_FALSE(inkBox(a).isEmpty());
-            EXPECT_EQ(inkBox(a).adjusted(-1, -1, 1, 1).contains(inkBox(b)), true) << c.points;
-            // Qt puts glyph baselines on whole pixels, the paths keep the
-            // fraction: at 11 px that half pixel is most of every stroke.
-            const double allowed = c.points >= 20 ? 0.02 : 0.2;
-            EXPECT_LT(differingShare(a, b, 80), allowed) << c.points << " " << text.toStdString();
-            EXPECT_NEAR(inkSum(a), inkSum(b), inkSum(b) * 0.03) << c.points << " " << text.toStdString();
         }
     }
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SceneTestSupport.h"
+#include "TestFonts.h"
 
 #include "render/ui/TAMarqueeText.h"
 #include "render/ui/TMarqueeLace.h"
@@ -15,6 +16,10 @@
 using namespace SceneTest;
 
 namespace {
+
+// The checks measure text: one known face, whatever else is installed.
+const ::testing::Environment* const kPinnedFont =
+    ::testing::AddGlobalTestEnvironment(new TestFonts::TPinnedFontEnvironment);
 
 constexpr TColor kWhite = 0xFFFFFF;
 constexpr TColor kRed = 0x0000FF;

@@ -72,6 +72,22 @@ void TCandidateTableModel::reload()
     Q_EMIT changed();
 }
 
+bool TCandidateTableModel::visitNumbers(const std::function<void(const QString&)>& visit, QString* error) const
+{
+    QSqlQuery q(m_db.connection());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT Number FROM users WHERE Group_ID = ?"));
+    q.addBindValue(m_groupId);
+    if (!q.exec()) {
+        *error = q.lastError().text();
+        return false;
+    }
+    while (q.next()) {
+        visit(q.value(0).toString());
+    }
+    return true;
+}
+
 QString TCandidateTableModel::sortKey() const
 {
     switch (m_sortColumn) {

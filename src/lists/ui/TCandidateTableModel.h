@@ -6,6 +6,8 @@
 #include <QAbstractTableModel>
 #include <QHash>
 
+#include <functional>
+
 class TLotteryDatabase;
 
 // The candidates of one list as a grid model that never holds the whole
@@ -39,6 +41,10 @@ public:
 
     // Stored candidates of the list (a pending new row not counted).
     int storedCount() const { return m_count; }
+    // Hands each stored number of the list (the text the draw shows) to
+    // visit, without paging the whole list into memory; false with the
+    // database's words when it could not be read.
+    bool visitNumbers(const std::function<void(const QString&)>& visit, QString* error) const;
     bool hasPendingRow() const { return m_pending; }
     // Adds an empty row at the end; it is stored once its number is set.
     void appendPendingRow();

@@ -18,6 +18,7 @@
 #include "lists/ui/TfrmUpdateZoneNo.h"
 #include "lists/ui/TfrmXLSImportSetup.h"
 #include "render/ImageFile.h"
+#include "render/TGlyphCoverage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -172,6 +173,7 @@ TfrmListDataEdit::TfrmListDataEdit(TfrmPublic& data, QWidget* parent)
     , m_preview(new QLabel(this))
     , m_status(new QLabel(this))
     , m_counter(new QLabel(this))
+    , m_undrawable(new QLabel(this))
     , m_progress(new QProgressBar(this))
     , m_cancelButton(new QPushButton(QStringLiteral("取消"), this))
     , m_importSetup(new TfrmXLSImportSetup(this))
@@ -259,7 +261,10 @@ TfrmListDataEdit::TfrmListDataEdit(TfrmPublic& data, QWidget* parent)
         m_model->sort(column, order);
     });
     connect(m_model, &TCandidateTableModel::refused, this, [this](const QString& message) { notice(message); });
-    connect(m_model, &TCandidateTableModel::changed, this, &TfrmListDataEdit::updateCounter);
+    connect(m_model, &TCandidateTableModel::changed, this, [this]() {
+        updateCounter();
+        updateUndrawable();
+    });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this]() {
         updateCounter();
         updatePreview();
@@ -298,6 +303,11 @@ TfrmListDataEdit::TfrmListDataEdit(TfrmPublic& data, QWidget* parent)
     auto* bottomLayout = new QHBoxLayout(bottom);
     bottomLayout->setContentsMargins(4, 2, 4, 2);
     bottomLayout->addWidget(m_counter, 1);
+    // Names the projector would show as boxes are named before the show.
+    m_undrawable->setObjectName(QStringLiteral("lblUndrawable"));
+    m_undrawable->setStyleSheet(QStringLiteral("color: #C00000;"));
+    m_undrawable->hide();
+    bottomLayout->addWidget(m_undrawable);
     bottomLayout->addWidget(m_progress, 1);
     bottomLayout->addWidget(m_cancelButton);
     m_progress->hide();
@@ -504,6 +514,44 @@ void TfrmListDataEdit::updateCounter()
     const QString total = QStringLiteral("共%1条记录").arg(m_model->storedCount());
     const int row = currentRow();
     m_counter->setText(row >= 0 ? QStringLiteral("当前第%1条/").arg(row + 1) + total : total);
+}
+
+void TfrmListDataEdit::updateUndrawable()
+{
+    // The grid shows the names in the windows' font, which falls back to the
+    // same faces as the stage.
+    TGlyphCoverage coverage(m_grid->font());
+    qsizetype count = 0;
+    QStringList examples;
+    QString error;
+    const bool read = m_model->visitNumbers([&](const QString& number) {
+        if (coverage.canDraw(number)) {
+            return;
+        }
+        ++count;
+        if (examples.size() < 10) {
+            QStringList codes;
+            const QString missing = coverage.undrawable(number);
+            for (const char32_t ucs4 : missing.toUcs4()) {
+                codes.append(QStringLiteral("U+%1").arg(quint32(ucs4), 4, 16, QLatin1Char('0')).toUpper());
+            }
+            examples.append(QStringLiteral("%1（%2）").arg(number, codes.join(u' ')));
+        }
+    }, &error);
+    if (!read) {
+        m_undrawable->setText(QStringLiteral("无法检查名字能否显示"));
+        m_undrawable->setToolTip(error);
+        m_undrawable->show();
+        m_undrawableCount = 0;
+        return;
+    }
+    const QString message = TGlyphCoverage::countMessage(count);
+    m_undrawable->setText(message);
+    m_undrawable->setToolTip(examples.isEmpty() ? QString()
+                                                : QStringLiteral("例如：\n") + examples.join(u'\n')
+                                 + QStringLiteral("\n请安装含有这些字符的字体，或改用常见写法。"));
+    m_undrawable->setVisible(count > 0);
+    m_undrawableCount = count;
 }
 
 void TfrmListDataEdit::updatePreview()
@@ -792,6 +840,9 @@ void TfrmListDataEdit::ImportData()
 void TfrmListDataEdit::ImportFile(const QString& path)
 {
     const int groupId = currentGroupId();
+    // Imports only append, so the names this import brought in with
+    // undrawable characters are the difference of the two counts.
+    const qsizetype undrawableBefore = m_undrawableCount;
     TCandidateImporter importer(*m_data.database(), groupId);
     importer.setDuplicates(TCandidateImporter::TDuplicates::dpAsk, [this](const QString& number) {
         QApplication::restoreOverrideCursor();
@@ -850,7 +901,12 @@ void TfrmListDataEdit::ImportFile(const QString& path)
     if (!failure.isEmpty()) {
         notice(failure);
     }
-    const QString summary = importer.summary();
+    QString summary = importer.summary();
+    const QString undrawable = TGlyphCoverage::countMessage(m_undrawableCount - undrawableBefore);
+    if (!undrawable.isEmpty()) {
+        summary += (summary.isEmpty() ? QString() : QStringLiteral("\n")) + undrawable
+            + QStringLiteral("，请看名单下方的提示。");
+    }
     if (!summary.isEmpty()) {
         notice(summary);
     }

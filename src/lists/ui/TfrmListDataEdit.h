@@ -64,6 +64,8 @@ public:
     QTableWidget* listGrid() const { return m_lists; }
     QLabel* counter() const { return m_counter; }
     QLabel* previewStatus() const { return m_status; }
+    // "N 个名字含有无法显示的字符" for the current list, hidden when none.
+    QLabel* undrawableNotice() const { return m_undrawable; }
     TfrmXLSImportSetup* importSetup() const { return m_importSetup; }
     TfrmGenerateNumber* generateDialog() const { return m_generate; }
     TfrmUpdateZoneNo* zoneDialog() const { return m_zone; }
@@ -86,6 +88,9 @@ private:
     void reloadLists(int keepGroupId);
     void listChanged();
     void updateCounter();
+    // Counts the current list's names with characters no installed font
+    // draws and shows the count.
+    void updateUndrawable();
     void updatePreview();
     void updatePictureMenu();
     void sizeCheck();
@@ -110,6 +115,7 @@ private:
     QLabel* m_preview;
     QLabel* m_status;
     QLabel* m_counter;
+    QLabel* m_undrawable;
     QProgressBar* m_progress;
     QPushButton* m_cancelButton;
     QList<QAction*> m_pictureActions;
@@ -123,6 +129,7 @@ private:
     TfrmPictureFormatConver* m_convert;
     QString m_lastFolder;
     qint64 m_progressStep = 1;
+    qsizetype m_undrawableCount = 0;
     bool m_busy = false;
     bool m_cancelled = false;
     bool m_fillingLists = false;

@@ -62,22 +62,45 @@ TACustomLabel::TFitted TACustomLabel::fitInto(const QString& text, const TFont& 
     if (text.isEmpty() || text.contains(u'\n') || room <= 0) {
         return fitted;
     }
+    // An element of fixed size must hold the line's height too: faces differ
+    // in line height (Noto CJK sets taller lines than WenQuanYi), and a
+    // tip line that fits one face's box would be cut off in the other's.
+    // The line may run into the frame (its box has space above and below
+    // the ink), not past the element.
+    const int roomHeight = autoSize() ? 0 : height();
+    // The width with the effect's allowances; the height of the line box
+    // alone, since a shadow a pixel or two below the line's descent space
+    // cuts off no ink.
+    const auto measure = [this, &text](const TFont& f) {
+        return QSize(renderer().MeasureText(this, text, f, 0, 0).width(), TAFont().MeasureText(this, text, f, 0, 0).height());
+    };
+    const auto fits = [room, roomHeight](QSize s) {
+        return s.width() <= room && (roomHeight <= 0 || s.height() <= roomHeight);
+    };
     PrepareRenderer(nullptr, font);
-    int width = measureWidth(text, font);
-    if (width <= room) {
+    QSize extent = measure(font);
+    if (fits(extent)) {
         return fitted;
     }
-    // Shrink in proportion, then step down until it fits or the floor.
+    // Shrink in proportion to the larger overflow, then step down until it
+    // fits or the floor.
     const int pixels = qAbs(font.height());
     const int floor = qMin(pixels, qMax(kFitMinPixels, int(pixels * kFitFloor + 0.5)));
     int size = pixels;
-    while (size > floor && width > room) {
-        size = qMax(floor, qMin(size - 1, int(qint64(size) * room / width)));
+    while (size > floor && !fits(extent)) {
+        int next = size - 1;
+        if (extent.width() > room) {
+            next = qMin(next, int(qint64(size) * room / extent.width()));
+        }
+        if (roomHeight > 0 && extent.height() > roomHeight) {
+            next = qMin(next, int(qint64(size) * roomHeight / extent.height()));
+        }
+        size = qMax(floor, next);
         fitted.font.setHeight(-size);
-        width = measureWidth(text, fitted.font);
+        extent = measure(fitted.font);
     }
     fitted.shrunk = true;
-    if (width <= room) {
+    if (extent.width() <= room) {
         return fitted;
     }
     // Still too wide at the floor: as many characters as fit, then "…".
