@@ -13,7 +13,8 @@ packages=(
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-alsa
     libfreexl-dev libminizip-dev libxlsxwriter-dev libgsf-1-dev mdbtools-dev
     libsodium-dev libsqlite3-dev
-    fonts-wqy-microhei
+    fonts-wqy-microhei fonts-noto-cjk
+    cups printer-driver-cups-pdf
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
     poppler-utils
