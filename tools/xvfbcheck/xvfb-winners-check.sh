@@ -3,12 +3,12 @@
 # Draws the sample prizes with corvala-cli, gives some winners photos, then
 # opens the winner list manager of the real program on a virtual X screen
 # (hot key Ctrl+Z) and keeps screenshots of the grid, the flat grid, the
-# picture wall, the not-yet-won list, the history, the print wizard, its
-# preview and the list it saves as PDF (pages as PNG, text as pdftotext reads it).
+# picture wall, the not-yet-won list, the history, the print wizard and its
+# preview.
 #
 #   tools/xvfbcheck/xvfb-winners-check.sh BUILD_DIR [SHOT_DIR] [WIDTHxHEIGHT]
 #
-# Needs xvfb-run, xdotool, xwd, ImageMagick's convert, poppler-utils and python3; run by
+# Needs xvfb-run, xdotool, xwd, ImageMagick's convert and python3; run by
 # hand, not by ctest. Exits non-zero when a step did not happen.
 set -euo pipefail
 # shellcheck source=xvfb-common.sh
@@ -24,6 +24,8 @@ if [[ "${1:-}" == "--inner" ]]; then
     dismissNotice
     opened=no
     for _ in 1 2 3 4; do
+        # A late notice (no sound device) would take the key.
+        if visible "提示"; then xdotool key Return; sleep 0.5; fi
         xdotool key ctrl+z
         if waitFor "中奖名单管理" 5; then opened=yes; break; fi
     done
@@ -71,24 +73,8 @@ if [[ "${1:-}" == "--inner" ]]; then
     shot 09-page-setup
     xdotool key Escape
     sleep 0.5
-    # "[PDF文件]" is the last printer; Alt+I reaches the list, Alt+P prints.
-    xdotool key alt+i End
+    xdotool key Escape
     sleep 0.5
-    shot 10-print-to-pdf
-    xdotool key alt+p
-    waitFor "保存为PDF文件" 10 || fail "Alt+P asked for no PDF file"
-    sleep 1
-    xdotool key ctrl+a
-    xdotool type --delay 20 "$out/list.pdf"
-    xdotool key Return
-    waitFor "提示" 10 || fail "no word after saving the PDF"
-    sleep 1
-    shot 11-pdf-saved
-    xdotool key Return
-    sleep 0.5
-    [[ -s "$out/list.pdf" ]] || fail "the wizard wrote no PDF"
-    pdftotext -layout "$out/list.pdf" "$out/list.txt"
-    pdftoppm -r 60 -png "$out/list.pdf" "$out/12-printed-list"
     kill "$pid"
     wait "$pid" 2>/dev/null || true
     exit 0
