@@ -14,6 +14,7 @@ packages=(
     libfreexl-dev libminizip-dev libxlsxwriter-dev libgsf-1-dev mdbtools-dev
     libsodium-dev libsqlite3-dev
     fonts-wqy-microhei fonts-noto-cjk fonts-hanazono
+    cups printer-driver-cups-pdf
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool x11-apps imagemagick
     poppler-utils

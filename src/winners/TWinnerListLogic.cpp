@@ -63,24 +63,65 @@ TWallLayout LayoutPictureWall(int width, const QList<int>& prizeIds, const QSize
     return out;
 }
 
-QList<int> HistoryPageLines(int lineCount, int pageHeight)
+QList<int> HistoryPageLines(int lineCount, int pageHeight, int lineStep, int margin)
 {
     QList<int> pages;
     int onPage = 0;
-    int y = 100;
+    int y = margin;
+    const int step = std::max(lineStep, 1);
     for (int i = 0; i < lineCount; ++i) {
         ++onPage;
-        y += 30;
-        if (y > pageHeight - 100 && i + 1 < lineCount) {
+        y += step;
+        if (y > pageHeight - margin && i + 1 < lineCount) {
             pages << onPage;
             onPage = 0;
-            y = 100;
+            y = margin;
         }
     }
     if (onPage > 0 || pages.isEmpty()) {
         pages << onPage;
     }
     return pages;
+}
+
+QList<std::pair<int, int>> WallPageSlices(const TWallLayout& wall, int sliceHeight)
+{
+    // Where a page may end: above a prize's band, or above a row of
+    // pictures that does not follow its band directly.
+    QList<int> cuts;
+    int bandBottom = -1;
+    for (const TWallItem& item : wall.Items) {
+        const int top = item.Rect.top();
+        if (item.Row < 0) {
+            cuts << top;
+            bandBottom = item.Rect.top() + 25;
+        } else if (top != bandBottom) {
+            cuts << top;
+        }
+    }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+
+    QList<std::pair<int, int>> slices;
+    const int height = std::max(sliceHeight, 1);
+    int top = 0;
+    while (top < wall.Height) {
+        const int limit = top + height;
+        if (limit >= wall.Height) {
+            slices.append({top, wall.Height});
+            break;
+        }
+        int bottom = limit;
+        for (auto it = cuts.crbegin(); it != cuts.crend(); ++it) {
+            if (*it > top + 5 && *it <= limit) {
+                bottom = *it;
+                break;
+            }
+        }
+        slices.append({top, bottom});
+        top = bottom;
+    }
+    return slices;
 }
 
 } // namespace TWinnerListLogic

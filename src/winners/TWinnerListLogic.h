@@ -44,8 +44,15 @@ struct TWallLayout
 TWallLayout LayoutPictureWall(int width, const QList<int>& prizeIds, const QSize& firstPicture);
 
 // How many lines each printed page of the history takes: lines start at
-// y = 100 and advance by 30; a new page starts once y is beyond the page
-// height - 100.
-QList<int> HistoryPageLines(int lineCount, int pageHeight);
+// y = margin and advance by the line step; a new page starts once y is
+// beyond the page height - margin. The step is the printer's own line
+// height: a fixed 30 pixels overlaps the lines on a 1200 dpi printer.
+QList<int> HistoryPageLines(int lineCount, int pageHeight, int lineStep = 30, int margin = 100);
+
+// The wall cut into slices [top, bottom) of at most sliceHeight pixels, one
+// per printed page. Cuts fall between rows of pictures (a prize's band stays
+// with its first row) wherever a slice holds a whole row; only a row higher
+// than a page is cut through.
+QList<std::pair<int, int>> WallPageSlices(const TWallLayout& wall, int sliceHeight);
 
 } // namespace TWinnerListLogic

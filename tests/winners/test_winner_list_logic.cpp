@@ -98,3 +98,92 @@ TEST(GridReport, ColumnsShareThePageByTheirScreenWidths)
     // The sequence column takes 30 first: 650 units shared.
     EXPECT_EQ(TGridReport::ColumnWidths({100, 300}, 760, true), (QList<int>{163, 488}));
 }
+
+TEST(WinnerListLogic, HistoryPagesFollowThePrintersLineHeight)
+{
+    // A 1200 dpi A4 page is 14031 pixels high; a 9 pt line takes about 180.
+    // A 30-pixel step would put 464 lines on it, six on top of one another.
+    const QList<int> pages = HistoryPageLines(200, 14031, 180, 472);
+    EXPECT_EQ(pages, (QList<int>{73, 73, 54}));
+    int total = 0;
+    for (int n : pages) {
+        total += n;
+    }
+    EXPECT_EQ(total, 200);
+    // A step that is not positive still advances.
+    EXPECT_EQ(HistoryPageLines(3, 1000, 0, 100).size(), 1);
+}
+
+TEST(WinnerListLogic, WallSlicesCutBetweenRowsAndKeepBandsWithTheirRow)
+{
+    // Two prizes of 12 and 3 winners on a wall 1000 wide: cells 194 x 194;
+    // band at 5, rows at 30, 229, 428 (prize 0); band at 627, row at 652.
+    QList<int> ids(12, 0);
+    ids += QList<int>(3, 1);
+    const TWallLayout wall = LayoutPictureWall(1000, ids, QSize());
+    ASSERT_EQ(wall.CellHeight, 194);
+    ASSERT_EQ(wall.Height, 861);
+
+    struct Case
+    {
+        int slice;
+        QList<std::pair<int, int>> expected;
+    };
+    const Case cases[] = {
+        // Everything on one page.
+        {900, {{0, 861}}},
+        // A page ends above the next row, not through it.
+        {450, {{0, 428}, {428, 861}}},
+        // The second prize's band goes over with its row.
+        {640, {{0, 627}, {627, 861}}},
+        // A row higher than a page is cut through.
+        {100, {{0, 100}, {100, 200}, {200, 229}, {229, 329}, {329, 428}, {428, 528}, {528, 627}, {627, 727},
+               {727, 827}, {827, 861}}},
+    };
+    for (const Case& c : cases) {
+        const auto slices = WallPageSlices(wall, c.slice);
+        EXPECT_EQ(slices, c.expected) << c.slice;
+        // The slices cover the wall without gaps.
+        ASSERT_FALSE(slices.isEmpty());
+        EXPECT_EQ(slices.first().first, 0);
+        EXPECT_EQ(slices.last().second, wall.Height);
+        for (qsizetype i = 1; i < slices.size(); ++i) {
+            EXPECT_EQ(slices.at(i).first, slices.at(i - 1).second);
+        }
+    }
+}
+
+TEST(GridReport, ColumnsTakeTheWidthTheirContentNeeds)
+{
+    using TGridReport::ContentWidths;
+    struct Case
+    {
+        const char* what;
+        QList<TColumnNeed> needs;
+        QList<int> screen;
+        qreal available;
+        QList<qreal> expected;
+    };
+    const Case cases[] = {
+        // Room to spare: every column its need, the rest shared by the
+        // screen widths (1 : 3).
+        {"fits", {{100, 60}, {200, 200}}, {50, 150}, 400, {125, 275}},
+        // Too narrow for one line: the text column wraps towards two lines,
+        // the number column keeps its width.
+        {"wraps", {{300, 160}, {100, 100}}, {100, 100}, 330, {230, 100}},
+        // Too narrow even for two lines: all shrink in proportion to their
+        // narrowest.
+        {"shrinks", {{300, 160}, {100, 100}}, {100, 100}, 130, {80, 50}},
+    };
+    for (const Case& c : cases) {
+        const QList<qreal> widths = ContentWidths(c.needs, c.screen, c.available);
+        ASSERT_EQ(widths.size(), c.expected.size()) << c.what;
+        qreal sum = 0;
+        for (qsizetype i = 0; i < widths.size(); ++i) {
+            EXPECT_NEAR(widths.at(i), c.expected.at(i), 1e-6) << c.what << " column " << i;
+            sum += widths.at(i);
+        }
+        EXPECT_NEAR(sum, c.available, 1e-6) << c.what;
+    }
+    EXPECT_TRUE(ContentWidths({}, {}, 500).isEmpty());
+}

@@ -13,19 +13,29 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTreeView>
 
@@ -382,4 +392,428 @@ TEST(PrintPreview, ZoomStepsAndPageTurning)
     EXPECT_EQ(preview.page(), 0);
     preview.fitPage();
     EXPECT_EQ(preview.zoomText(), u"全页"_s);
+}
+
+namespace {
+
+// Answers the next file dialog with a file name, and every message box with
+// OK, recording the texts of the message boxes.
+class TDialogAnswer : public QObject
+{
+public:
+    explicit TDialogAnswer(QString file)
+        : m_file(std::move(file))
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this]() {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                dialog->selectFile(m_file);
+                static_cast<QDialog*>(dialog)->accept();
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                texts << box->text();
+                box->buttons().first()->click();
+            }
+        });
+        m_timer.start(5);
+    }
+    QStringList texts;
+
+private:
+    QString m_file;
+    QTimer m_timer;
+};
+
+// The mnemonic letters of the visible controls of a window.
+QStringList mnemonics(const QWidget* window)
+{
+    QStringList out;
+    for (const QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window)) {
+            continue;
+        }
+        QString text;
+        if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+            text = button->text();
+        } else if (const auto* label = qobject_cast<const QLabel*>(w); label && label->buddy()) {
+            text = label->text();
+        }
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        if (!key.isEmpty()) {
+            out << key.toString();
+        }
+    }
+    return out;
+}
+
+// The text of a PDF in content order, without any white space: a cell
+// wrapped onto two lines reads as one text again.
+QString pdfRawText(const QString& pdf)
+{
+    QProcess p;
+    p.start(u"pdftotext"_s, {u"-raw"_s, u"-enc"_s, u"UTF-8"_s, pdf, u"-"_s});
+    if (!p.waitForFinished(60000)) {
+        return {};
+    }
+    QString text = QString::fromUtf8(p.readAllStandardOutput());
+    text.remove(QRegularExpression(u"\\s"_s));
+    return text;
+}
+
+} // namespace
+
+TEST(PrintWizard, EachControlHasItsOwnLetterAndAltPPrintsToTheChosenPdf)
+{
+    QStandardItemModel model(3, 1);
+    model.setHorizontalHeaderLabels({u"号码"_s});
+    for (int r = 0; r < 3; ++r) {
+        model.setItem(r, 0, new QStandardItem(u"A%1"_s.arg(r)));
+    }
+    QTableView view;
+    view.setModel(&model);
+    QTemporaryDir dir;
+    TdlgPrintGuide wizard(&view, u"中奖名单"_s, dir.path());
+    wizard.show();
+    QApplication::setActiveWindow(&wizard);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&wizard));
+    for (int step = 0; step < 2; ++step) {
+        if (step == 1) {
+            wizard.Next();
+            ASSERT_EQ(wizard.step(), 1);
+        }
+        const QStringList keys = mnemonics(&wizard);
+        EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), keys.size()) << keys.join(u' ').toStdString();
+    }
+    // "页(&P)" took Alt+P from printing before.
+    EXPECT_FALSE(wizard.pagesButton()->text().contains(u"&P"_s));
+
+    wizard.printerBox()->setCurrentText(TdlgPrintGuide::PdfEntry());
+    const QString pdf = dir.filePath(u"alt-p.pdf"_s);
+    TDialogAnswer answer(pdf);
+    QTest::keyClick(&wizard, Qt::Key_P, Qt::AltModifier);
+    QTRY_VERIFY(QFileInfo::exists(pdf));
+    QTRY_COMPARE(answer.texts, QStringList{u"已保存为PDF："_s + QDir::toNativeSeparators(pdf)});
+    EXPECT_FALSE(wizard.isVisible());
+}
+
+TEST(PrintWizard, ColumnsTakeTheirContentsWidthAndLongCellsWrapInsteadOfBeingCut)
+{
+    REQUIRE_POPPLER();
+    // Screen widths that gave "华为MateBoo" and a cut phone number before.
+    struct Column
+    {
+        const char16_t* caption;
+        int width;
+    };
+    const Column columns[] = {{u"奖项名称", 90}, {u"奖品", 80}, {u"中奖者", 150}, {u"手机", 40}};
+    const QStringList row = {u"一等奖"_s, u"华为MateBook X Pro 笔记本电脑"_s, u"张三"_s, u"13800138000"_s};
+    struct Case
+    {
+        int copies; // columns side by side: 4 fit one line, 12 must wrap
+    };
+    for (const Case c : {Case{1}, Case{3}}) {
+        QStandardItemModel model(2, 4 * c.copies);
+        QTableView view;
+        view.setModel(&model);
+        for (int k = 0; k < 4 * c.copies; ++k) {
+            model.setHeaderData(k, Qt::Horizontal, QString::fromUtf16(columns[k % 4].caption));
+            for (int r = 0; r < 2; ++r) {
+                model.setItem(r, k, new QStandardItem(row.at(k % 4)));
+            }
+        }
+        view.show();
+        for (int k = 0; k < 4 * c.copies; ++k) {
+            view.setColumnWidth(k, columns[k % 4].width);
+        }
+        QTemporaryDir dir;
+        TdlgPrintGuide wizard(&view, u"中奖名单"_s, dir.path());
+        wizard.Next();
+        ASSERT_NE(wizard.engine(), nullptr);
+        wizard.printerBox()->setCurrentText(TdlgPrintGuide::PdfEntry());
+        const QString pdf = dir.filePath(u"wide.pdf"_s);
+        TBoxAnswer ok(QMessageBox::Ok);
+        ASSERT_TRUE(wizard.Print(pdf));
+        const QString text = pdfRawText(pdf);
+        QString cells;
+        for (const QString& cell : row) {
+            cells += QString(cell).remove(u' ');
+        }
+        EXPECT_EQ(text.count(cells.repeated(c.copies)), 2) << c.copies << "\n" << text.toStdString();
+        if (c.copies == 1) {
+            // Room enough: nothing wraps, every cell reads whole on its line.
+            const QStringList pages = ReportTestSupport::pdfPages(pdf);
+            ASSERT_EQ(pages.size(), 1);
+            for (const QString& whole : {u"华为MateBook"_s, u"笔记本电脑"_s, u"13800138000"_s}) {
+                EXPECT_EQ(pages.first().count(whole), 2) << whole.toStdString() << "\n" << pages.first().toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(WinnerListManager, PrintedWinnersListCarriesTheCheckCodeOnEveryPage)
+{
+    REQUIRE_POPPLER();
+    // Enough winners for three pages.
+    QSqlQuery q(m_data->database()->connection());
+    QStringList many;
+    for (int i = 1; i <= 90; ++i) {
+        many << u"B%1"_s.arg(i, 3, 10, QChar(u'0'));
+    }
+    TWinnerStore store(*m_data->database());
+    ASSERT_TRUE(store.insertWinners(batch(1, 3, false), many));
+    QString footer;
+    QString title;
+    m_form->setPrintGridHandler([&](QAbstractItemView*, const QString& t, const QString& f) {
+        title = t;
+        footer = f;
+    });
+    m_form->RunQuery();
+    m_form->PrintData();
+    QString head;
+    ASSERT_TRUE(TDrawLog::Head(m_data->database()->connection(), &head, nullptr));
+    ASSERT_FALSE(head.isEmpty());
+    EXPECT_EQ(title, u"中奖名单"_s);
+    EXPECT_EQ(footer, u"校验码："_s + head);
+    // The list of those who have not won carries none.
+    m_form->SetTab(TfrmWinnerListEdit::tabNotWon);
+    m_form->PrintData();
+    EXPECT_EQ(title, u"未中奖名单"_s);
+    EXPECT_TRUE(footer.isEmpty());
+
+    TdlgPrintGuide wizard(m_form->grid(), u"中奖名单"_s, m_dir.path());
+    wizard.setFooter(u"校验码："_s + head);
+    wizard.Next();
+    wizard.printerBox()->setCurrentText(TdlgPrintGuide::PdfEntry());
+    const QString pdf = m_dir.filePath(u"checked.pdf"_s);
+    TBoxAnswer ok(QMessageBox::Ok);
+    ASSERT_TRUE(wizard.Print(pdf));
+    const QStringList pages = ReportTestSupport::pdfPages(pdf);
+    ASSERT_GE(pages.size(), 3);
+    for (const QString& page : pages) {
+        EXPECT_EQ(page.count(u"校验码："_s + head), 1) << page.toStdString();
+    }
+}
+
+TEST_F(WinnerListManager, HistoryPrintsOneReadableLineEachAtPrinterResolution)
+{
+    REQUIRE_POPPLER();
+    QStringList history;
+    for (int i = 1; i <= 150; ++i) {
+        history << u"2024-01-20 20:%1 一等奖 第%2批 A%3"_s.arg(i % 60, 2, 10, QChar(u'0')).arg(i).arg(i, 3, 10, QChar(u'0'));
+    }
+    // One round of many winners makes a line wider than the page.
+    QStringList numbers;
+    for (int i = 0; i < 60; ++i) {
+        numbers << u"C%1"_s.arg(i, 3, 10, QChar(u'0'));
+    }
+    history << u"2024-01-20 21:00 特等奖 第1批 "_s + numbers.join(u' ');
+    m_data->HistoryLines = history;
+    m_form->SetTab(TfrmWinnerListEdit::tabHistory);
+    const QString pdf = m_dir.filePath(u"history.pdf"_s);
+    QString error;
+    ASSERT_TRUE(m_form->printToPdf(false, pdf, &error)) << error.toStdString();
+    const QStringList pages = ReportTestSupport::pdfPages(pdf);
+    ASSERT_GE(pages.size(), 3);
+    QStringList lines;
+    for (const QString& page : pages) {
+        for (const QString& line : page.split(u'\n')) {
+            if (!line.trimmed().isEmpty()) {
+                lines << line.simplified();
+            }
+        }
+    }
+    // Every line on a line of its own, in order, none written over another;
+    // the long line wraps and all its numbers are there.
+    ASSERT_GE(lines.size(), 151);
+    for (int i = 0; i < 150; ++i) {
+        EXPECT_EQ(lines.at(i), history.at(i));
+    }
+    EXPECT_EQ(lines.mid(150).join(u' '), history.last());
+}
+
+TEST_F(WinnerListManager, PictureWallPrintsOverAsManyPagesAsItNeeds)
+{
+    REQUIRE_POPPLER();
+    QStringList many;
+    for (int i = 1; i <= 40; ++i) {
+        many << u"P%1"_s.arg(i, 3, 10, QChar(u'0'));
+    }
+    TWinnerStore store(*m_data->database());
+    ASSERT_TRUE(store.insertWinners(batch(0, 2, false), many));
+    // A wide window: the wall is wider than A4 at screen size.
+    m_form->resize(1900, 900);
+    m_form->RunQuery();
+    m_form->SetTab(TfrmWinnerListEdit::tabPictures);
+    ASSERT_GT(m_form->picture().width(), 1000);
+    const QString pdf = m_dir.filePath(u"wall.pdf"_s);
+    QString error;
+    ASSERT_TRUE(m_form->printToPdf(true, pdf, &error)) << error.toStdString();
+    QProcess render;
+    render.start(u"pdftoppm"_s, {u"-r"_s, u"30"_s, u"-png"_s, pdf, m_dir.filePath(u"wall"_s)});
+    ASSERT_TRUE(render.waitForFinished(60000));
+    const QStringList images = QDir(m_dir.path()).entryList({u"wall-*.png"_s}, QDir::Files, QDir::Name);
+    // 46 winners in rows of five need more than one A4 page at this width.
+    ASSERT_GE(images.size(), 2);
+    const QImage first(m_dir.filePath(images.first()));
+    ASSERT_FALSE(first.isNull());
+    // The first prize's orange band runs across the page to its right
+    // margin: the fifth column is on the paper.
+    int orangeRight = -1;
+    for (int x = first.width() - 1; x >= 0 && orangeRight < 0; --x) {
+        for (int y = 0; y < first.height() / 4; ++y) {
+            const QColor c = first.pixelColor(x, y);
+            if (c.red() > 200 && c.green() > 120 && c.green() < 200 && c.blue() < 80) {
+                orangeRight = x;
+                break;
+            }
+        }
+    }
+    EXPECT_GT(orangeRight, first.width() * 9 / 10);
+    EXPECT_LT(orangeRight, first.width());
+    // Every page carries part of the wall.
+    for (const QString& name : images) {
+        const QImage page(m_dir.filePath(name));
+        bool ink = false;
+        for (int y = 0; y < page.height() && !ink; y += 2) {
+            for (int x = 0; x < page.width() && !ink; x += 2) {
+                ink = qGray(page.pixel(x, y)) < 250;
+            }
+        }
+        EXPECT_TRUE(ink) << name.toStdString();
+    }
+}
+
+namespace {
+
+// The CUPS queue that tools/cups-pdf-queue.sh sets up (test.sh runs it):
+// Debian's cups-pdf, which writes every job as a PDF file.
+const QString kPdfQueue = u"CorvalaPDF"_s;
+
+// Where cups-pdf puts the files of whoever prints: "Out" in its
+// configuration, "${HOME}/PDF" by default.
+QString cupsPdfFolder()
+{
+    QString out = u"${HOME}/PDF"_s;
+    QFile conf(u"/etc/cups/cups-pdf.conf"_s);
+    if (conf.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        for (const QString& line : QString::fromUtf8(conf.readAll()).split(u'\n')) {
+            const QString t = line.trimmed();
+            if (t.startsWith(u"Out "_s) || t.startsWith(u"Out\t"_s)) {
+                out = t.mid(4).trimmed();
+            }
+        }
+    }
+    out.replace(u"${HOME}"_s, QDir::homePath());
+    out.replace(u"${USER}"_s, qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME")));
+    return out;
+}
+
+// cups-pdf names the file after the job's title; the token finds ours.
+QString waitForQueuedPdf(const QString& token)
+{
+    const QDir folder(cupsPdfFolder());
+    for (int i = 0; i < 600; ++i) {
+        const QStringList found = folder.entryList({u"*"_s + token + u"*.pdf"_s}, QDir::Files);
+        if (!found.isEmpty()) {
+            const QString file = folder.filePath(found.first());
+            // cups-pdf renames the finished file into place; give the
+            // rename a moment to settle before reading.
+            QTest::qWait(200);
+            return file;
+        }
+        QTest::qWait(100);
+    }
+    return {};
+}
+
+int pdfPageCount(const QString& pdf)
+{
+    QProcess p;
+    p.start(u"pdfinfo"_s, {pdf});
+    if (!p.waitForFinished(30000)) {
+        return -1;
+    }
+    const QRegularExpressionMatch m
+        = QRegularExpression(u"^Pages:\\s+(\\d+)"_s, QRegularExpression::MultilineOption)
+              .match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+} // namespace
+
+// Prints through a real CUPS queue. In CI the queue must be there (test.sh
+// starts cupsd and adds it); on a developer's machine without it the test
+// says how to get one and skips.
+TEST_F(WinnerListManager, PrintsListHistoryAndWallThroughARealCupsQueue)
+{
+    REQUIRE_POPPLER();
+    if (QPrinterInfo::printerInfo(kPdfQueue).isNull()) {
+        const std::string why = "no CUPS queue \"CorvalaPDF\": run tools/cups-pdf-queue.sh as root (test.sh does) "
+                                "to start cupsd and add Debian's cups-pdf queue";
+        if (qEnvironmentVariable("CI") == u"true") {
+            FAIL() << why;
+        }
+        GTEST_SKIP() << why;
+    }
+    // Short: cups-pdf cuts file names to 64 characters, and the title's
+    // Chinese takes 47 of them.
+    const QString token = u"k%1"_s.arg(QDateTime::currentMSecsSinceEpoch() % 1000000, 6, 10, QChar(u'0'));
+
+    // The winners list through the wizard.
+    {
+        TdlgPrintGuide wizard(m_form->grid(), u"中奖名单-"_s + token + u"a"_s, m_dir.path());
+        wizard.setFooter(m_form->checkCodeText());
+        wizard.Next();
+        wizard.printerBox()->setCurrentText(kPdfQueue);
+        ASSERT_EQ(wizard.printerBox()->currentText(), kPdfQueue);
+        TBoxAnswer ok(QMessageBox::Ok);
+        ASSERT_TRUE(wizard.Print());
+        EXPECT_TRUE(ok.texts.isEmpty()) << ok.texts.join(u'\n').toStdString();
+    }
+    const QString list = waitForQueuedPdf(token + u"a"_s);
+    ASSERT_FALSE(list.isEmpty()) << "cups-pdf wrote nothing into " << cupsPdfFolder().toStdString();
+    const QString listText = ReportTestSupport::pdfPages(list).join(u'\n');
+    for (const QString& part : {u"中奖名单"_s, u"打印日期"_s, u"序号"_s, u"奖项名称"_s, u"中奖者"_s, u"一等奖"_s,
+                                u"电视机"_s, u"员工"_s, u"校验码"_s}) {
+        EXPECT_TRUE(listText.contains(part)) << part.toStdString() << "\n" << listText.toStdString();
+    }
+
+    // The history and the picture wall go straight to the printer.
+    m_data->HistoryLines = {u"一等奖 第一批 张三 李四"_s, u"二等奖 第二批 王五"_s};
+    m_form->SetTab(TfrmWinnerListEdit::tabHistory);
+    {
+        QPrinter printer(QPrinterInfo::printerInfo(kPdfQueue), QPrinter::HighResolution);
+        printer.setDocName(u"history-"_s + token + u"b"_s);
+        QString error;
+        ASSERT_TRUE(m_form->printHistory(&printer, &error)) << error.toStdString();
+    }
+    const QString history = waitForQueuedPdf(token + u"b"_s);
+    ASSERT_FALSE(history.isEmpty());
+    const QString historyText = ReportTestSupport::pdfPages(history).join(u'\n');
+    for (const QString& line : std::as_const(m_data->HistoryLines)) {
+        for (const QString& word : line.split(u' ')) {
+            EXPECT_TRUE(historyText.contains(word)) << word.toStdString() << "\n" << historyText.toStdString();
+        }
+    }
+
+    QStringList many;
+    for (int i = 1; i <= 40; ++i) {
+        many << u"P%1"_s.arg(i, 3, 10, QChar(u'0'));
+    }
+    ASSERT_TRUE(TWinnerStore(*m_data->database()).insertWinners(batch(0, 2, false), many));
+    m_form->resize(1900, 900);
+    m_form->RunQuery();
+    m_form->SetTab(TfrmWinnerListEdit::tabPictures);
+    {
+        QPrinter printer(QPrinterInfo::printerInfo(kPdfQueue), QPrinter::HighResolution);
+        printer.setDocName(u"wall-"_s + token + u"c"_s);
+        QString error;
+        ASSERT_TRUE(m_form->printPicture(&printer, &error)) << error.toStdString();
+    }
+    const QString wall = waitForQueuedPdf(token + u"c"_s);
+    ASSERT_FALSE(wall.isEmpty());
+    // 46 winners in rows of five do not fit one A4 page at this width.
+    EXPECT_GE(pdfPageCount(wall), 2);
+    for (const QString& file : {list, history, wall}) {
+        QFile::remove(file);
+    }
 }

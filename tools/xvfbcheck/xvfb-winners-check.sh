@@ -24,6 +24,8 @@ if [[ "${1:-}" == "--inner" ]]; then
     dismissNotice
     opened=no
     for _ in 1 2 3 4; do
+        # A late notice (no sound device) would take the key.
+        if visible "提示"; then xdotool key Return; sleep 0.5; fi
         xdotool key ctrl+z
         if waitFor "中奖名单管理" 5; then opened=yes; break; fi
     done

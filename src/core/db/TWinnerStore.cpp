@@ -405,19 +405,25 @@ bool TWinnerStore::winnerExportTable(const TWinnerListFilter& filter, TExportTab
         return false;
     }
     QVariantList values;
-    const QString sql = u"SELECT A.Prize || " % kAddedMark
-                      % u", A.PrizeName, A.Number, B.Memo, A.BatchNo, A.DateTime "
-                        u"FROM winners A LEFT JOIN users B ON A.Number = B.Number"
+    // The prize name stays as the prize is called; the supplementary mark
+    // and the received mark get columns of their own so a sheet can be
+    // filtered by them.
+    const QString sql = QStringLiteral("SELECT A.Prize, A.Added, A.PrizeName, A.Number, B.Memo, A.BatchNo, A.DateTime, "
+                                       "A.Receive FROM winners A LEFT JOIN users B ON A.Number = B.Number")
                       % listWhere(filter, true, &values);
     QSqlQuery q(db);
     if (!run(q, sql, values, error)) {
         return false;
     }
-    out->titles = {QStringLiteral("奖项名称"), QStringLiteral("奖品"), QStringLiteral("中奖者"),
-                    QStringLiteral("备注"),     QStringLiteral("批次"), QStringLiteral("中奖时间")};
+    out->sheetName = QStringLiteral("中奖名单");
+    out->titles = {QStringLiteral("奖项名称"), QStringLiteral("补抽"), QStringLiteral("奖品"),
+                    QStringLiteral("中奖者"),   QStringLiteral("备注"), QStringLiteral("批次"),
+                    QStringLiteral("中奖时间"), QStringLiteral("领奖")};
     out->rows.clear();
+    const QString mark = QStringLiteral("√");
     while (q.next()) {
-        out->rows.append({text(q, 0), text(q, 1), text(q, 2), text(q, 3), q.value(4), dateTime(q, 5)});
+        out->rows.append({text(q, 0), q.value(1).toBool() ? mark : QString(), text(q, 2), text(q, 3), text(q, 4),
+                          q.value(5), dateTime(q, 6), q.value(7).toBool() ? mark : QString()});
     }
     return true;
 }

@@ -199,4 +199,16 @@ int columnWidth(int widestValue)
     return std::clamp(widestValue + 2, kMinColumnWidth, kMaxColumnWidth);
 }
 
+QString sheetName(const QString& wanted)
+{
+    QString name;
+    for (QChar c : wanted) {
+        if (!QStringView(u"[]:*?/\\").contains(c) && c.isPrint()) {
+            name += c;
+        }
+    }
+    name = capCellText(name.trimmed(), 31);
+    return name.isEmpty() ? QStringLiteral("Sheet1") : name;
+}
+
 } // namespace ExportCell

@@ -51,6 +51,10 @@ QString capCellText(const QString& text, int limit = kMaxCellText);
 int textWidth(QStringView text);
 int displayWidth(const Value& value);
 
+// A worksheet name Excel accepts: "Sheet1" when empty, without the
+// characters []:*?/\ and at most 31 characters long.
+QString sheetName(const QString& wanted);
+
 // Column width (in characters) for the widest value of a column, within sane bounds.
 int columnWidth(int widestValue);
 

@@ -15,6 +15,8 @@ struct TExportTable
 {
     QStringList titles;
     QList<QVariantList> rows;
+    // The worksheet's name in .xls and .xlsx files; "Sheet1" when empty.
+    QString sheetName;
 
     // Titles are the query's column names (the aliases of its select list),
     // rows are every row the query still has to deliver. Call it right after

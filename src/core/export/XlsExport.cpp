@@ -443,7 +443,7 @@ bool workbookStream(const TExportTable& table, QByteArray* stream, QString* erro
         putU32(sheet, 0); // patched below
         putU8(sheet, 0); // visible
         putU8(sheet, 0); // worksheet
-        putShortUnicodeString(sheet, u"Sheet1");
+        putShortUnicodeString(sheet, ExportCell::sheetName(table.sheetName));
         sheetOffsetAt = b.size() + 4;
         record(b, kBoundSheet, sheet);
     }

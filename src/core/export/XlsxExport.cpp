@@ -46,7 +46,13 @@ bool writeFile(const TExportTable& table, const QString& path, QString* error)
         setError(error, QStringLiteral("无法创建 .xlsx 文件。"));
         return false;
     }
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Sheet1");
+    const QByteArray sheetName = ExportCell::sheetName(table.sheetName).toUtf8();
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, sheetName.constData());
+    if (!sheet) {
+        workbook_close(workbook);
+        setError(error, QStringLiteral("无法创建工作表“%1”。").arg(QString::fromUtf8(sheetName)));
+        return false;
+    }
     lxw_format* dateTimeFormat = workbook_add_format(workbook);
     format_set_num_format(dateTimeFormat, ExportCell::kDateTimeFormat);
     lxw_format* dateFormat = workbook_add_format(workbook);

@@ -3,8 +3,10 @@
 
 #include "render/TAFont.h"
 #include "winners/report/IReportDataSet.h"
+#include "winners/report/TPdfText.h"
 #include "winners/report/TReportExpression.h"
 
+#include <QBuffer>
 #include <QFontInfo>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -47,6 +49,10 @@ QFont deviceFont(const TReportFont& f, const QPaintDevice* device)
     font.setUnderline(f.Underline);
     // Unhinted glyphs keep the same advances on screen, paper and PDF.
     font.setHintingPreference(QFont::PreferNoHinting);
+    // Chinese and Latin need no shaping, and shaping swaps in glyphs that no
+    // character maps to (Noto CJK's digits after Latin letters): in a PDF
+    // their text was lost, "A012" read as "A".
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
@@ -307,6 +313,13 @@ void TReportEngine::renderPage(QPainter* painter, int page) const
     }
 }
 
+qreal TReportEngine::textWidth(const TReportFont& font, const QString& text)
+{
+    TReportObject object;
+    object.Font = font;
+    return naturalWidth(object, text, measureDevice());
+}
+
 QString TReportEngine::resolvedFamily(const QString& face)
 {
     TReportFont font;
@@ -405,11 +418,41 @@ bool TReportEngine::print(QPrinter* printer, const TReportPrintOptions& options,
     const int copies = std::clamp(options.Copies, 1, kMaxCopies);
     printer->setCopyCount(copies);
     printer->setCollateCopies(options.Collate);
-    // Without a spooler that makes copies, every copy is painted.
-    return paint(printer, options, printer->supportsMultipleCopies() ? 1 : copies, error);
+    return TPdfText::Print(
+        printer,
+        [&](QPrinter* target, QString* why) {
+            // Without a spooler that makes copies, every copy is painted.
+            if (!paint(target, options, target->supportsMultipleCopies() ? 1 : copies, why)) {
+                return false;
+            }
+            // A printer that writes a PDF file gets the same searchable text.
+            if (target->outputFormat() == QPrinter::PdfFormat && !target->outputFileName().isEmpty()) {
+                return TPdfText::RepairFile(target->outputFileName(), why);
+            }
+            return true;
+        },
+        error);
 }
 
 bool TReportEngine::writePdf(QIODevice* device, const TReportPrintOptions& options, QString* error) const
+{
+    // Written in memory first: the text layer is repaired before the file
+    // sees a byte.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!writePdfRaw(&buffer, options, error)) {
+        return false;
+    }
+    buffer.close();
+    const QByteArray pdf = TPdfText::Repair(buffer.data());
+    if (device->write(pdf) != pdf.size()) {
+        setError(error, QStringLiteral("无法写入PDF文件：%1").arg(device->errorString()));
+        return false;
+    }
+    return true;
+}
+
+bool TReportEngine::writePdfRaw(QIODevice* device, const TReportPrintOptions& options, QString* error) const
 {
     QPdfWriter writer(device);
     writer.setPageSize(QPageSize(m_layout.Page.Paper));

@@ -60,6 +60,10 @@ public:
     // A page as a picture on white paper, for previews.
     QImage renderImage(int page, qreal dotsPerInch) const;
 
+    // The width in units that the text's longest line takes in the font,
+    // as painting lays it out.
+    static qreal textWidth(const TReportFont& font, const QString& text);
+
     // The installed face a layout's font name ends up with ("宋体" has none
     // outside Windows).
     static QString resolvedFamily(const QString& face);
@@ -73,6 +77,7 @@ public:
 
 private:
     qreal bandHeight(const TReportBand& band, int row) const;
+    bool writePdfRaw(QIODevice* device, const TReportPrintOptions& options, QString* error) const;
     bool paint(QPagedPaintDevice* device, const TReportPrintOptions& options, int copiesToPaint, QString* error) const;
     void renderObject(QPainter* painter, const TReportObject& object, const QRectF& rect, const QString& text) const;
 

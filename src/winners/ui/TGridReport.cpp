@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "winners/ui/TGridReport.h"
 
+#include "winners/report/TReportEngine.h"
 #include "winners/report/TReportExpression.h"
 #include "winners/ui/TWinnerListModel.h"
 
 #include <QAbstractItemView>
+#include <QHash>
 #include <QHeaderView>
 #include <QTableView>
 #include <QTreeView>
@@ -129,6 +131,43 @@ QList<int> ColumnWidths(const QList<int>& screenWidths, int pageWidth, bool sequ
     return out;
 }
 
+QList<qreal> ContentWidths(const QList<TColumnNeed>& needs, const QList<int>& screenWidths, qreal available)
+{
+    qreal natural = 0;
+    qreal minimum = 0;
+    qint64 screen = 0;
+    for (qsizetype i = 0; i < needs.size(); ++i) {
+        natural += needs.at(i).Natural;
+        minimum += std::min(needs.at(i).Minimum, needs.at(i).Natural);
+        screen += i < screenWidths.size() ? std::max(screenWidths.at(i), 0) : 0;
+    }
+    QList<qreal> out;
+    if (needs.isEmpty()) {
+        return out;
+    }
+    if (natural <= available) {
+        const qreal spare = available - natural;
+        for (qsizetype i = 0; i < needs.size(); ++i) {
+            const qreal share = screen > 0 ? qreal(std::max(screenWidths.value(i), 0)) / qreal(screen)
+                                           : 1.0 / qreal(needs.size());
+            out << needs.at(i).Natural + spare * share;
+        }
+    } else if (minimum <= available) {
+        // Narrow every wrapping column by the same part of what it can give.
+        const qreal give = natural - minimum;
+        const qreal part = give > 0 ? (natural - available) / give : 0;
+        for (const TColumnNeed& n : needs) {
+            const qreal floor = std::min(n.Minimum, n.Natural);
+            out << n.Natural - (n.Natural - floor) * part;
+        }
+    } else {
+        for (const TColumnNeed& n : needs) {
+            out << std::min(n.Minimum, n.Natural) * available / minimum;
+        }
+    }
+    return out;
+}
+
 TReportLayout Build(const TGridDataSet& data, const QList<int>& chosen, const TGridReportOptions& options)
 {
     TReportLayout layout;
@@ -171,6 +210,7 @@ TReportLayout Build(const TGridDataSet& data, const QList<int>& chosen, const TG
     band.Height = h;
     band.Stretched = true;
 
+    // Cells wrap and their row grows rather than cutting a text off.
     auto cell = [&](qreal x, qreal top, qreal w, const QString& text, Qt::Alignment align) {
         TReportObject o;
         o.Bounds = QRectF(x, top, w, h);
@@ -181,25 +221,49 @@ TReportLayout Build(const TGridDataSet& data, const QList<int>& chosen, const TG
         o.FrameWidth = 0.5;
         o.GapY = 2;
         o.HideZeros = true;
-        o.WordWrap = false;
+        o.WordWrap = true;
+        o.Stretched = true;
         return o;
     };
+    const qreal gaps = 2 * TReportObject().GapX + 1;
+    auto width = [&options](const QString& text) { return TReportEngine::textWidth(options.Font, text); };
 
     const qreal headTop = 113;
     qreal x = kLeft;
+    qreal available = pageWidth - 2 * kLeft;
     if (options.Sequence) {
-        header.Objects << cell(x, headTop, kSequenceWidth, QStringLiteral("序号"), Qt::AlignHCenter);
-        band.Objects << cell(x, band.Top, kSequenceWidth, QStringLiteral("[LINE#]"), Qt::AlignHCenter);
-        x += kSequenceWidth;
+        // Wide enough for the last line number too.
+        const qreal w = std::max<qreal>(kSequenceWidth, width(QString::number(std::max(data.rowCount(), 1))) + gaps);
+        header.Objects << cell(x, headTop, w, QStringLiteral("序号"), Qt::AlignHCenter);
+        band.Objects << cell(x, band.Top, w, QStringLiteral("[LINE#]"), Qt::AlignHCenter);
+        x += w;
+        available -= w;
     }
     QList<int> screen;
+    QList<TColumnNeed> needs;
     for (int i : chosen) {
-        screen << data.columns().at(i).Width;
+        const TGridColumn& col = data.columns().at(i);
+        screen << col.Width;
+        const qreal heading = width(col.Caption) + gaps;
+        qreal widest = 0;
+        QHash<QString, bool> seen;
+        for (int row = 0; row < data.rowCount(); ++row) {
+            const QString text = TReportExpression::formatValue(data.value(row, i), true);
+            if (!text.isEmpty() && !seen.contains(text)) {
+                seen.insert(text, true);
+                widest = std::max(widest, width(text) + gaps);
+            }
+        }
+        TColumnNeed need;
+        need.Natural = std::max(heading, widest);
+        // Text may take two lines; numbers, dates and marks stay whole.
+        need.Minimum = col.Kind == TGridColumn::ckText ? std::max(heading, std::ceil(widest / 2) + gaps) : need.Natural;
+        needs << need;
     }
-    const QList<int> widths = ColumnWidths(screen, pageWidth, options.Sequence);
+    const QList<qreal> widths = ContentWidths(needs, screen, available);
     for (int k = 0; k < chosen.size(); ++k) {
         const TGridColumn& col = data.columns().at(chosen.at(k));
-        const int w = widths.at(k);
+        const qreal w = widths.at(k);
         header.Objects << cell(x, headTop, w, TReportExpression::quote(col.Caption), Qt::AlignHCenter);
         const Qt::Alignment align = col.Kind == TGridColumn::ckText     ? Qt::AlignLeft
                                   : col.Kind == TGridColumn::ckNumber ? Qt::AlignRight
@@ -211,6 +275,16 @@ TReportLayout Build(const TGridDataSet& data, const QList<int>& chosen, const TG
     TReportBand footer;
     footer.Kind = TReportBandKind::btPageFooter;
     footer.Height = 60;
+    if (!options.Footer.isEmpty()) {
+        TReportObject line;
+        line.Bounds = QRectF(kLeft, footer.Top + 10, pageWidth - 2 * kLeft, h);
+        line.Text = TReportExpression::quote(options.Footer);
+        line.Font = options.Font;
+        line.Font.Size = 9;
+        line.Alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        line.WordWrap = true;
+        footer.Objects << line;
+    }
     layout.Bands = {header, band, footer};
     return layout;
 }

@@ -57,6 +57,16 @@ struct TGridReportOptions
     QPageLayout::Orientation Orientation = QPageLayout::Portrait;
     TReportFont Font;
     int RowHeight = 10;
+    // Printed in every page's footer when given (the winners list's 校验码).
+    QString Footer;
+};
+
+// What a column's content needs: its one-line width and the narrowest it may
+// become by wrapping (two lines for text, nothing for numbers and dates).
+struct TColumnNeed
+{
+    qreal Natural = 0;
+    qreal Minimum = 0;
 };
 
 namespace TGridReport {
@@ -69,6 +79,12 @@ int PageWidth(QPageSize::PageSizeId paper, QPageLayout::Orientation orientation)
 // Report widths of the chosen columns: each its share of the screen widths
 // of the page less the margins (and less the sequence column).
 QList<int> ColumnWidths(const QList<int>& screenWidths, int pageWidth, bool sequence);
+// Report widths that fit the columns' content into the available width:
+// every column its one-line width and the spare room shared by the screen
+// widths; when the page is too narrow, text columns wrap down to two lines
+// first, and only then everything narrows in proportion (cells then wrap to
+// more lines, never cut: rows grow).
+QList<qreal> ContentWidths(const QList<TColumnNeed>& needs, const QList<int>& screenWidths, qreal available);
 // The table report of the chosen columns (indexes into data's columns).
 TReportLayout Build(const TGridDataSet& data, const QList<int>& chosen, const TGridReportOptions& options);
 

@@ -461,6 +461,7 @@ bool TNotWonModel::exportTable(const TLotteryDatabase& db, TExportTable* out, QS
         }
         return false;
     }
+    out->sheetName = QStringLiteral("未中奖名单");
     out->titles = {QStringLiteral("抽奖号码(姓名)"), QStringLiteral("备注"), QStringLiteral("所属名单")};
     out->rows.clear();
     while (q.next()) {

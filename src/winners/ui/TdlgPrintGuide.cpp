@@ -314,8 +314,10 @@ TdlgPrintGuide::TdlgPrintGuide(const QAbstractItemView* grid, const QString& tit
     auto* page1 = new QWidget(m_steps);
     auto* l1 = new QVBoxLayout(page1);
     l1->addWidget(new QLabel(QStringLiteral("定义须要打印的报表内容"), page1));
-    l1->addWidget(new QLabel(QStringLiteral("选择所要打印字段："), page1));
+    auto* fieldsLabel = new QLabel(QStringLiteral("选择所要打印字段(&F)："), page1);
+    l1->addWidget(fieldsLabel);
     m_fields = new QListWidget(page1);
+    fieldsLabel->setBuddy(m_fields);
     m_fields->setViewMode(QListView::IconMode);
     m_fields->setFlow(QListView::TopToBottom);
     m_fields->setWrapping(true);
@@ -366,11 +368,16 @@ TdlgPrintGuide::TdlgPrintGuide(const QAbstractItemView* grid, const QString& tit
     m_printer->addItem(PdfEntry());
     const QString current = QPrinterInfo::defaultPrinterName();
     m_printer->setCurrentIndex(current.isEmpty() ? 0 : std::max(m_printer->findText(current), 0));
-    form->addRow(QStringLiteral("选择打印机："), m_printer);
+    // Every control of the wizard has a letter of its own: Alt+P prints.
+    auto* printerLabel = new QLabel(QStringLiteral("选择打印机(&I)："), page2);
+    printerLabel->setBuddy(m_printer);
+    form->addRow(printerLabel, m_printer);
     m_copies = new QSpinBox(page2);
     m_copies->setRange(1, 10000);
     m_copies->setValue(1);
-    form->addRow(QStringLiteral("打印份数："), m_copies);
+    auto* copiesLabel = new QLabel(QStringLiteral("打印份数(&U)："), page2);
+    copiesLabel->setBuddy(m_copies);
+    form->addRow(copiesLabel, m_copies);
     l2->addLayout(form);
     auto* preview = new QPushButton(QStringLiteral("预览打印结果(&V)"), page2);
     preview->setAutoDefault(false);
@@ -381,7 +388,7 @@ TdlgPrintGuide::TdlgPrintGuide(const QAbstractItemView* grid, const QString& tit
     auto* rl = new QGridLayout(range);
     m_allPages = new QRadioButton(QStringLiteral("全部页(&A)"), range);
     m_allPages->setChecked(true);
-    m_pagesButton = new QRadioButton(QStringLiteral("页(&P)："), range);
+    m_pagesButton = new QRadioButton(QStringLiteral("页(&E)："), range);
     m_pagesEdit = new QLineEdit(range);
     rl->addWidget(m_allPages, 0, 0, 1, 2);
     rl->addWidget(m_pagesButton, 1, 0);
@@ -416,9 +423,10 @@ TdlgPrintGuide::TdlgPrintGuide(const QAbstractItemView* grid, const QString& tit
 TdlgPrintGuide::~TdlgPrintGuide() = default;
 
 void TdlgPrintGuide::PrintGrid(const QAbstractItemView* grid, const QString& title, const QString& pdfFolder,
-                               QWidget* parent)
+                               QWidget* parent, const QString& footer)
 {
     TdlgPrintGuide wizard(grid, title, pdfFolder, parent);
+    wizard.setFooter(footer);
     wizard.exec();
 }
 
@@ -553,7 +561,7 @@ bool TdlgPrintGuide::Print(const QString& pdfFile)
             return false;
         }
         m_lastPdf = file;
-        TSharedDialogs::ShowMsg(QStringLiteral("没有选择打印机，报表已保存为PDF文件：\n%1").arg(QDir::toNativeSeparators(file)),
+        TSharedDialogs::ShowMsg(QStringLiteral("已保存为PDF：%1").arg(QDir::toNativeSeparators(file)),
                                 QMessageBox::Information, this);
         accept();
         return true;

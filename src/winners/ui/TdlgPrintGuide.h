@@ -100,8 +100,10 @@ public:
     ~TdlgPrintGuide() override;
 
     // Shows the wizard modally for the grid.
+    // A footer, when given, prints on every page (the winners list's 校验码).
     static void PrintGrid(const QAbstractItemView* grid, const QString& title, const QString& pdfFolder,
-                          QWidget* parent = nullptr);
+                          QWidget* parent = nullptr, const QString& footer = {});
+    void setFooter(const QString& footer) { m_options.Footer = footer; }
 
     static QString PdfEntry() { return QStringLiteral("[PDF文件]"); }
 

@@ -8,15 +8,18 @@
 #include "draw/task/TDrawHistory.h"
 #include "render/ImageFile.h"
 #include "storage/TAtomicFile.h"
+#include "winners/report/TPdfText.h"
 #include "winners/ui/TWinnerListModel.h"
 #include "winners/ui/TdlgPrintGuide.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImageReader>
@@ -34,10 +37,12 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTabBar>
 #include <QTableView>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace {
 
@@ -424,6 +429,16 @@ void TfrmWinnerListEdit::RunQuery()
     }
 }
 
+QString TfrmWinnerListEdit::checkCodeText() const
+{
+    QString head;
+    TDbError headError;
+    if (!TWinnerStore(*m_data.database()).logHead(&head, &headError)) {
+        return QStringLiteral("校验码：读取失败（%1）").arg(headError.message);
+    }
+    return QStringLiteral("校验码：") + (head.isEmpty() ? QStringLiteral("（抽奖日志为空）") : head);
+}
+
 QModelIndex TfrmWinnerListEdit::currentWinner() const
 {
     const QModelIndex i = m_grid->currentIndex();
@@ -433,13 +448,7 @@ QModelIndex TfrmWinnerListEdit::currentWinner() const
 void TfrmWinnerListEdit::updateButtons()
 {
     // Every change of a winner is a new log entry, so the head moves with it.
-    QString head;
-    TDbError headError;
-    if (!TWinnerStore(*m_data.database()).logHead(&head, &headError)) {
-        m_checkCode->setText(QStringLiteral("校验码：读取失败（%1）").arg(headError.message));
-    } else {
-        m_checkCode->setText(QStringLiteral("校验码：") + (head.isEmpty() ? QStringLiteral("（抽奖日志为空）") : head));
-    }
+    m_checkCode->setText(checkCodeText());
     const TWinnerListRow row = m_model->winnerAt(currentWinner());
     m_invalidButton->setEnabled(row.ID != 0 && !row.Invalid);
     m_restoreButton->setEnabled(row.ID != 0 && row.Invalid);
@@ -602,10 +611,12 @@ void TfrmWinnerListEdit::PrintData()
     if (tab == tabList || tab == tabNotWon) {
         QAbstractItemView* grid = tab == tabList ? static_cast<QAbstractItemView*>(m_grid) : m_notWonGrid;
         const QString title = tab == tabList ? QStringLiteral("中奖名单") : QStringLiteral("未中奖名单");
+        // The printed winners list can be held against "corvala-cli verify".
+        const QString footer = tab == tabList ? checkCodeText() : QString();
         if (m_printGrid) {
-            m_printGrid(grid, title);
+            m_printGrid(grid, title, footer);
         } else {
-            TdlgPrintGuide::PrintGrid(grid, title, m_data.paths().AppPath, this);
+            TdlgPrintGuide::PrintGrid(grid, title, m_data.paths().AppPath, this, footer);
         }
         return;
     }
@@ -617,6 +628,7 @@ void TfrmWinnerListEdit::directPrint(bool picture)
     if (picture && m_pictureStale) {
         DrawPicture();
     }
+    QString error;
     if (QPrinterInfo::availablePrinters().isEmpty()) {
         message(QStringLiteral("系统没有默认打印机，请先安装打印机"));
         // Without a printer the page can still go to a PDF file.
@@ -627,11 +639,12 @@ void TfrmWinnerListEdit::directPrint(bool picture)
         if (fileName.isEmpty()) {
             return;
         }
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(fileName);
-        picture ? printPicture(&printer) : printHistory(&printer);
-        TSharedDialogs::ShowMsg(QStringLiteral("已打印到PDF文件“%1”。").arg(fileName), QMessageBox::Information, this);
+        if (!printToPdf(picture, fileName, &error)) {
+            message(error);
+            return;
+        }
+        TSharedDialogs::ShowMsg(QStringLiteral("已保存为PDF：%1").arg(QDir::toNativeSeparators(fileName)),
+                                QMessageBox::Information, this);
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
@@ -639,41 +652,157 @@ void TfrmWinnerListEdit::directPrint(bool picture)
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    picture ? printPicture(&printer) : printHistory(&printer);
-}
-
-void TfrmWinnerListEdit::printPicture(QPrinter* printer) const
-{
-    QPainter p;
-    if (!p.begin(printer)) {
+    if (!(picture ? printPicture(&printer, &error) : printHistory(&printer, &error))) {
+        message(error);
         return;
     }
-    const qreal sx = printer->logicalDpiX() / qreal(logicalDpiX());
-    const qreal sy = printer->logicalDpiY() / qreal(logicalDpiY());
-    const QRect target(QPoint(qRound(20 * sx), qRound(20 * sy)),
-                       QPoint(qRound(m_picture.width() * sx), qRound(m_picture.height() * sy)));
-    p.drawImage(target, m_picture);
-    p.end();
+    // "Print to file" in the system dialog writes a PDF too.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()
+        && !TPdfText::RepairFile(printer.outputFileName(), &error)) {
+        message(error);
+    }
 }
 
-void TfrmWinnerListEdit::printHistory(QPrinter* printer) const
+bool TfrmWinnerListEdit::printToPdf(bool picture, const QString& fileName, QString* error) const
 {
-    QPainter p;
-    if (!p.begin(printer)) {
-        return;
-    }
-    const QStringList lines = m_history->toPlainText().split(u'\n');
-    const int pageHeight = printer->height();
-    int y = 100;
-    for (int i = 0; i < lines.size(); ++i) {
-        p.drawText(200, y, lines.at(i));
-        y += 30;
-        if (y > pageHeight - 100 && i + 1 < lines.size()) {
-            printer->newPage();
-            y = 100;
+    // Qt writes the file itself; it is repaired in place once complete.
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(fileName);
+        printer.setCreator(QStringLiteral("朔弦全能抽奖软件"));
+        if (!(picture ? printPicture(&printer, error) : printHistory(&printer, error))) {
+            return false;
         }
     }
-    p.end();
+    return TPdfText::RepairFile(fileName, error);
+}
+
+namespace {
+
+bool beginPrint(QPainter* painter, QPrinter* printer, QString* error)
+{
+    if (painter->begin(printer)) {
+        return true;
+    }
+    if (error) {
+        *error = QStringLiteral("无法开始打印：打印机“%1”没有接受打印任务。").arg(printer->printerName());
+    }
+    return false;
+}
+
+bool endPrint(QPainter* painter, QString* error)
+{
+    if (painter->end()) {
+        return true;
+    }
+    if (error) {
+        *error = QStringLiteral("打印失败：打印任务没有完成。");
+    }
+    return false;
+}
+
+} // namespace
+
+bool TfrmWinnerListEdit::printPicture(QPrinter* printer, QString* error) const
+{
+    return TPdfText::Print(
+        printer, [this](QPrinter* target, QString* why) { return paintPicture(target, why); }, error);
+}
+
+bool TfrmWinnerListEdit::printHistory(QPrinter* printer, QString* error) const
+{
+    return TPdfText::Print(
+        printer, [this](QPrinter* target, QString* why) { return paintHistory(target, why); }, error);
+}
+
+bool TfrmWinnerListEdit::paintPicture(QPrinter* printer, QString* error) const
+{
+    QPainter p;
+    if (!beginPrint(&p, printer, error)) {
+        return false;
+    }
+    // The wall keeps its size on screen when the page is wide enough, and
+    // shrinks to the page's width otherwise; what does not fit below goes
+    // on as many pages as it takes, cut between rows of pictures.
+    const qreal sx = printer->logicalDpiX() / qreal(logicalDpiX());
+    const qreal sy = printer->logicalDpiY() / qreal(logicalDpiY());
+    const qreal margin = 20 * sx;
+    const qreal usableWidth = printer->width() - 2 * margin;
+    const qreal usableHeight = printer->height() - 2 * margin;
+    const qreal scale = std::min(1.0, usableWidth / (std::max(m_picture.width(), 1) * sx));
+    const qreal ax = sx * scale;
+    const qreal ay = sy * scale;
+    const auto slices = TWinnerListLogic::WallPageSlices(m_wallLayout, int(usableHeight / ay));
+    bool first = true;
+    for (const auto& [top, bottom] : slices) {
+        if (!first && !printer->newPage()) {
+            p.end();
+            if (error) {
+                *error = QStringLiteral("打印新页失败。");
+            }
+            return false;
+        }
+        first = false;
+        const QRect source(0, top, m_picture.width(), bottom - top);
+        const QRectF target(margin, margin, source.width() * ax, source.height() * ay);
+        p.drawImage(target, m_picture, source);
+    }
+    return endPrint(&p, error);
+}
+
+bool TfrmWinnerListEdit::paintHistory(QPrinter* printer, QString* error) const
+{
+    QPainter p;
+    if (!beginPrint(&p, printer, error)) {
+        return false;
+    }
+    QFont font = this->font();
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    p.setFont(font);
+    // Lines step by the printer's own line height, so they never overlap
+    // whatever its resolution; a line wider than the page wraps.
+    const QFontMetricsF metrics(font, printer);
+    const qreal dpi = printer->logicalDpiY();
+    const int marginX = qRound(printer->logicalDpiX() * 15 / 25.4);
+    const int marginY = qRound(dpi * 10 / 25.4);
+    const qreal width = printer->width() - 2 * marginX;
+    QStringList lines;
+    for (const QString& line : m_history->toPlainText().split(u'\n')) {
+        QTextLayout layout(line, font, printer);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        bool any = false;
+        for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+            l.setLineWidth(width);
+            lines << line.mid(l.textStart(), l.textLength());
+            any = true;
+        }
+        layout.endLayout();
+        if (!any) {
+            lines << QString();
+        }
+    }
+    const int step = qCeil(metrics.lineSpacing());
+    const QList<int> pages = TWinnerListLogic::HistoryPageLines(int(lines.size()), printer->height(), step, marginY);
+    int next = 0;
+    for (int pageIndex = 0; pageIndex < pages.size(); ++pageIndex) {
+        if (pageIndex > 0 && !printer->newPage()) {
+            p.end();
+            if (error) {
+                *error = QStringLiteral("打印新页失败。");
+            }
+            return false;
+        }
+        qreal y = marginY;
+        for (int i = 0; i < pages.at(pageIndex); ++i, ++next) {
+            p.drawText(QPointF(marginX, y + metrics.ascent()), lines.at(next));
+            y += step;
+        }
+    }
+    return endPrint(&p, error);
 }
 
 void TfrmWinnerListEdit::ClearHistory()

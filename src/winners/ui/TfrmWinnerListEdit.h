@@ -50,9 +50,10 @@ public:
     // Called on closing after a place was invalidated or restored, so the
     // draw screen counts the places again.
     void setRefreshHandler(std::function<void()> handler) { m_refresh = std::move(handler); }
-    // Runs the print wizard for a grid and a title; the real wizard unless
-    // tests replace it.
-    void setPrintGridHandler(std::function<void(QAbstractItemView* grid, const QString& title)> handler)
+    // Runs the print wizard for a grid, a title and a page footer; the real
+    // wizard unless tests replace it.
+    void setPrintGridHandler(
+        std::function<void(QAbstractItemView* grid, const QString& title, const QString& footer)> handler)
     {
         m_printGrid = std::move(handler);
     }
@@ -74,6 +75,8 @@ public:
     const QImage& picture() const { return m_picture; }
     const TWinnerListLogic::TWallLayout& pictureLayout() const { return m_wallLayout; }
     bool changesMade() const { return m_changed; }
+    // "校验码：" and the draw log's head, as shown and printed.
+    QString checkCodeText() const;
 
     // --- commands ----------------------------------------------------------
     void RunQuery();
@@ -89,9 +92,12 @@ public:
     bool exportTable(int tab, TExportTable* out, QString* error) const;
     bool savePicture(const QString& fileName, QString* error) const;
     bool saveHistory(const QString& fileName, QString* error) const;
-    // Direct prints of the picture wall and the history.
-    void printPicture(QPrinter* printer) const;
-    void printHistory(QPrinter* printer) const;
+    // Direct prints of the picture wall (over as many pages as it needs)
+    // and the history; false with the reason when the printer fails.
+    bool printPicture(QPrinter* printer, QString* error = nullptr) const;
+    bool printHistory(QPrinter* printer, QString* error = nullptr) const;
+    // The same into a PDF file whose text layer is searchable.
+    bool printToPdf(bool picture, const QString& fileName, QString* error = nullptr) const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -107,6 +113,8 @@ private:
     void message(const QString& text);
     bool confirm(const QString& text);
     void directPrint(bool picture);
+    bool paintPicture(QPrinter* printer, QString* error) const;
+    bool paintHistory(QPrinter* printer, QString* error) const;
 
     TfrmPublic& m_data;
     TWinnerListModel* m_model = nullptr;
@@ -136,5 +144,5 @@ private:
     bool m_filling = false;
     bool m_sized = false;
     std::function<void()> m_refresh;
-    std::function<void(QAbstractItemView*, const QString&)> m_printGrid;
+    std::function<void(QAbstractItemView*, const QString&, const QString&)> m_printGrid;
 };

@@ -185,13 +185,24 @@ TEST_F(DbTest, WinnerListFlagsInvalidOverSupplementaryAndFilters)
         EXPECT_EQ(numbersOf(rows), c.expected);
     }
 
-    // The export always leaves invalidated winners out and marks the prize.
+    // The export always leaves invalidated winners out; the prize name stays
+    // clean, the supplementary and received marks have columns of their own.
     TExportTable table;
     ASSERT_TRUE(m_winners->winnerExportTable(prizeBatch, &table));
-    EXPECT_EQ(table.titles, (QStringList{u"奖项名称"_s, u"奖品"_s, u"中奖者"_s, u"备注"_s, u"批次"_s, u"中奖时间"_s}));
+    EXPECT_EQ(table.titles, (QStringList{u"奖项名称"_s, u"补抽"_s, u"奖品"_s, u"中奖者"_s, u"备注"_s, u"批次"_s,
+                                         u"中奖时间"_s, u"领奖"_s}));
+    EXPECT_EQ(table.sheetName, u"中奖名单"_s);
     ASSERT_EQ(table.rows.size(), 1);
-    EXPECT_EQ(table.rows[0][0].toString(), u"二等奖(补抽)");
-    EXPECT_EQ(table.rows[0][2].toString(), u"005");
+    EXPECT_EQ(table.rows[0][0].toString(), u"二等奖");
+    EXPECT_EQ(table.rows[0][1].toString(), u"√");
+    EXPECT_EQ(table.rows[0][3].toString(), u"005");
+
+    ASSERT_TRUE(m_winners->winnerExportTable({}, &table));
+    QStringList marks;
+    for (const QVariantList& row : std::as_const(table.rows)) {
+        marks << row[0].toString() + u'|' + row[1].toString() + u'|' + row[3].toString() + u'|' + row[7].toString();
+    }
+    EXPECT_EQ(marks, (QStringList{u"一等奖||003|"_s, u"二等奖||001|√"_s, u"二等奖|√|005|"_s}));
 }
 
 TEST_F(DbTest, PrizeTitleWithQuotesWorksInEveryStatementThatFiltersByIt)
