@@ -2,7 +2,10 @@
 // What the organiser waits for when preparing an event: importing a big
 // staff list (read alone, and read + duplicate check + insert), generating
 // a million numbers, opening the list manager on a million candidates and
-// searching them.
+// searching them. Beside them the limits we measure against: a raw SQLite
+// bulk insert of the same rows, and a web raffle's spreadsheet reader
+// (SheetJS under Node, when CORVALA_SHEETJS_DIR names a folder holding
+// node_modules/xlsx) parsing the same workbook that corvala-cli imports.
 #include "core/TfrmPublic.h"
 #include "core/TextCodec.h"
 #include "core/db/TLotteryDatabase.h"
@@ -19,11 +22,13 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <xlsxwriter.h>
 
 #include <unistd.h>
@@ -66,16 +71,21 @@ struct TFiles
         xls = dir.filePath(QStringLiteral("staff.xls"));
         txt = dir.filePath(QStringLiteral("staff.txt"));
         const QByteArray path = QFile::encodeName(xlsx);
+        // Four columns: a number, two shared strings and a date.
         lxw_workbook* wb = workbook_new(path.constData());
         lxw_worksheet* ws = workbook_add_worksheet(wb, "名单");
+        lxw_format* date = workbook_add_format(wb);
+        format_set_num_format(date, "yyyy-mm-dd");
         worksheet_write_string(ws, 0, 0, "工号", nullptr);
         worksheet_write_string(ws, 0, 1, "姓名", nullptr);
         worksheet_write_string(ws, 0, 2, "部门", nullptr);
+        worksheet_write_string(ws, 0, 3, "入职日期", nullptr);
         for (int i = 0; i < kRows; ++i) {
             worksheet_write_number(ws, lxw_row_t(i + 1), 0, 100000 + i, nullptr);
             worksheet_write_string(ws, lxw_row_t(i + 1), 1, personName(i).toUtf8().constData(), nullptr);
             worksheet_write_string(ws, lxw_row_t(i + 1), 2,
                                    departments().at(i % departments().size()).toUtf8().constData(), nullptr);
+            worksheet_write_number(ws, lxw_row_t(i + 1), 3, 36526 + i % 9000, date);
         }
         workbook_close(wb);
 
@@ -177,7 +187,7 @@ void BM_WholeImport(benchmark::State& state)
         if (kind == 2) {
             ImportRun::importTextLines(lines, importer);
         } else {
-            const TImportRowReader reader(sheet, {true, true, false}, QStringLiteral(" "), false);
+            const TImportRowReader reader(sheet, {true, true, false, false}, QStringLiteral(" "), false);
             ImportRun::importSheetRows(sheet, reader, importer);
         }
         importer.finish();
@@ -187,6 +197,148 @@ void BM_WholeImport(benchmark::State& state)
     state.counters["rows"] = double(imported);
 }
 BENCHMARK(BM_WholeImport)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same 100 000 rows (number and remark) into the same table with the
+// same indexes: through the importer (duplicate check included), and raw
+// through SQLite's C interface in one transaction, the limit to compare with.
+struct TInsertRows
+{
+    QStringList numbers;
+    QStringList memos;
+    QList<QByteArray> numbersUtf8;
+    QList<QByteArray> memosUtf8;
+
+    TInsertRows()
+    {
+        for (int i = 0; i < kRows; ++i) {
+            numbers.append(QString::number(100000 + i));
+            memos.append(personName(i) + u' ' + departments().at(i % departments().size()));
+            numbersUtf8.append(numbers.last().toUtf8());
+            memosUtf8.append(memos.last().toUtf8());
+        }
+    }
+};
+
+const TInsertRows& insertRows()
+{
+    static const TInsertRows rows;
+    return rows;
+}
+
+sqlite3* engineHandle(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    return handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+        ? *static_cast<sqlite3* const*>(handle.constData())
+        : nullptr;
+}
+
+void BM_Insert(benchmark::State& state)
+{
+    const bool raw = state.range(0) == 1;
+    const TInsertRows& rows = insertRows();
+    int iteration = 0;
+    qint64 inserted = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        TLotteryDatabase db(QStringLiteral("bench-insert-%1-%2").arg(raw).arg(iteration++));
+        QString error;
+        db.open(dir.filePath(QStringLiteral("Corvadata.db")), &error);
+        state.ResumeTiming();
+        inserted = 0;
+        if (raw) {
+            sqlite3* handle = engineHandle(db.connection());
+            sqlite3_stmt* insert = nullptr;
+            sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr);
+            sqlite3_prepare_v2(handle, "INSERT INTO users (Number, Memo, Group_ID) VALUES (?, ?, ?)", -1, &insert,
+                               nullptr);
+            for (int i = 0; i < kRows; ++i) {
+                const QByteArray& n = rows.numbersUtf8.at(i);
+                const QByteArray& m = rows.memosUtf8.at(i);
+                sqlite3_bind_text(insert, 1, n.constData(), int(n.size()), SQLITE_STATIC);
+                sqlite3_bind_text(insert, 2, m.constData(), int(m.size()), SQLITE_STATIC);
+                sqlite3_bind_int(insert, 3, 1);
+                inserted += sqlite3_step(insert) == SQLITE_DONE ? 1 : 0;
+                sqlite3_reset(insert);
+            }
+            sqlite3_finalize(insert);
+            sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
+        } else {
+            TCandidateImporter importer(db, 1);
+            importer.setDuplicates(TCandidateImporter::TDuplicates::dpKeep);
+            for (int i = 0; i < kRows; ++i) {
+                importer.add(rows.numbers.at(i), rows.memos.at(i));
+            }
+            importer.finish();
+            inserted = importer.imported();
+        }
+    }
+    if (inserted != kRows) {
+        state.SkipWithError("not every row was inserted");
+    }
+    state.SetLabel(raw ? "raw SQLite, one transaction" : "importer, duplicate check included");
+    state.counters["rows"] = double(inserted);
+}
+BENCHMARK(BM_Insert)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The whole corvala-cli import of the workbook, process start included,
+// beside the time SheetJS under Node needs only to parse it (its own clock
+// around XLSX.readFile, Node's start-up left out).
+void BM_CliImportXlsx(benchmark::State& state)
+{
+    const QString cli = QStringLiteral(CORVALA_CLI_PATH);
+    const QString xlsx = files().xlsx;
+    int iteration = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        const QString app = dir.filePath(QStringLiteral("app%1").arg(iteration++));
+        QProcess init;
+        init.start(cli, {QStringLiteral("init"), app});
+        init.waitForFinished(60000);
+        state.ResumeTiming();
+        QProcess import;
+        import.start(cli, {QStringLiteral("import"), app, xlsx, QStringLiteral("--list"), QStringLiteral("默认名单"),
+                           QStringLiteral("--columns"), QStringLiteral("1,2")});
+        import.waitForFinished(600000);
+        if (import.exitCode() != 0 || !import.readAllStandardOutput().contains("100000")) {
+            state.SkipWithError("corvala-cli import failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_CliImportXlsx)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SheetJsParseXlsx(benchmark::State& state)
+{
+    const QString modules = qEnvironmentVariable("CORVALA_SHEETJS_DIR");
+    if (modules.isEmpty() || !QFile::exists(modules + QStringLiteral("/node_modules/xlsx/package.json"))) {
+        state.SkipWithError("SheetJS not found: set CORVALA_SHEETJS_DIR to a folder with node_modules/xlsx");
+        return;
+    }
+    const QString script = QStringLiteral(
+        "const XLSX = require('xlsx');"
+        "const t0 = process.hrtime.bigint();"
+        "const wb = XLSX.readFile(process.argv[1], {dense: true});"
+        "const t1 = process.hrtime.bigint();"
+        "console.log(Number(t1 - t0) / 1e6, wb.SheetNames.length);");
+    for (auto _ : state) {
+        QProcess node;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("NODE_PATH"), modules + QStringLiteral("/node_modules"));
+        node.setProcessEnvironment(env);
+        node.start(QStringLiteral("node"), {QStringLiteral("-e"), script, files().xlsx});
+        if (!node.waitForFinished(600000) || node.exitCode() != 0) {
+            state.SkipWithError("node could not parse the workbook (is node installed?)");
+            break;
+        }
+        const double ms = node.readAllStandardOutput().split(' ').value(0).toDouble();
+        state.SetIterationTime(ms / 1000.0);
+    }
+    state.SetLabel("parse only, Node start-up left out");
+}
+BENCHMARK(BM_SheetJsParseXlsx)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Generate1000000Numbers(benchmark::State& state)
 {
