@@ -69,12 +69,15 @@ bool run(QWidget* parent, const QString& text, const TWork& work)
 
     QProgressDialog progress(text, QStringLiteral("取消"), 0, 0, parent);
     progress.setObjectName(QStringLiteral("backgroundReadProgress"));
-    progress.setWindowTitle(QStringLiteral("导入数据"));
+    progress.setWindowTitle(QStringLiteral("读取文件"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(kShowAfterMs);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
     progress.setMinimumWidth(360);
+    // Starts the clock of the minimum duration: without a value the dialog
+    // would wait for its default four seconds.
+    progress.setValue(0);
 
     const TInputBlocker blocker(&progress);
     QEventLoop loop;
