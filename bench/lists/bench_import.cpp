@@ -27,6 +27,9 @@
 #include <sqlite3.h>
 #include <xlsxwriter.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr int kRows = 100000;
@@ -386,12 +389,15 @@ void BM_WholeImport1000000Xlsx(benchmark::State& state)
         TLotteryDatabase db(QStringLiteral("bench-million-%1").arg(iteration++));
         QString error;
         db.open(dbDir.filePath(QStringLiteral("Corvadata.db")), &error);
-        // Resets the peak to what is resident now.
-        QFile clear(QStringLiteral("/proc/self/clear_refs"));
-        if (clear.open(QIODevice::WriteOnly)) {
-            clear.write("5");
+        // Resets the peak to what is resident now (plain write: /proc refuses
+        // the truncation QFile asks for).
+        const int clear = ::open("/proc/self/clear_refs", O_WRONLY);
+        if (clear < 0 || ::write(clear, "5", 1) != 1) {
+            state.SkipWithError("cannot reset the peak resident size");
         }
-        clear.close();
+        if (clear >= 0) {
+            ::close(clear);
+        }
         const long before = statusKb("VmRSS:");
         state.ResumeTiming();
         {

@@ -23,7 +23,9 @@ if [[ "${1:-}" == "--inner" ]]; then
     sleep 2
     dismissNotice
     opened=no
-    for _ in 1 2 3 4; do
+    for _ in 1 2 3 4 5 6; do
+        # On a loaded machine the sound notice may come late.
+        dismissNotice
         xdotool key ctrl+c
         if waitFor "抽奖名单管理" 5; then opened=yes; break; fi
     done
