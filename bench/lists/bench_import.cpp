@@ -27,6 +27,8 @@
 #include <sqlite3.h>
 #include <xlsxwriter.h>
 
+#include <malloc.h>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -390,6 +392,9 @@ void BM_WholeImport1000000Xlsx(benchmark::State& state)
         TLotteryDatabase db(QStringLiteral("bench-million-%1").arg(iteration++));
         QString error;
         db.open(dbDir.filePath(QStringLiteral("Corvadata.db")), &error);
+        // Memory freed by the workbook's writer stays in the heap and would
+        // hide the import's own growth: hand it back first.
+        malloc_trim(0);
         const long before = statusKb("VmRSS:");
         // The kernel's own peak (VmHWM) misses memory handed back before it
         // is read; a sampler sees the resident size as the import runs.
