@@ -11,7 +11,7 @@ packages=(
     qt6-translations-l10n
     libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-alsa
-    libfreexl-dev libminizip-dev libxlsxwriter-dev libgsf-1-dev mdbtools-dev
+    libfreexl-dev libminizip-dev libexpat1-dev libxlsxwriter-dev libgsf-1-dev mdbtools-dev
     libsodium-dev libsqlite3-dev
     fonts-wqy-microhei fonts-noto-cjk fonts-hanazono
     cups printer-driver-cups-pdf

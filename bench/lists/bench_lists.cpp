@@ -1,19 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the organiser waits for when preparing an event: importing a big
-// staff list (read alone, and read + duplicate check + insert), generating
-// a million numbers, opening the list manager on a million candidates and
-// searching them.
+// What the organiser waits for when preparing an event: generating a
+// million numbers, opening the list manager on a million candidates and
+// searching them. Importing a big staff list is measured in bench_import,
+// which needs no widgets.
 #include "core/TfrmPublic.h"
-#include "core/TextCodec.h"
 #include "core/db/TLotteryDatabase.h"
-#include "core/export/TExportTable.h"
-#include "core/export/XlsExport.h"
-#include "lists/ImportRun.h"
-#include "lists/TCandidateImporter.h"
-#include "lists/TImportRowReader.h"
-#include "lists/TImportSource.h"
 #include "lists/TNumberGenerator.h"
-#include "lists/TextImport.h"
 #include "lists/ui/TCandidateTableModel.h"
 #include "lists/ui/TfrmListDataEdit.h"
 
@@ -24,169 +16,10 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <xlsxwriter.h>
 
 #include <unistd.h>
 
 namespace {
-
-constexpr int kRows = 100000;
-// An .xls sheet holds at most 65536 rows.
-constexpr int kXlsRows = 65535;
-
-const QStringList& surnames()
-{
-    static const QStringList list = {QStringLiteral("张"), QStringLiteral("王"), QStringLiteral("李"),
-                                     QStringLiteral("赵"), QStringLiteral("刘"), QStringLiteral("陈")};
-    return list;
-}
-
-const QStringList& departments()
-{
-    static const QStringList list = {QStringLiteral("销售部"), QStringLiteral("研发中心"), QStringLiteral("财务部"),
-                                     QStringLiteral("人力资源部")};
-    return list;
-}
-
-QString personName(int i)
-{
-    return surnames().at(i % surnames().size()) + QStringLiteral("员工%1").arg(i);
-}
-
-struct TFiles
-{
-    QTemporaryDir dir;
-    QString xlsx;
-    QString xls;
-    QString txt;
-
-    TFiles()
-    {
-        xlsx = dir.filePath(QStringLiteral("staff.xlsx"));
-        xls = dir.filePath(QStringLiteral("staff.xls"));
-        txt = dir.filePath(QStringLiteral("staff.txt"));
-        const QByteArray path = QFile::encodeName(xlsx);
-        lxw_workbook* wb = workbook_new(path.constData());
-        lxw_worksheet* ws = workbook_add_worksheet(wb, "名单");
-        worksheet_write_string(ws, 0, 0, "工号", nullptr);
-        worksheet_write_string(ws, 0, 1, "姓名", nullptr);
-        worksheet_write_string(ws, 0, 2, "部门", nullptr);
-        for (int i = 0; i < kRows; ++i) {
-            worksheet_write_number(ws, lxw_row_t(i + 1), 0, 100000 + i, nullptr);
-            worksheet_write_string(ws, lxw_row_t(i + 1), 1, personName(i).toUtf8().constData(), nullptr);
-            worksheet_write_string(ws, lxw_row_t(i + 1), 2,
-                                   departments().at(i % departments().size()).toUtf8().constData(), nullptr);
-        }
-        workbook_close(wb);
-
-        TExportTable table;
-        table.titles = {QStringLiteral("工号"), QStringLiteral("姓名"), QStringLiteral("部门")};
-        for (int i = 0; i < kXlsRows - 1; ++i) {
-            table.rows.append({100000 + i, personName(i), departments().at(i % departments().size())});
-        }
-        QByteArray bytes;
-        QString error;
-        XlsExport::fileBytes(table, &bytes, &error);
-        QFile x(xls);
-        x.open(QIODevice::WriteOnly);
-        x.write(bytes);
-
-        QString text;
-        for (int i = 0; i < kRows; ++i) {
-            text += QStringLiteral("%1,%2,%3\r\n").arg(100000 + i).arg(personName(i), departments().at(i % 4));
-        }
-        QFile t(txt);
-        t.open(QIODevice::WriteOnly);
-        t.write(TextCodec::toGbk(text));
-    }
-};
-
-TFiles& files()
-{
-    static TFiles f;
-    return f;
-}
-
-QString fileFor(int kind)
-{
-    return kind == 0 ? files().xlsx : kind == 1 ? files().xls : files().txt;
-}
-
-const char* kindName(int kind)
-{
-    return kind == 0 ? "xlsx" : kind == 1 ? "xls" : "txt(GBK)";
-}
-
-// Reads the file the way an import does, without the database; returns rows.
-qsizetype readOnly(int kind, TImportSheet* sheet, QStringList* lines)
-{
-    if (kind == 2) {
-        QFile f(files().txt);
-        f.open(QIODevice::ReadOnly);
-        *lines = TextImport::lines(f.readAll());
-        const QChar d = TextImport::chooseDelimiter(*lines);
-        qsizetype n = 0;
-        for (const QString& l : *lines) {
-            n += TextImport::parseLine(l, d).number.isEmpty() ? 0 : 1;
-        }
-        return n;
-    }
-    QString error;
-    auto source = TImportSource::open(fileFor(kind), &error);
-    if (!source || ImportRun::firstUsableSheet(*source, true, sheet, &error) < 0) {
-        return -1;
-    }
-    return sheet->rowCount();
-}
-
-void BM_ReadOnly(benchmark::State& state)
-{
-    const int kind = int(state.range(0));
-    files();
-    qsizetype rows = 0;
-    for (auto _ : state) {
-        TImportSheet sheet;
-        QStringList lines;
-        rows = readOnly(kind, &sheet, &lines);
-        benchmark::DoNotOptimize(rows);
-    }
-    state.SetLabel(kindName(kind));
-    state.counters["rows"] = double(rows);
-}
-BENCHMARK(BM_ReadOnly)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void BM_WholeImport(benchmark::State& state)
-{
-    const int kind = int(state.range(0));
-    files();
-    int imported = 0;
-    int iteration = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir dir;
-        TLotteryDatabase db(QStringLiteral("bench-import-%1").arg(iteration++));
-        QString error;
-        db.open(dir.filePath(QStringLiteral("Corvadata.db")), &error);
-        state.ResumeTiming();
-
-        TImportSheet sheet;
-        QStringList lines;
-        readOnly(kind, &sheet, &lines);
-        TCandidateImporter importer(db, 1);
-        importer.setDuplicates(TCandidateImporter::TDuplicates::dpKeep);
-        if (kind == 2) {
-            ImportRun::importTextLines(lines, importer);
-        } else {
-            const TImportRowReader reader(sheet, {true, true, false}, QStringLiteral(" "), false);
-            ImportRun::importSheetRows(sheet, reader, importer);
-        }
-        importer.finish();
-        imported = importer.imported();
-    }
-    state.SetLabel(kindName(kind));
-    state.counters["rows"] = double(imported);
-}
-BENCHMARK(BM_WholeImport)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Generate1000000Numbers(benchmark::State& state)
 {

@@ -296,12 +296,10 @@ int runImport(const QStringList& args, QTextStream& out, QTextStream& err)
     TImportSheet sheet;
     QString error;
     if (text) {
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly)) {
-            err << "corvala-cli import: cannot read \"" << file << "\": " << f.errorString() << '\n';
+        if (!TextImport::readFile(file, &lines, &error)) {
+            err << "corvala-cli import: cannot read \"" << file << "\": " << error << '\n';
             return 1;
         }
-        lines = TextImport::lines(f.readAll());
     } else {
         source = TImportSource::open(file, &error);
         if (!source) {

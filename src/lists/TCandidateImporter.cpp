@@ -4,8 +4,11 @@
 #include "core/db/DbSupport.h"
 #include "core/db/TLotteryDatabase.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QVariant>
+
+#include <sqlite3.h>
 
 TCandidateImporter::TCandidateImporter(const TLotteryDatabase& db, int groupId)
     : m_db(db)
@@ -30,9 +33,9 @@ QString TCandidateImporter::duplicateQuestion(const QString& number)
     return QStringLiteral("“%1”记录重复，是否去掉所有重复记录？").arg(number);
 }
 
-QString TCandidateImporter::summaryText(int imported, int kept, int removed)
+QString TCandidateImporter::summaryText(int imported, int kept, int removed, int tooLong, int memosCut)
 {
-    if (imported == 0 && kept == 0 && removed == 0) {
+    if (imported == 0 && kept == 0 && removed == 0 && tooLong == 0) {
         return {};
     }
     QString text = QStringLiteral("数据导入完成！本次导入%1条记录").arg(imported);
@@ -42,13 +45,25 @@ QString TCandidateImporter::summaryText(int imported, int kept, int removed)
     if (removed > 0) {
         text += QStringLiteral("，去除%1条重复记录").arg(removed);
     }
+    if (tooLong > 0) {
+        text += QStringLiteral("，跳过%1条号码超过%2个字符的记录").arg(tooLong).arg(kMaxNumberLength);
+    }
+    if (memosCut > 0) {
+        text += QStringLiteral("，%1条备注超过%2个字符已截断").arg(memosCut).arg(kMaxMemoLength);
+    }
     text += u'。';
     return text;
 }
 
 QString TCandidateImporter::summary() const
 {
-    return summaryText(m_imported, m_kept, m_removed);
+    return summaryText(m_imported, m_kept, m_removed, m_tooLong, m_memosCut);
+}
+
+void TCandidateImporter::engineError()
+{
+    m_error.code = TDbError::Engine;
+    m_error.message = m_handle ? QString::fromUtf8(sqlite3_errmsg(m_handle)) : QStringLiteral("数据库操作失败");
 }
 
 bool TCandidateImporter::prepare()
@@ -59,15 +74,22 @@ bool TCandidateImporter::prepare()
     if (!DbSupport::connection(m_db, &m_conn, &m_error)) {
         return false;
     }
-    m_lookup = std::make_unique<QSqlQuery>(m_conn);
-    m_insert = std::make_unique<QSqlQuery>(m_conn);
-    if (!m_lookup->prepare(QStringLiteral("SELECT 1 FROM users WHERE Number = ? LIMIT 1"))
-        || !m_insert->prepare(QStringLiteral("INSERT INTO users (Number, Memo, Group_ID) VALUES (?, ?, ?)"))) {
-        DbSupport::setSqlError(&m_error, m_lookup->lastError().isValid() ? m_lookup->lastError()
-                                                                         : m_insert->lastError());
-        m_insert.reset();
+    const QVariant handle = m_conn.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0
+        || !(m_handle = *static_cast<sqlite3* const*>(handle.constData()))) {
+        m_error.code = TDbError::NotOpen;
+        m_error.message = QStringLiteral("抽奖数据库没有打开");
         return false;
     }
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(m_handle, "INSERT INTO users (Number, Memo, Group_ID) VALUES (?, ?, ?)", -1, &statement,
+                           nullptr)
+        != SQLITE_OK) {
+        engineError();
+        sqlite3_finalize(statement);
+        return false;
+    }
+    m_insert = {statement, &sqlite3_finalize};
     return true;
 }
 
@@ -86,6 +108,48 @@ bool TCandidateImporter::commitPending()
     return true;
 }
 
+bool TCandidateImporter::begin()
+{
+    if (m_inTransaction) {
+        return true;
+    }
+    if (!m_conn.transaction()) {
+        DbSupport::setSqlError(&m_error, m_conn.lastError());
+        return false;
+    }
+    m_inTransaction = true;
+    return true;
+}
+
+TCandidateImporter::TInsert TCandidateImporter::insert(const QString& number, const QString& memo)
+{
+    sqlite3_stmt* s = m_insert.get();
+    // The texts are bound where they lie, as UTF-16; the statement is reset
+    // before they go away.
+    sqlite3_bind_text16(s, 1, number.utf16(), int(number.size() * 2), SQLITE_STATIC);
+    if (memo.isEmpty()) {
+        sqlite3_bind_null(s, 2);
+    } else {
+        sqlite3_bind_text16(s, 2, memo.utf16(), int(memo.size() * 2), SQLITE_STATIC);
+    }
+    sqlite3_bind_int(s, 3, m_groupId);
+    const int rc = sqlite3_step(s);
+    const int extended = sqlite3_extended_errcode(m_handle);
+    TInsert result = TInsert::inAdded;
+    if (rc != SQLITE_DONE) {
+        // Qt turns on extended result codes; the primary code is the low byte.
+        if ((rc & 0xFF) == SQLITE_CONSTRAINT && extended == SQLITE_CONSTRAINT_UNIQUE) {
+            result = TInsert::inDuplicate;
+        } else {
+            engineError();
+            result = TInsert::inFailed;
+        }
+    }
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    return result;
+}
+
 bool TCandidateImporter::add(const QString& rawNumber, const QString& rawMemo)
 {
     if (m_cancelled || m_failed) {
@@ -95,29 +159,27 @@ bool TCandidateImporter::add(const QString& rawNumber, const QString& rawMemo)
     if (number.isEmpty()) {
         return true;
     }
-    if (!prepare()) {
+    if (number.size() > kMaxNumberLength) {
+        ++m_tooLong;
+        return true;
+    }
+    if (!prepare() || !begin()) {
         m_failed = true;
         return false;
     }
-    if (!m_inTransaction) {
-        if (!m_conn.transaction()) {
-            DbSupport::setSqlError(&m_error, m_conn.lastError());
-            m_failed = true;
-            return false;
+    QString memo = rawMemo.trimmed();
+    if (memo.size() > kMaxMemoLength) {
+        // Cut on a character, not inside a surrogate pair.
+        qsizetype cut = kMaxMemoLength;
+        if (memo.at(cut - 1).isHighSurrogate()) {
+            --cut;
         }
-        m_inTransaction = true;
+        memo.truncate(cut);
+        ++m_memosCut;
     }
 
-    m_lookup->bindValue(0, number);
-    if (!m_lookup->exec()) {
-        DbSupport::setSqlError(&m_error, m_lookup->lastError());
-        m_failed = true;
-        return false;
-    }
-    const bool exists = m_lookup->next();
-    m_lookup->finish();
-
-    if (exists) {
+    TInsert inserted = insert(number, memo);
+    if (inserted == TInsert::inDuplicate) {
         bool remove = false;
         switch (m_mode) {
         case TDuplicates::dpKeep:
@@ -144,12 +206,10 @@ bool TCandidateImporter::add(const QString& rawNumber, const QString& rawMemo)
                     m_askFlag = false;
                     remove = true;
                 }
-                if (!m_conn.transaction()) {
-                    DbSupport::setSqlError(&m_error, m_conn.lastError());
+                if (!begin()) {
                     m_failed = true;
                     return false;
                 }
-                m_inTransaction = true;
             }
             break;
         }
@@ -159,20 +219,16 @@ bool TCandidateImporter::add(const QString& rawNumber, const QString& rawMemo)
         }
         ++m_kept;
         number = QStringLiteral("%1(重复%2)").arg(number).arg(m_kept);
-    }
-
-    const QString memo = rawMemo.trimmed();
-    m_insert->bindValue(0, number);
-    m_insert->bindValue(1, memo.isEmpty() ? QVariant() : QVariant(memo));
-    m_insert->bindValue(2, m_groupId);
-    if (!m_insert->exec()) {
-        DbSupport::setSqlError(&m_error, m_insert->lastError());
-        if (m_error.code == TDbError::DuplicateNumber) {
-            m_error.message = QStringLiteral("抽奖名单已存在记录\"%1\"，不能重复！").arg(number);
-        }
-        if (exists) {
+        inserted = insert(number, memo);
+        if (inserted != TInsert::inAdded) {
             --m_kept;
+            if (inserted == TInsert::inDuplicate) {
+                m_error.code = TDbError::DuplicateNumber;
+                m_error.message = QStringLiteral("抽奖名单已存在记录\"%1\"，不能重复！").arg(number);
+            }
         }
+    }
+    if (inserted != TInsert::inAdded) {
         m_failed = true;
         commitPending();
         return false;

@@ -4,13 +4,14 @@
 #include "core/db/TDbError.h"
 
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
 class TLotteryDatabase;
+struct sqlite3;
+struct sqlite3_stmt;
 
 // Appends imported candidates to one list, handling numbers that the
 // database already holds (in any list, including those appended earlier in
@@ -43,7 +44,9 @@ public:
     void setDuplicates(TDuplicates mode, TAskDuplicate ask = {});
 
     // Adds one candidate (number and remark are trimmed; an empty number is
-    // ignored). False when the import must stop: cancelled() or error().
+    // ignored, a number longer than kMaxNumberLength is left out and counted
+    // in tooLong(), a remark longer than kMaxMemoLength is cut and counted in
+    // memosCut()). False when the import must stop: cancelled() or error().
     bool add(const QString& number, const QString& memo);
     // Writes what is pending; false with error() when the commit failed.
     bool finish();
@@ -51,22 +54,37 @@ public:
     int imported() const { return m_imported; }
     int keptDuplicates() const { return m_kept; }
     int removed() const { return m_removed; }
+    int tooLong() const { return m_tooLong; }
+    int memosCut() const { return m_memosCut; }
     bool cancelled() const { return m_cancelled; }
     const TDbError& error() const { return m_error; }
 
     // "数据导入完成！本次导入…" or empty when nothing happened at all.
     QString summary() const;
-    static QString summaryText(int imported, int kept, int removed);
+    static QString summaryText(int imported, int kept, int removed, int tooLong = 0, int memosCut = 0);
 
     // The question asked for a duplicate.
     static QString duplicateQuestion(const QString& number);
 
     // Rows appended per transaction.
     static constexpr int kBatch = 5000;
+    // A stray file (one 64 MB line) must not become one giant candidate.
+    static constexpr int kMaxNumberLength = 255;
+    static constexpr int kMaxMemoLength = 2000;
 
 private:
+    enum class TInsert
+    {
+        inAdded,
+        inDuplicate,
+        inFailed,
+    };
+
     bool prepare();
     bool commitPending();
+    bool begin();
+    TInsert insert(const QString& number, const QString& memo);
+    void engineError();
 
     const TLotteryDatabase& m_db;
     int m_groupId;
@@ -74,13 +92,18 @@ private:
     TAskDuplicate m_ask;
     bool m_askFlag = true;
     QSqlDatabase m_conn;
-    std::unique_ptr<QSqlQuery> m_lookup;
-    std::unique_ptr<QSqlQuery> m_insert;
+    // Straight on the engine: through QSqlQuery each value would become a
+    // QVariant and the number would be looked up before it is inserted;
+    // the unique index on Number finds the duplicate by the insert itself.
+    sqlite3* m_handle = nullptr;
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> m_insert{nullptr, nullptr};
     bool m_inTransaction = false;
     int m_pending = 0;
     int m_imported = 0;
     int m_kept = 0;
     int m_removed = 0;
+    int m_tooLong = 0;
+    int m_memosCut = 0;
     bool m_cancelled = false;
     bool m_failed = false;
     TDbError m_error;

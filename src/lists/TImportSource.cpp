@@ -24,6 +24,11 @@ QString TImportSheet::cell(qsizetype row, qsizetype column) const
 
 TImportSource::~TImportSource() = default;
 
+QString TImportSource::stoppedText()
+{
+    return QStringLiteral("已取消读取文件");
+}
+
 std::unique_ptr<TImportSource> TImportSource::open(const QString& path, QString* error)
 {
     const QFileInfo info(path);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 
 // One sheet (or table) of an import file as texts: every cell is the text the
@@ -37,6 +38,17 @@ public:
     // The reader for the file's extension (.xls, .xlsx, .mdb), opened; null
     // with the reason (naming the file) when it cannot be read.
     static std::unique_ptr<TImportSource> open(const QString& path, QString* error);
+
+    // A read running on another thread stops early once *stop is set, and
+    // fails with stoppedText(); readers that are quick anyway may finish.
+    void setStopFlag(const std::atomic<bool>* stop) { m_stop = stop; }
+    static QString stoppedText();
+
+protected:
+    const std::atomic<bool>* stopFlag() const { return m_stop; }
+
+private:
+    const std::atomic<bool>* m_stop = nullptr;
 };
 
 namespace ImportSheets {

@@ -5,9 +5,15 @@
 #include <QHash>
 #include <QXmlStreamReader>
 
+#include <expat.h>
 #include <minizip/unzip.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -85,6 +91,14 @@ int ZCALLBACK memError(voidpf, voidpf)
 class TZipReader
 {
 public:
+    enum class TPart
+    {
+        ptRead,
+        ptMissing,
+        ptDamaged,
+        ptTooLarge,
+    };
+
     explicit TZipReader(const QByteArray& bytes)
     {
         m_mem.bytes = &bytes;
@@ -110,43 +124,73 @@ public:
 
     bool isOpen() const { return m_zip != nullptr; }
 
-    // 0 found and read, 1 missing, -1 damaged or too large.
-    int read(const QString& name, QByteArray* out, qint64 limit)
+    // Hands the part's inflated bytes to sink chunk by chunk, so that a big
+    // sheet is never held whole. The sizes the zip declares are checked
+    // before anything is inflated: a zip bomb is refused at once, and a part
+    // that inflates past its declared size is damaged. sink returns false to
+    // stop (its own error).
+    template<typename Sink>
+    TPart stream(const QString& name, qint64 limit, Sink&& sink)
     {
-        out->clear();
         if (unzLocateFile(m_zip, name.toUtf8().constData(), 2) != UNZ_OK) {
-            return 1;
+            return TPart::ptMissing;
+        }
+        unz_file_info64 info{};
+        if (unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+            return TPart::ptDamaged;
+        }
+        if (info.compressed_size > static_cast<ZPOS64_T>(m_mem.bytes->size())) {
+            return TPart::ptDamaged;
+        }
+        if (!TXlsxImportSource::declaredSizeAcceptable(static_cast<qint64>(qMin<ZPOS64_T>(info.uncompressed_size, INT64_MAX)),
+                                                      static_cast<qint64>(info.compressed_size), limit)) {
+            return TPart::ptTooLarge;
         }
         if (unzOpenCurrentFile(m_zip) != UNZ_OK) {
-            return -1;
+            return TPart::ptDamaged;
         }
-        char buf[65536];
-        int rc = 0;
+        m_buffer.resize(256 * 1024);
+        TPart result = TPart::ptRead;
+        ZPOS64_T total = 0;
         for (;;) {
-            const int n = unzReadCurrentFile(m_zip, buf, sizeof buf);
+            const int n = unzReadCurrentFile(m_zip, m_buffer.data(), unsigned(m_buffer.size()));
             if (n < 0) {
-                rc = -1;
+                result = TPart::ptDamaged;
                 break;
             }
             if (n == 0) {
                 break;
             }
-            if (out->size() + n > limit) {
-                rc = -1;
+            total += ZPOS64_T(n);
+            if (total > info.uncompressed_size) {
+                result = TPart::ptDamaged;
                 break;
             }
-            out->append(buf, n);
+            if (!sink(m_buffer.data(), n)) {
+                result = TPart::ptDamaged;
+                break;
+            }
         }
         // A wrong CRC shows up only at close.
-        if (unzCloseCurrentFile(m_zip) != UNZ_OK) {
-            rc = -1;
+        if (unzCloseCurrentFile(m_zip) != UNZ_OK && result == TPart::ptRead) {
+            result = TPart::ptDamaged;
         }
-        return rc;
+        return result;
+    }
+
+    TPart read(const QString& name, QByteArray* out, qint64 limit)
+    {
+        out->clear();
+        return stream(name, limit, [out](const char* data, int n) {
+            out->append(data, n);
+            return true;
+        });
     }
 
 private:
     TMemoryZip m_mem;
     unzFile m_zip = nullptr;
+    std::vector<char> m_buffer;
 };
 
 QString damaged()
@@ -154,54 +198,60 @@ QString damaged()
     return QStringLiteral("文件已损坏或不是Excel 2007工作簿(.xlsx)");
 }
 
-// The text of a <si> or <is> element: its <t> runs, phonetic runs left out.
-QString readRichText(QXmlStreamReader& xml)
+QString tooLarge(const QString& part)
 {
-    QString text;
-    const QStringView end = xml.name();
-    const QString endName = end.toString();
-    int phonetic = 0;
-    while (!xml.atEnd()) {
-        const auto token = xml.readNext();
-        if (token == QXmlStreamReader::StartElement) {
-            if (xml.name() == u"rPh") {
-                ++phonetic;
-            } else if (xml.name() == u"t" && phonetic == 0) {
-                text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
-            }
-        } else if (token == QXmlStreamReader::EndElement) {
-            if (xml.name() == u"rPh") {
-                --phonetic;
-            } else if (xml.name() == endName) {
-                break;
-            }
-        }
-    }
-    return text;
+    return QStringLiteral("工作簿中的“%1”解压后过大或压缩比异常（可能是恶意文件），已拒绝导入").arg(part);
+}
+
+QString sheetTooLarge()
+{
+    return QStringLiteral("工作表过大，无法导入");
 }
 
 // "B12" -> column 1 (0-based), row 11; false when it is no cell reference.
-bool parseCellRef(QStringView ref, qint64* column, qint64* row)
+bool parseCellRef(const char* ref, qint64* column, qint64* row)
 {
     qint64 c = 0;
-    qsizetype i = 0;
-    while (i < ref.size() && ref[i].isLetter() && ref[i].unicode() < 0x80) {
-        c = c * 26 + (ref[i].toUpper().unicode() - 'A' + 1);
+    const char* p = ref;
+    for (; (*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z'); ++p) {
+        c = c * 26 + ((*p & ~0x20) - 'A' + 1);
         if (c > 16384) {
             return false;
         }
-        ++i;
     }
-    if (i == 0 || i == ref.size()) {
+    if (p == ref || *p == '\0') {
         return false;
     }
-    bool ok = false;
-    const qint64 r = ref.sliced(i).toLongLong(&ok);
-    if (!ok || r < 1 || r > 1048576) {
+    qint64 r = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        r = r * 10 + (*p - '0');
+        if (r > 1048576) {
+            return false;
+        }
+    }
+    if (*p != '\0' || r < 1) {
         return false;
     }
     *column = c - 1;
     *row = r - 1;
+    return true;
+}
+
+// A decimal integer attribute such as a row's r; false when it is none.
+bool parseInteger(const char* text, qint64 max, qint64* out)
+{
+    qint64 v = 0;
+    const char* p = text;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        v = v * 10 + (*p - '0');
+        if (v > max) {
+            return false;
+        }
+    }
+    if (p == text || *p != '\0') {
+        return false;
+    }
+    *out = v;
     return true;
 }
 
@@ -236,7 +286,430 @@ QString isoDateText(const QString& value)
     return day.isEmpty() ? time : time.isEmpty() ? day : day + u' ' + time;
 }
 
+std::string_view trimmedView(const std::string& s)
+{
+    std::string_view v(s);
+    while (!v.empty() && static_cast<unsigned char>(v.front()) <= 0x20) {
+        v.remove_prefix(1);
+    }
+    while (!v.empty() && static_cast<unsigned char>(v.back()) <= 0x20) {
+        v.remove_suffix(1);
+    }
+    return v;
+}
+
+// The local name of an element or attribute: expat puts the namespace
+// before a blank, so "x:c" and "c" read alike.
+const char* localName(const char* name)
+{
+    const char* blank = std::strrchr(name, ' ');
+    return blank ? blank + 1 : name;
+}
+
+// The large parts (worksheets, shared strings) stream through expat as they
+// inflate: no document is built and nothing but the cells' texts is kept.
+// A document type declaration is refused, so no entity is ever expanded.
+template<typename Handler>
+class TXmlStream
+{
+public:
+    explicit TXmlStream(Handler* handler)
+        : m_parser(XML_ParserCreateNS(nullptr, ' '))
+    {
+        if (!m_parser) {
+            return;
+        }
+        XML_SetUserData(m_parser, handler);
+        XML_SetElementHandler(
+            m_parser,
+            [](void* data, const XML_Char* name, const XML_Char** attrs) {
+                static_cast<Handler*>(data)->start(name, attrs);
+            },
+            [](void* data, const XML_Char* name) { static_cast<Handler*>(data)->end(name); });
+        XML_SetCharacterDataHandler(m_parser, [](void* data, const XML_Char* text, int length) {
+            static_cast<Handler*>(data)->text(text, length);
+        });
+        XML_SetStartDoctypeDeclHandler(m_parser, [](void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+            static_cast<Handler*>(data)->refuse(QStringLiteral("文件已损坏：含有文档类型声明"));
+        });
+        handler->setParser(m_parser);
+    }
+    ~TXmlStream()
+    {
+        if (m_parser) {
+            XML_ParserFree(m_parser);
+        }
+    }
+    TXmlStream(const TXmlStream&) = delete;
+    TXmlStream& operator=(const TXmlStream&) = delete;
+
+    bool feed(const char* data, int size, bool last)
+    {
+        return m_parser && XML_Parse(m_parser, data, size, last ? XML_TRUE : XML_FALSE) == XML_STATUS_OK;
+    }
+    QString errorString() const
+    {
+        return m_parser ? QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(m_parser))) : QString();
+    }
+
+private:
+    XML_Parser m_parser = nullptr;
+};
+
+// What every expat handler shares: its parser, to stop it with a reason.
+struct TXmlHandler
+{
+    XML_Parser parser = nullptr;
+    QString error;
+
+    void setParser(XML_Parser p) { parser = p; }
+    void refuse(const QString& reason)
+    {
+        if (error.isEmpty()) {
+            error = reason;
+        }
+        XML_StopParser(parser, XML_FALSE);
+    }
+};
+
+// The shared string table: the text of each <si>, its <t> runs joined,
+// phonetic runs left out.
+struct TSharedStringsHandler : TXmlHandler
+{
+    QStringList* strings = nullptr;
+    qint64 limit = 0;
+    std::string item;
+    int phonetic = 0;
+    bool inItem = false;
+    bool inText = false;
+
+    void start(const char* name, const char**)
+    {
+        const char* local = localName(name);
+        if (std::strcmp(local, "si") == 0) {
+            inItem = true;
+            item.clear();
+        } else if (std::strcmp(local, "rPh") == 0) {
+            ++phonetic;
+        } else if (inItem && phonetic == 0 && std::strcmp(local, "t") == 0) {
+            inText = true;
+        }
+    }
+    void end(const char* name)
+    {
+        const char* local = localName(name);
+        if (std::strcmp(local, "t") == 0) {
+            inText = false;
+        } else if (std::strcmp(local, "rPh") == 0) {
+            --phonetic;
+        } else if (std::strcmp(local, "si") == 0 && inItem) {
+            inItem = false;
+            if (strings->size() >= limit) {
+                refuse(QStringLiteral("工作簿的共享字符串过多，无法导入"));
+                return;
+            }
+            strings->append(QString::fromUtf8(item.data(), qsizetype(item.size())));
+        }
+    }
+    void text(const char* data, int length)
+    {
+        if (inText) {
+            item.append(data, size_t(length));
+        }
+    }
+};
+
+// The cells of a worksheet, row by row, as the texts the user sees.
+struct TSheetHandler : TXmlHandler
+{
+    enum class TType
+    {
+        tyNumber,
+        tyShared,
+        tyInline,
+        tyBool,
+        tyText,
+        tyIsoDate,
+    };
+
+    const QStringList* shared = nullptr;
+    const QList<ImportSheets::TNumberKind>* xfKinds = nullptr;
+    bool date1904 = false;
+    qint64 maxCells = 0;
+    QList<QStringList> cells;
+    qint64 widest = 0; // columns of the widest row so far
+
+    qint64 nextRow = 0;
+    qint64 row = -1;
+    qint64 nextColumn = 0;
+
+    bool inCell = false;
+    TType type = TType::tyNumber;
+    qint64 style = 0;
+    qint64 column = 0;
+    qint64 cellRow = 0;
+    bool hasValue = false;
+    bool inValue = false;
+    bool inInline = false;
+    bool inInlineText = false;
+    int phonetic = 0;
+    std::string value;
+    std::string inlineText;
+
+    void start(const char* name, const char** attrs)
+    {
+        const char* local = localName(name);
+        if (inCell) {
+            if (std::strcmp(local, "v") == 0) {
+                inValue = true;
+                hasValue = true;
+                value.clear();
+            } else if (std::strcmp(local, "is") == 0) {
+                inInline = true;
+                hasValue = true;
+                inlineText.clear();
+            } else if (std::strcmp(local, "rPh") == 0) {
+                ++phonetic;
+            } else if (inInline && phonetic == 0 && std::strcmp(local, "t") == 0) {
+                inInlineText = true;
+            }
+            return;
+        }
+        if (std::strcmp(local, "row") == 0) {
+            startRow(attrs);
+        } else if (std::strcmp(local, "c") == 0) {
+            startCell(attrs);
+        }
+    }
+
+    void startRow(const char** attrs)
+    {
+        qint64 r = 0;
+        bool ok = false;
+        for (const char** a = attrs; *a; a += 2) {
+            if (std::strcmp(a[0], "r") == 0) {
+                ok = parseInteger(a[1], 1048576, &r) && r >= 1;
+            }
+        }
+        row = ok ? r - 1 : nextRow;
+        if (row >= 1048576) {
+            refuse(QStringLiteral("工作表行数超出Excel的上限"));
+            return;
+        }
+        nextRow = row + 1;
+        nextColumn = 0;
+    }
+
+    void startCell(const char** attrs)
+    {
+        type = TType::tyNumber;
+        style = 0;
+        column = nextColumn;
+        cellRow = row < 0 ? 0 : row;
+        for (const char** a = attrs; *a; a += 2) {
+            const char* key = a[0];
+            const char* v = a[1];
+            if (key[0] == '\0' || key[1] != '\0') {
+                continue;
+            }
+            if (key[0] == 't') {
+                type = std::strcmp(v, "s") == 0           ? TType::tyShared
+                    : std::strcmp(v, "inlineStr") == 0   ? TType::tyInline
+                    : std::strcmp(v, "b") == 0           ? TType::tyBool
+                    : std::strcmp(v, "str") == 0 || std::strcmp(v, "e") == 0 ? TType::tyText
+                    : std::strcmp(v, "d") == 0           ? TType::tyIsoDate
+                                                          : TType::tyNumber;
+            } else if (key[0] == 's') {
+                if (!parseInteger(v, 1 << 20, &style)) {
+                    style = 0;
+                }
+            } else if (key[0] == 'r' && v[0] != '\0' && !parseCellRef(v, &column, &cellRow)) {
+                refuse(damaged());
+                return;
+            }
+        }
+        if (row < 0) {
+            row = cellRow;
+            nextRow = row + 1;
+        }
+        nextColumn = column + 1;
+        inCell = true;
+        hasValue = false;
+        phonetic = 0;
+    }
+
+    void end(const char* name)
+    {
+        if (!inCell) {
+            return;
+        }
+        const char* local = localName(name);
+        if (std::strcmp(local, "v") == 0) {
+            inValue = false;
+        } else if (std::strcmp(local, "t") == 0) {
+            inInlineText = false;
+        } else if (std::strcmp(local, "rPh") == 0) {
+            --phonetic;
+        } else if (std::strcmp(local, "is") == 0) {
+            inInline = false;
+            inInlineText = false;
+        } else if (std::strcmp(local, "c") == 0) {
+            inCell = false;
+            inValue = false;
+            inInline = false;
+            if (hasValue) {
+                finishCell();
+            }
+        }
+    }
+
+    void text(const char* data, int length)
+    {
+        if (inValue) {
+            value.append(data, size_t(length));
+        } else if (inInlineText) {
+            inlineText.append(data, size_t(length));
+        }
+    }
+
+    QString numberCell()
+    {
+        const std::string_view v = trimmedView(value);
+        const ImportSheets::TNumberKind kind = xfKinds->value(style, ImportSheets::TNumberKind::nkNumber);
+        // Most cells are plain integers, already written as the user sees them.
+        if (kind == ImportSheets::TNumberKind::nkNumber && !v.empty() && v.size() <= 15 && (v[0] != '0' || v.size() == 1)
+            && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            return QString::fromLatin1(v.data(), qsizetype(v.size()));
+        }
+        std::string_view digits = v;
+        if (!digits.empty() && digits.front() == '+') {
+            digits.remove_prefix(1);
+        }
+        double d = 0;
+        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), d);
+        if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) {
+            return QString::fromUtf8(value.data(), qsizetype(value.size()));
+        }
+        return kind == ImportSheets::TNumberKind::nkNumber ? ImportSheets::numberText(d)
+                                                           : ImportSheets::dateText(d, kind, date1904);
+    }
+
+    void finishCell()
+    {
+        QString cellText;
+        switch (type) {
+        case TType::tyShared: {
+            qint64 i = 0;
+            const std::string_view v = trimmedView(value);
+            const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), i);
+            if (v.empty() || ec != std::errc() || end != v.data() + v.size() || i < 0 || i >= shared->size()) {
+                refuse(damaged());
+                return;
+            }
+            cellText = shared->at(i);
+            break;
+        }
+        case TType::tyInline:
+            cellText = QString::fromUtf8(inlineText.data(), qsizetype(inlineText.size()));
+            break;
+        case TType::tyBool:
+            cellText = trimmedView(value) == "1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+            break;
+        case TType::tyText:
+            cellText = QString::fromUtf8(value.data(), qsizetype(value.size()));
+            break;
+        case TType::tyIsoDate: {
+            const std::string_view v = trimmedView(value);
+            cellText = isoDateText(QString::fromUtf8(v.data(), qsizetype(v.size())));
+            break;
+        }
+        case TType::tyNumber:
+            cellText = numberCell();
+            break;
+        }
+        if (cellText.isEmpty()) {
+            return;
+        }
+        // Every row is read across the widest row, so the rectangle from A1
+        // to the farthest cell is what an import costs: one cell named
+        // XFC1000000 would stand for sixteen billion.
+        const qint64 rows = qMax<qint64>(cells.size(), cellRow + 1);
+        const qint64 columns = qMax(widest, column + 1);
+        if (rows * columns > maxCells) {
+            refuse(sheetTooLarge());
+            return;
+        }
+        if (cellRow >= cells.size()) {
+            cells.resize(cellRow + 1);
+        }
+        QStringList& r = cells[cellRow];
+        if (column >= r.size()) {
+            if (r.isEmpty()) {
+                r.reserve(columns);
+            }
+            r.resize(column + 1);
+        }
+        widest = columns;
+        r[column] = std::move(cellText);
+    }
+};
+
+// Streams one part through a handler. False with the error: the handler's
+// own reason, the parser's, or the zip's.
+template<typename Handler>
+bool streamPart(TZipReader& zip, const QString& part, qint64 limit, Handler* handler, QString* error,
+                const std::atomic<bool>* stop, bool optional = false)
+{
+    TXmlStream<Handler> xml(handler);
+    bool parsed = true;
+    const TZipReader::TPart rc = zip.stream(part, limit, [&](const char* data, int n) {
+        if (stop && stop->load(std::memory_order_relaxed)) {
+            handler->error = TImportSource::stoppedText();
+            return false;
+        }
+        parsed = xml.feed(data, n, false);
+        return parsed;
+    });
+    if (rc == TZipReader::TPart::ptRead && parsed) {
+        parsed = xml.feed(nullptr, 0, true);
+    }
+    if (!handler->error.isEmpty()) {
+        *error = handler->error;
+        return false;
+    }
+    if (!parsed) {
+        *error = QStringLiteral("文件已损坏：%1").arg(xml.errorString());
+        return false;
+    }
+    switch (rc) {
+    case TZipReader::TPart::ptRead:
+        return true;
+    case TZipReader::TPart::ptMissing:
+        if (optional) {
+            return true;
+        }
+        *error = damaged();
+        return false;
+    case TZipReader::TPart::ptTooLarge:
+        *error = tooLarge(part);
+        return false;
+    default:
+        *error = QStringLiteral("文件已损坏（%1）").arg(part);
+        return false;
+    }
+}
+
 } // namespace
+
+bool TXlsxImportSource::declaredSizeAcceptable(qint64 uncompressed, qint64 compressed, qint64 limit)
+{
+    if (uncompressed < 0 || uncompressed > limit) {
+        return false;
+    }
+    // Deflate packs even the plainest sheet about 10 to 30 to 1; a bomb
+    // packs a thousand to one.
+    return uncompressed <= kRatioFloor || uncompressed / qMax<qint64>(compressed, 1) <= kMaxRatio;
+}
 
 bool TXlsxImportSource::readStyles(const QByteArray& styles, QString* error)
 {
@@ -290,21 +763,6 @@ bool TXlsxImportSource::open(const QString& path, QString* error)
     return openBytes(file.readAll(), error);
 }
 
-bool TXlsxImportSource::readPart(const QString& name, QByteArray* out, QString* error) const
-{
-    TZipReader zip(m_bytes);
-    if (!zip.isOpen()) {
-        *error = damaged();
-        return false;
-    }
-    const int rc = zip.read(name, out, kMaxPartSize);
-    if (rc != 0) {
-        *error = rc > 0 ? damaged() : QStringLiteral("文件已损坏或内容过大（%1）").arg(name);
-        return false;
-    }
-    return true;
-}
-
 bool TXlsxImportSource::openBytes(const QByteArray& bytes, QString* error)
 {
     m_bytes = bytes;
@@ -325,9 +783,15 @@ bool TXlsxImportSource::openBytes(const QByteArray& bytes, QString* error)
         return false;
     }
 
+    const auto readSmallPart = [&zip, error](const QString& name, QByteArray* out) {
+        const TZipReader::TPart rc = zip.read(name, out, kMaxPartSize);
+        if (rc != TZipReader::TPart::ptRead) {
+            *error = rc == TZipReader::TPart::ptTooLarge ? tooLarge(name) : damaged();
+        }
+        return rc;
+    };
     QByteArray rels;
-    if (zip.read(QStringLiteral("xl/_rels/workbook.xml.rels"), &rels, kMaxPartSize) != 0) {
-        *error = damaged();
+    if (readSmallPart(QStringLiteral("xl/_rels/workbook.xml.rels"), &rels) != TZipReader::TPart::ptRead) {
         return false;
     }
     QHash<QString, QString> worksheetTargets;
@@ -348,8 +812,7 @@ bool TXlsxImportSource::openBytes(const QByteArray& bytes, QString* error)
     }
 
     QByteArray workbook;
-    if (zip.read(QStringLiteral("xl/workbook.xml"), &workbook, kMaxPartSize) != 0) {
-        *error = damaged();
+    if (readSmallPart(QStringLiteral("xl/workbook.xml"), &workbook) != TZipReader::TPart::ptRead) {
         return false;
     }
     {
@@ -384,31 +847,21 @@ bool TXlsxImportSource::openBytes(const QByteArray& bytes, QString* error)
 
     // Without styles every number is a plain number.
     QByteArray styles;
-    const int stylesRead = zip.read(QStringLiteral("xl/styles.xml"), &styles, kMaxPartSize);
-    if (stylesRead < 0 || (stylesRead == 0 && !readStyles(styles, error))) {
-        *error = damaged();
-        return false;
-    }
-
-    QByteArray shared;
-    const int rc = zip.read(QStringLiteral("xl/sharedStrings.xml"), &shared, kMaxPartSize);
-    if (rc < 0) {
-        *error = damaged();
-        return false;
-    }
-    if (rc == 0) {
-        QXmlStreamReader xml(shared);
-        while (!xml.atEnd()) {
-            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si") {
-                m_sharedStrings.append(readRichText(xml));
-            }
-        }
-        if (xml.hasError()) {
+    const TZipReader::TPart stylesRead = readSmallPart(QStringLiteral("xl/styles.xml"), &styles);
+    if (stylesRead == TZipReader::TPart::ptRead) {
+        if (!readStyles(styles, error)) {
             *error = damaged();
             return false;
         }
+    } else if (stylesRead != TZipReader::TPart::ptMissing) {
+        return false;
     }
-    return true;
+
+    TSharedStringsHandler handler;
+    handler.strings = &m_sharedStrings;
+    handler.limit = kMaxCells;
+    // A workbook of numbers only has no shared strings.
+    return streamPart(zip, QStringLiteral("xl/sharedStrings.xml"), kMaxPartSize, &handler, error, stopFlag(), true);
 }
 
 bool TXlsxImportSource::readSheet(int index, bool firstRowHeader, TImportSheet* out, QString* error)
@@ -418,125 +871,19 @@ bool TXlsxImportSource::readSheet(int index, bool firstRowHeader, TImportSheet* 
         *error = QStringLiteral("找不到工作表");
         return false;
     }
-    QByteArray part;
-    if (!readPart(m_sheetParts.at(index), &part, error)) {
+    TZipReader zip(m_bytes);
+    if (!zip.isOpen()) {
+        *error = damaged();
         return false;
     }
-
-    QList<QStringList> cells;
-    qint64 slots = 0;
-    qint64 nextRow = 0;
-    qint64 row = -1;
-    qint64 nextColumn = 0;
-    QXmlStreamReader xml(part);
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement) {
-            continue;
-        }
-        if (xml.name() == u"row") {
-            bool ok = false;
-            const qint64 r = xml.attributes().value(QLatin1String("r")).toLongLong(&ok);
-            row = ok && r >= 1 && r <= 1048576 ? r - 1 : nextRow;
-            if (row >= 1048576) {
-                *error = QStringLiteral("工作表行数超出Excel的上限");
-                return false;
-            }
-            nextRow = row + 1;
-            nextColumn = 0;
-            continue;
-        }
-        if (xml.name() != u"c") {
-            continue;
-        }
-        const auto attrs = xml.attributes();
-        const QString type = attrs.value(QLatin1String("t")).toString();
-        const qsizetype style = attrs.value(QLatin1String("s")).toLongLong();
-        qint64 column = nextColumn;
-        qint64 cellRow = row < 0 ? 0 : row;
-        const QStringView ref = attrs.value(QLatin1String("r"));
-        if (!ref.isEmpty() && !parseCellRef(ref, &column, &cellRow)) {
-            *error = damaged();
-            return false;
-        }
-        if (row < 0) {
-            row = cellRow;
-            nextRow = row + 1;
-        }
-        nextColumn = column + 1;
-
-        QString value;
-        QString inlineText;
-        bool hasValue = false;
-        while (!xml.atEnd()) {
-            const auto token = xml.readNext();
-            if (token == QXmlStreamReader::EndElement && xml.name() == u"c") {
-                break;
-            }
-            if (token == QXmlStreamReader::StartElement) {
-                if (xml.name() == u"v") {
-                    value = xml.readElementText();
-                    hasValue = true;
-                } else if (xml.name() == u"is") {
-                    inlineText = readRichText(xml);
-                    hasValue = true;
-                }
-            }
-        }
-        if (!hasValue) {
-            continue;
-        }
-        QString text;
-        if (type == u"s") {
-            bool ok = false;
-            const qint64 i = value.trimmed().toLongLong(&ok);
-            if (!ok || i < 0 || i >= m_sharedStrings.size()) {
-                *error = damaged();
-                return false;
-            }
-            text = m_sharedStrings.at(i);
-        } else if (type == u"inlineStr") {
-            text = inlineText;
-        } else if (type == u"b") {
-            text = value.trimmed() == u"1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-        } else if (type == u"str" || type == u"e") {
-            text = value;
-        } else if (type == u"d") {
-            // An ISO 8601 date written as text.
-            text = isoDateText(value.trimmed());
-        } else {
-            bool ok = false;
-            const double d = value.trimmed().toDouble(&ok);
-            const ImportSheets::TNumberKind kind = m_xfKinds.value(style, ImportSheets::TNumberKind::nkNumber);
-            text = !ok ? value
-                : kind == ImportSheets::TNumberKind::nkNumber ? ImportSheets::numberText(d)
-                                                             : ImportSheets::dateText(d, kind, m_date1904);
-        }
-        if (text.isEmpty()) {
-            continue;
-        }
-        if (cellRow >= cells.size()) {
-            slots += cellRow + 1 - cells.size();
-            if (slots > kMaxCells) {
-                *error = QStringLiteral("工作表过大，无法导入");
-                return false;
-            }
-            cells.resize(cellRow + 1);
-        }
-        QStringList& r = cells[cellRow];
-        if (column >= r.size()) {
-            slots += column + 1 - r.size();
-            if (slots > kMaxCells) {
-                *error = QStringLiteral("工作表过大，无法导入");
-                return false;
-            }
-            r.resize(column + 1);
-        }
-        r[column] = text;
-    }
-    if (xml.hasError()) {
-        *error = QStringLiteral("文件已损坏：%1").arg(xml.errorString());
+    TSheetHandler handler;
+    handler.shared = &m_sharedStrings;
+    handler.xfKinds = &m_xfKinds;
+    handler.date1904 = m_date1904;
+    handler.maxCells = kMaxCells;
+    if (!streamPart(zip, m_sheetParts.at(index), kMaxPartSize, &handler, error, stopFlag())) {
         return false;
     }
-    ImportSheets::fromCells(std::move(cells), firstRowHeader, out);
+    ImportSheets::fromCells(std::move(handler.cells), firstRowHeader, out);
     return true;
 }

@@ -5,8 +5,10 @@
 
 #include <QByteArray>
 
-// Excel 2007 workbooks (.xlsx): the zip is read with minizip from memory, the
-// parts with QXmlStreamReader. Only worksheets are listed, in workbook order.
+// Excel 2007 workbooks (.xlsx): the zip is read with minizip from memory; the
+// small parts (workbook, relations, styles) with QXmlStreamReader, the
+// worksheets and shared strings streamed through expat as they inflate.
+// Only worksheets are listed, in workbook order.
 class TXlsxImportSource : public TImportSource
 {
 public:
@@ -17,15 +19,20 @@ public:
     QStringList sheetNames() const override { return m_sheetNames; }
     bool readSheet(int index, bool firstRowHeader, TImportSheet* out, QString* error) override;
 
-    // Guards against hostile files: the largest part we unpack, and the
-    // largest number of cells a sheet may spread over.
+    // Guards against hostile files: the largest part we unpack, the largest
+    // packing ratio of a part above kRatioFloor bytes, and the largest
+    // rectangle of cells (from A1 to the farthest cell) a sheet may span.
     static constexpr qint64 kMaxPartSize = 512LL * 1024 * 1024;
+    static constexpr qint64 kRatioFloor = 4LL * 1024 * 1024;
+    static constexpr qint64 kMaxRatio = 200;
     static constexpr qint64 kMaxCells = 8'000'000;
+
+    // Whether a part may be inflated, by the sizes the zip declares for it.
+    static bool declaredSizeAcceptable(qint64 uncompressed, qint64 compressed, qint64 limit);
 
 private:
     // The date kind of each cell format, from xl/styles.xml.
     bool readStyles(const QByteArray& styles, QString* error);
-    bool readPart(const QString& name, QByteArray* out, QString* error) const;
 
     QByteArray m_bytes;
     QStringList m_sheetNames;

@@ -3,6 +3,8 @@
 
 #include "core/TextCodec.h"
 
+#include <QFile>
+
 namespace TextImport {
 
 namespace {
@@ -48,6 +50,31 @@ QStringList lines(const QByteArray& bytes)
         out.append(text.mid(start));
     }
     return out;
+}
+
+bool readFile(const QString& path, QStringList* out, QString* error)
+{
+    out->clear();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *error = f.errorString();
+        return false;
+    }
+    if (f.size() > kMaxFileSize) {
+        *error = QStringLiteral("文件过大（超过%1 MB），不是抽奖名单").arg(kMaxFileSize / (1024 * 1024));
+        return false;
+    }
+    const QByteArray bytes = f.read(kMaxFileSize + 1);
+    if (bytes.size() > kMaxFileSize) {
+        *error = QStringLiteral("文件过大（超过%1 MB），不是抽奖名单").arg(kMaxFileSize / (1024 * 1024));
+        return false;
+    }
+    if (f.error() != QFileDevice::NoError) {
+        *error = f.errorString();
+        return false;
+    }
+    *out = lines(bytes);
+    return true;
 }
 
 QChar chooseDelimiter(const QStringList& lines)

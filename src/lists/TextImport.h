@@ -21,6 +21,14 @@ struct TLine
 // UTF-8 or UTF-16, otherwise valid UTF-8, otherwise GBK.
 QStringList lines(const QByteArray& bytes);
 
+// A list of a million candidates is some 50 MB; a far bigger file is no
+// list, and reading it whole would only exhaust the memory.
+constexpr qint64 kMaxFileSize = 256LL * 1024 * 1024;
+
+// The lines of a text file; false with the reason (not naming the file)
+// when it cannot be read or is larger than kMaxFileSize.
+bool readFile(const QString& path, QStringList* lines, QString* error);
+
 // "," when the first line holds a comma, else ";" when it holds a semicolon,
 // else a tab.
 QChar chooseDelimiter(const QStringList& lines);

@@ -141,4 +141,50 @@ TEST_F(CandidateImport, ManyRowsSpanSeveralTransactionsAndNothingIsSaidForNothin
     EXPECT_EQ(count, TCandidateImporter::kBatch * 2 + 10);
 }
 
+// A stray file must not become a giant candidate: a number past the limit is
+// left out, a remark past it is cut (never inside a surrogate pair), and the
+// summary says both.
+TEST_F(CandidateImport, OverlongNumbersAreLeftOutAndOverlongRemarksCut)
+{
+    const int maxNumber = TCandidateImporter::kMaxNumberLength;
+    const int maxMemo = TCandidateImporter::kMaxMemoLength;
+    const QString longest(maxNumber, u'1');
+    const QString tooLong(maxNumber + 1, u'2');
+    const QString memoAtLimit(maxMemo, u'm');
+    // A character outside the BMP straddles the limit.
+    const QString memoStraddling = QString(maxMemo - 1, u'x') + QString::fromUcs4(U"\U0001F600");
+    const QString memoTooLong(maxMemo * 40, u'y');
+
+    TCandidateImporter importer(*m_db, 1);
+    EXPECT_TRUE(importer.add(longest, memoAtLimit));
+    EXPECT_TRUE(importer.add(tooLong, QStringLiteral("left out")));
+    EXPECT_TRUE(importer.add(QStringLiteral("b"), memoStraddling));
+    EXPECT_TRUE(importer.add(QStringLiteral("c"), memoTooLong));
+    EXPECT_TRUE(importer.finish());
+
+    QList<TCandidate> list;
+    ASSERT_TRUE(m_candidates->candidates(1, &list));
+    ASSERT_EQ(list.size(), 3);
+    EXPECT_EQ(list.at(0).Number, longest);
+    EXPECT_EQ(list.at(0).Memo, memoAtLimit);
+    EXPECT_EQ(list.at(1).Memo, QString(maxMemo - 1, u'x'));
+    EXPECT_EQ(list.at(2).Memo, QString(maxMemo, u'y'));
+    EXPECT_EQ(importer.tooLong(), 1);
+    EXPECT_EQ(importer.memosCut(), 2);
+    EXPECT_EQ(importer.summary().toStdString(),
+              "数据导入完成！本次导入3条记录，跳过1条号码超过255个字符的记录，2条备注超过2000个字符已截断。");
+}
+
+// A file of nothing but one overlong line still gets a summary: it is not
+// silently empty.
+TEST_F(CandidateImport, AFileOfOneHugeLineSaysWhyNothingCameIn)
+{
+    TCandidateImporter importer(*m_db, 1);
+    const QStringList lines = {QString(1 << 20, u'9') + QStringLiteral(",remark")};
+    EXPECT_TRUE(ImportRun::importTextLines(lines, importer));
+    EXPECT_TRUE(importer.finish());
+    EXPECT_TRUE(numbers().isEmpty());
+    EXPECT_EQ(importer.summary().toStdString(), "数据导入完成！本次导入0条记录，跳过1条号码超过255个字符的记录。");
+}
+
 } // namespace

@@ -16,7 +16,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <minizip/zip.h>
 #include <xlsxwriter.h>
+
+#include <cstring>
 
 namespace {
 
@@ -28,6 +31,61 @@ std::string s(const QString& t)
 std::string joined(const QStringList& l)
 {
     return l.join(u'|').toStdString();
+}
+
+// A workbook made of the given parts, each deflated as written.
+bool writeZip(const QString& file, const QList<QPair<const char*, QByteArray>>& parts)
+{
+    const QByteArray name = QFile::encodeName(file);
+    zipFile zf = zipOpen64(name.constData(), APPEND_STATUS_CREATE);
+    if (!zf) {
+        return false;
+    }
+    bool ok = true;
+    for (const auto& [partName, bytes] : parts) {
+        zip_fileinfo info{};
+        ok = ok && zipOpenNewFileInZip64(zf, partName, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0) == ZIP_OK
+            && zipWriteInFileInZip(zf, bytes.constData(), unsigned(bytes.size())) == ZIP_OK
+            && zipCloseFileInZip(zf) == ZIP_OK;
+    }
+    return zipClose(zf, nullptr) == ZIP_OK && ok;
+}
+
+// The smallest workbook around one worksheet part (and shared strings).
+QList<QPair<const char*, QByteArray>> workbookParts(const QByteArray& sheet, const QByteArray& shared = {})
+{
+    QList<QPair<const char*, QByteArray>> parts = {
+        {"xl/workbook.xml",
+         "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+         "<sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" "
+         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+         "Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+        {"xl/worksheets/sheet1.xml", sheet},
+    };
+    if (!shared.isEmpty()) {
+        parts.append({"xl/sharedStrings.xml", shared});
+    }
+    return parts;
+}
+
+// Sets the uncompressed size the central directory declares for one part.
+bool declareSize(QByteArray* zip, const char* part, quint32 size)
+{
+    const qsizetype nameLength = qsizetype(std::strlen(part));
+    for (qsizetype at = zip->indexOf("PK\x01\x02"); at >= 0; at = zip->indexOf("PK\x01\x02", at + 4)) {
+        const auto u16 = [&](qsizetype o) { return quint16(uchar(zip->at(at + o)) | uchar(zip->at(at + o + 1)) << 8); };
+        if (u16(28) == nameLength && zip->mid(at + 46, nameLength) == part) {
+            for (int i = 0; i < 4; ++i) {
+                (*zip)[at + 24 + i] = char(size >> (8 * i) & 0xFF);
+            }
+            return true;
+        }
+    }
+    return false;
 }
 
 class ImportReaders : public ::testing::Test
@@ -341,6 +399,138 @@ TEST_F(ImportReaders, XlsxCellSpreadIsBounded)
     TImportSheet sheet;
     EXPECT_FALSE(source->readSheet(0, true, &sheet, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("过大"))) << s(error);
+}
+
+// Hand-written markup as other programs write it: a namespace prefix,
+// cells without references, every cell type, rich text with phonetic runs,
+// entities and CDATA.
+TEST_F(ImportReaders, XlsxStreamsEveryCellKindWhateverThePrefix)
+{
+    const QByteArray sheet =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><x:sheetData>"
+        "<x:row r=\"2\"><x:c t=\"s\"><x:v> 1 </x:v></x:c><x:c><x:v>007</x:v></x:c><x:c><x:v>2.50</x:v></x:c></x:row>"
+        "<x:row><x:c t=\"inlineStr\"><x:is><x:r><x:t>A&amp;</x:t></x:r><x:rPh><x:t>ignored</x:t></x:rPh>"
+        "<x:r><x:t><![CDATA[<B>]]></x:t></x:r></x:is></x:c>"
+        "<x:c r=\"C3\" t=\"b\"><x:v>1</x:v></x:c><x:c t=\"str\"><x:f>A1</x:f><x:v>公式</x:v></x:c>"
+        "<x:c t=\"d\"><x:v>2024-01-31T08:05:00</x:v></x:c><x:c t=\"e\"><x:v>#N/A</x:v></x:c>"
+        "<x:c><x:v>12345678901234567</x:v></x:c></x:row>"
+        "</x:sheetData></x:worksheet>";
+    const QByteArray shared = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                              "<si><t>零</t></si><si><r><t>张</t></r><rPh><t>zhang</t></rPh><r><t>三</t></r></si></sst>";
+    ASSERT_TRUE(writeZip(path(QStringLiteral("hand.xlsx")), workbookParts(sheet, shared)));
+    QString error;
+    auto source = TImportSource::open(path(QStringLiteral("hand.xlsx")), &error);
+    ASSERT_TRUE(source) << s(error);
+    TImportSheet out;
+    ASSERT_TRUE(source->readSheet(0, false, &out, &error)) << s(error);
+    ASSERT_EQ(out.rowCount(), 2);
+    EXPECT_EQ(joined(out.rows.at(0)), "张三|7|2.5");
+    EXPECT_EQ(joined(out.rows.at(1)), "A&<B>||TRUE|公式|2024-01-31 08:05:00|#N/A|1.23456789012346e+16");
+}
+
+// Markup that is no worksheet is an error with a reason, never a crash or
+// an entity expanded.
+TEST_F(ImportReaders, XlsxHostileMarkupIsRefused)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray sheet;
+        const char* reason;
+    } cases[] = {
+        {"doctype", "<!DOCTYPE w [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;\">]>"
+                    "<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>&b;</t></is></c></row></sheetData></worksheet>",
+         "损坏"},
+        {"unclosed", "<worksheet><sheetData><row><c><v>1</v></c>", "损坏"},
+        {"shared index out of range", "<worksheet><sheetData><row><c t=\"s\"><v>9</v></c></row></sheetData></worksheet>",
+         "损坏"},
+        {"bad reference", "<worksheet><sheetData><row><c r=\"A0\"><v>1</v></c></row></sheetData></worksheet>", "损坏"},
+        {"row past Excel", "<worksheet><sheetData><row r=\"1048576\"/><row/></sheetData></worksheet>", "上限"},
+        {"far cell", "<worksheet><sheetData><row><c r=\"A1\" t=\"inlineStr\"><is><t>x</t></is></c>"
+                     "<c r=\"XFC1000000\"><v>1</v></c></row></sheetData></worksheet>",
+         "过大"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QString::fromUtf8(c.name) + QStringLiteral(".xlsx"));
+        ASSERT_TRUE(writeZip(file, workbookParts(c.sheet)));
+        QString error;
+        auto source = TImportSource::open(file, &error);
+        ASSERT_TRUE(source) << s(error);
+        TImportSheet out;
+        EXPECT_FALSE(source->readSheet(0, true, &out, &error));
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << s(error);
+    }
+}
+
+// A part whose declared size is huge, or packed far tighter than any sheet
+// packs, is refused before it is inflated; one that inflates past what it
+// declares is damaged.
+TEST_F(ImportReaders, XlsxZipBombsAreRefusedByTheirDeclaredSizes)
+{
+    QByteArray rows;
+    for (int i = 1; i <= 2000; ++i) {
+        rows += "<row r=\"" + QByteArray::number(i) + "\"><c r=\"A" + QByteArray::number(i) + "\"><v>" +
+            QByteArray::number(i) + "</v></c></row>";
+    }
+    const QByteArray sheet = "<worksheet><sheetData>" + rows + "</sheetData></worksheet>";
+    ASSERT_TRUE(writeZip(path(QStringLiteral("plain.xlsx")), workbookParts(sheet)));
+    const QByteArray plain = readBytes(QStringLiteral("plain.xlsx"));
+    const struct
+    {
+        const char* name;
+        quint32 declared;
+        const char* reason;
+    } cases[] = {
+        {"gigabyte", 1024u * 1024 * 1024, "过大"},
+        {"ratio", 100u * 1024 * 1024, "过大"},
+        {"understated", 100, "损坏"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bomb = plain;
+        ASSERT_TRUE(declareSize(&bomb, "xl/worksheets/sheet1.xml", c.declared));
+        const QString file = QString::fromUtf8(c.name) + QStringLiteral(".xlsx");
+        writeBytes(file, bomb);
+        QString error;
+        auto source = TImportSource::open(path(file), &error);
+        ASSERT_TRUE(source) << s(error);
+        TImportSheet out;
+        EXPECT_FALSE(source->readSheet(0, true, &out, &error));
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << s(error);
+    }
+    // The untouched file reads.
+    QString error;
+    auto source = TImportSource::open(path(QStringLiteral("plain.xlsx")), &error);
+    ASSERT_TRUE(source) << s(error);
+    TImportSheet out;
+    ASSERT_TRUE(source->readSheet(0, false, &out, &error)) << s(error);
+    EXPECT_EQ(out.rowCount(), 2000);
+    EXPECT_EQ(s(out.cell(1999, 0)), "2000");
+}
+
+TEST(XlsxDeclaredSizes, LimitAndRatio)
+{
+    constexpr qint64 MB = 1024 * 1024;
+    const struct
+    {
+        qint64 uncompressed;
+        qint64 compressed;
+        bool accepted;
+    } cases[] = {
+        {150 * MB, 10 * MB, true},                // a million-row sheet packs about 15 to 1
+        {3 * MB, 1, true},                        // small parts are never refused for their ratio
+        {50 * MB, 100 * 1024, false},             // 500 to 1
+        {TXlsxImportSource::kMaxPartSize + 1, TXlsxImportSource::kMaxPartSize, false},
+        {-1, 10, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TXlsxImportSource::declaredSizeAcceptable(c.uncompressed, c.compressed,
+                                                            TXlsxImportSource::kMaxPartSize),
+                  c.accepted)
+            << c.uncompressed << " / " << c.compressed;
+    }
 }
 
 } // namespace

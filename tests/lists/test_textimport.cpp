@@ -3,6 +3,9 @@
 
 #include "core/TextCodec.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace TextImport;
@@ -75,6 +78,33 @@ TEST(TextImport, LinesDecodeGbkUtf8AndBomsAndSplitAtAnyLineBreak)
     QByteArray utf16("\xFF\xFE", 2);
     utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
     EXPECT_EQ(lines(utf16), expected);
+}
+
+// A file far larger than any list is refused from its size, before a byte
+// of it is read (the sparse fixture takes no disk space).
+TEST(TextImport, ReadFileRefusesHugeFilesAndReadsListsWhole)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString small = dir.filePath(QStringLiteral("small.txt"));
+    const QString huge = dir.filePath(QStringLiteral("huge.txt"));
+    {
+        QFile f(small);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(TextCodec::toGbk(QStringLiteral("001,张三\r\n002,李四")));
+        QFile h(huge);
+        ASSERT_TRUE(h.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(h.resize(kMaxFileSize + 1));
+    }
+    QStringList out;
+    QString error;
+    ASSERT_TRUE(readFile(small, &out, &error)) << error.toStdString();
+    EXPECT_EQ(out, (QStringList{QStringLiteral("001,张三"), QStringLiteral("002,李四")}));
+    EXPECT_FALSE(readFile(huge, &out, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("过大"))) << error.toStdString();
+    EXPECT_TRUE(out.isEmpty());
+    EXPECT_FALSE(readFile(dir.filePath(QStringLiteral("missing.txt")), &out, &error));
+    EXPECT_FALSE(error.isEmpty());
 }
 
 } // namespace

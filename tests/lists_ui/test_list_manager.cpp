@@ -6,6 +6,8 @@
 #include "core/export/TExportTable.h"
 #include "core/export/XlsxExport.h"
 #include "lists/TCandidateImporter.h"
+#include "lists/TextImport.h"
+#include "lists/ui/BackgroundRead.h"
 #include "lists/ui/TCandidateTableModel.h"
 #include "lists/ui/TfrmGenerateNumber.h"
 #include "lists/ui/TfrmListDataEdit.h"
@@ -25,11 +27,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -541,6 +545,79 @@ TEST_F(ListManager, EveryColumnSortsThroughPagesWithStableTies)
     model.sort(-1, Qt::AscendingOrder);
     EXPECT_EQ(model.candidateAt(699).ID, stored.last().ID);
     EXPECT_EQ(model.rowOfId(stored.at(5).ID), 5);
+}
+
+// A read that takes long shows a progress window in Chinese whose 取消
+// reaches the work; the window's event loop keeps running meanwhile.
+TEST(BackgroundRead, SlowReadShowsProgressAndCancelReachesTheWork)
+{
+    QWidget owner;
+    owner.show();
+    std::atomic<bool> running{true};
+    std::atomic<bool> sawStop{false};
+    int ticksWhileRunning = 0;
+    QString label;
+    QString cancelText;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &owner, [&]() {
+        if (running) {
+            ++ticksWhileRunning;
+        }
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<QProgressDialog*>(w);
+            if (progress && progress->isVisible() && progress->objectName() == u"backgroundReadProgress"
+                && label.isEmpty()) {
+                label = progress->labelText();
+                const auto buttons = progress->findChildren<QPushButton*>();
+                cancelText = buttons.isEmpty() ? QString() : buttons.first()->text();
+                if (!buttons.isEmpty()) {
+                    buttons.first()->click();
+                }
+            }
+        }
+    });
+    poll.start(20);
+    const bool finished = BackgroundRead::run(&owner, QStringLiteral("正在读取“名单.xlsx”……"),
+                                              [&](const std::atomic<bool>& stop) {
+                                                  // Bounded: gives up by itself after 30 s.
+                                                  for (int i = 0; i < 3000 && !stop; ++i) {
+                                                      QThread::msleep(10);
+                                                  }
+                                                  sawStop = stop.load();
+                                                  running = false;
+                                              });
+    EXPECT_FALSE(finished);
+    EXPECT_TRUE(sawStop);
+    EXPECT_EQ(s(label), "正在读取“名单.xlsx”……");
+    EXPECT_EQ(s(cancelText), "取消");
+    // The window was served all along, not only once the work was done.
+    EXPECT_GT(ticksWhileRunning, 10);
+}
+
+TEST(BackgroundRead, QuickReadFinishesWithItsResult)
+{
+    QWidget owner;
+    int result = 0;
+    EXPECT_TRUE(BackgroundRead::run(&owner, QStringLiteral("读取"), [&](const std::atomic<bool>&) { result = 42; }));
+    EXPECT_EQ(result, 42);
+}
+
+// A text file far bigger than any list is refused with the reason, not read
+// into memory (the sparse fixture takes no disk space).
+TEST_F(ListManager, HugeTextFileIsRefusedWithTheReason)
+{
+    const QString path = m_dir.filePath(QStringLiteral("huge.txt"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(TextImport::kMaxFileSize + 1));
+    }
+    TModalScript import({TModalScript::press(QMessageBox::Ok)});
+    m_form->ImportFile(path);
+    ASSERT_TRUE(import.done());
+    EXPECT_TRUE(import.messages.value(0).contains(QStringLiteral("过大"))) << s(import.messages.value(0));
+    EXPECT_TRUE(import.messages.value(0).contains(QStringLiteral("huge.txt"))) << s(import.messages.value(0));
+    EXPECT_TRUE(numbers().isEmpty());
 }
 
 } // namespace

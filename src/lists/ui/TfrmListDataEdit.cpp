@@ -10,6 +10,7 @@
 #include "lists/TCandidateImporter.h"
 #include "lists/TImportRowReader.h"
 #include "lists/TextImport.h"
+#include "lists/ui/BackgroundRead.h"
 #include "lists/ui/TCandidateTableModel.h"
 #include "lists/ui/TfrmGenerateNumber.h"
 #include "lists/ui/TfrmLocateDialog.h"
@@ -861,15 +862,19 @@ void TfrmListDataEdit::ImportFile(const QString& path)
 
     QString failure;
     if (QFileInfo(path).suffix().toLower() == u"txt") {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) {
-            notice(QStringLiteral("无法读取文件“%1”：%2").arg(QDir::toNativeSeparators(path), f.errorString()));
+        QStringList lines;
+        QString error;
+        bool read = false;
+        const bool finished = BackgroundRead::run(
+            this, QStringLiteral("正在读取“%1”……").arg(QFileInfo(path).fileName()),
+            [&](const std::atomic<bool>&) { read = TextImport::readFile(path, &lines, &error); });
+        if (!finished) {
+            notice(TImportSource::stoppedText());
             return;
         }
-        QStringList lines;
-        {
-            TWaitCursor wait;
-            lines = TextImport::lines(f.readAll());
+        if (!read) {
+            notice(QStringLiteral("无法读取文件“%1”：%2").arg(QDir::toNativeSeparators(path), error));
+            return;
         }
         beginProgress(lines.size());
         ImportRun::importTextLines(lines, importer, progress);

@@ -3,6 +3,7 @@
 
 #include "core/ui/TSharedDialogs.h"
 #include "lists/ImportRun.h"
+#include "lists/ui/BackgroundRead.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -166,17 +168,34 @@ bool TfrmXLSImportSetup::setFile(const QString& path, QString* error)
 {
     closeFile();
     m_file->setText(QDir::toNativeSeparators(path));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_source = TImportSource::open(path, error);
+    // A workbook of a million rows takes a while: it is read off the window's
+    // thread, so the list manager keeps painting and can cancel.
+    const bool headerChecked = m_header->isChecked();
+    std::unique_ptr<TImportSource> source;
+    int first = -1;
+    const bool finished = BackgroundRead::run(
+        parentWidget() ? parentWidget() : this, QStringLiteral("正在读取“%1”……").arg(QFileInfo(path).fileName()),
+        [&](const std::atomic<bool>& stop) {
+            source = TImportSource::open(path, error);
+            if (source && !stop) {
+                source->setStopFlag(&stop);
+                first = ImportRun::firstUsableSheet(*source, headerChecked || !source->isWorkbook(), &m_sheet, error);
+                source->setStopFlag(nullptr);
+            }
+        });
+    if (!finished) {
+        *error = TImportSource::stoppedText();
+        closeFile();
+        return false;
+    }
+    m_source = std::move(source);
     if (!m_source) {
-        QApplication::restoreOverrideCursor();
         return false;
     }
     m_header->setEnabled(m_source->isWorkbook());
-    const bool header = m_header->isChecked() || !m_source->isWorkbook();
+    m_sheets->blockSignals(true);
     m_sheets->addItems(m_source->sheetNames());
-    const int first = ImportRun::firstUsableSheet(*m_source, header, &m_sheet, error);
-    QApplication::restoreOverrideCursor();
+    m_sheets->blockSignals(false);
     if (first < 0) {
         closeFile();
         return false;
@@ -203,16 +222,24 @@ void TfrmXLSImportSetup::loadSheet(int index, bool sameSheet)
     if (!m_source || index < 0) {
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool header = m_header->isChecked() || !m_source->isWorkbook();
     QString error;
     TImportSheet sheet;
-    const bool ok = m_source->readSheet(index, header, &sheet, &error);
+    bool ok = false;
+    TImportSource* source = m_source.get();
+    const bool finished = BackgroundRead::run(this, QStringLiteral("正在读取工作表“%1”……").arg(m_sheets->itemText(index)),
+                                              [&](const std::atomic<bool>& stop) {
+                                                  source->setStopFlag(&stop);
+                                                  ok = source->readSheet(index, header, &sheet, &error);
+                                                  source->setStopFlag(nullptr);
+                                              });
+    if (!finished) {
+        error = TImportSource::stoppedText();
+    }
     m_sheet = std::move(sheet);
     m_loaded = index;
     showSheet(sameSheet);
-    QApplication::restoreOverrideCursor();
-    if (!ok) {
+    if (!ok || !finished) {
         TSharedDialogs::ShowMsg(error, QMessageBox::Warning, this);
     }
 }

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Imports a big .xlsx (a million rows unless ROWS says otherwise) into the
+# default list through the list manager of the real program on a virtual X
+# screen, and keeps screenshots of the reading window with its 取消, the
+# setup dialog, the insert progress bar and the summary.
+#
+#   tools/xvfbcheck/xvfb-bigimport-check.sh BUILD_DIR [SHOT_DIR] [WIDTHxHEIGHT] [ROWS]
+#
+# Needs xvfb-run, xdotool, xwd, ImageMagick's convert and python3; run by
+# hand, not by ctest. Exits non-zero when a step did not happen.
+set -euo pipefail
+# shellcheck source=xvfb-common.sh
+source "$(dirname "$0")/xvfb-common.sh"
+
+if [[ "${1:-}" == "--inner" ]]; then
+    app=$2
+    out=$3
+    xlsx=$4
+    cd "$app"
+    startProgram corvala.log
+    waitFor "朔弦全能抽奖软件" 20 || fail "the main window never showed"
+    sleep 2
+    dismissNotice
+    opened=no
+    for _ in 1 2 3 4 5 6; do
+        # On a loaded machine the sound notice may come late.
+        dismissNotice
+        xdotool key ctrl+c
+        if waitFor "抽奖名单管理" 5; then opened=yes; break; fi
+    done
+    [[ $opened == yes ]] || fail "Ctrl+C opened no list manager"
+    sleep 1
+    # 数据(&D) → 导入数据 (the fourth item).
+    xdotool key alt+d
+    sleep 0.5
+    xdotool key Down Down Down Return
+    waitFor "^导入数据" 10 || fail "no open dialog for the import"
+    sleep 1
+    xdotool type --delay 20 "$xlsx"
+    xdotool key Return
+    # Reading a big workbook shows its own window with 取消 after half a second.
+    waitVisible "^读取文件" 10 || fail "no reading window"
+    sleep 0.3
+    shot 01-reading
+    waitFor "导入抽奖数据" 300 || fail "the import setup dialog never showed"
+    sleep 1
+    shot 02-import-setup
+    xdotool key Return
+    sleep 2
+    shot 03-inserting
+    waitFor "^提示" 600 || fail "no import summary"
+    sleep 0.5
+    shot 04-import-summary
+    xdotool key Return
+    sleep 2
+    shot 05-list-manager-full
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    exit 0
+fi
+
+prepareShots bigimport "${1:?usage: $0 BUILD_DIR [SHOT_DIR] [WIDTHxHEIGHT] [ROWS]}" "${2:-}"
+size=${3:-1920x1080}
+rows=${4:-1000000}
+makeWork
+prepareApp null corvala corvala-cli Help Media Music Prize Skins Template
+"$work/app/corvala-cli" init "$work/app" --sample-prizes >/dev/null
+python3 "$(dirname "$0")/make-xlsx.py" "$work/staff.xlsx" "$rows"
+
+onScreen "$size" "$work/app" "$shots" "$work/staff.xlsx"
+
+count=$("$work/app/corvala-cli" lists "$work/app" | awk -F'\t' '$1 == 1 { print $3 }')
+echo "default list: $count candidates"
+[[ "$count" == "$rows" ]] || { echo "FAILED: expected $rows candidates" >&2; exit 1; }
+echo "Screenshots in $shots"
