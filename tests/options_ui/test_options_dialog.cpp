@@ -298,6 +298,22 @@ TEST_F(OptionsDialog, ABadPrizeRowIsNamedAndNothingIsWritten)
     EXPECT_EQ(data->prizes().at(1).Total, 2);
 }
 
+// The drawn count must match the stored winners: a count typed over, like a
+// prize moved after its draw, would hand winners to the wrong prize.
+TEST_F(OptionsDialog, APrizeRowThatContradictsTheWinnersIsRefusedAndNothingIsWritten)
+{
+    open();
+    const QByteArray prizesBefore = readAll(data->paths().PrizeFile);
+    dialog->prizeList()->topLevelItem(2)->setText(PrizeRows::colAccumul, QStringLiteral("2"));
+    dialog->okButton()->click();
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.at(0).contains(QStringLiteral("不符"))) << s(messages.at(0));
+    EXPECT_TRUE(messages.at(0).contains(QStringLiteral("三等奖"))) << s(messages.at(0));
+    EXPECT_EQ(readAll(data->paths().PrizeFile), prizesBefore);
+    EXPECT_EQ(data->prizes().at(2).Accumul, 0);
+}
+
 TEST_F(OptionsDialog, DeletingAndClearingPrizesAsksFirst)
 {
     open();

@@ -6,6 +6,7 @@
 #include "core/db/TLotteryDatabase.h"
 #include "core/prizes/PrizeFile.h"
 #include "core/ui/TSharedDialogs.h"
+#include "draw/task/TDrawAudit.h"
 #include "draw/ui/TSceneTemplateVocabulary.h"
 #include "mainwin/hotkeys/TShortCutList.h"
 #include "mainwin/ui/IMainScene.h"
@@ -1540,6 +1541,24 @@ bool TfrmSetup::CommitOptions(TSender sender)
         m_show(error);
         m_tabs->setCurrentIndex(1);
         return false;
+    }
+    // Winner rows know their prize by position and title: a prize moved,
+    // removed or renamed after it was drawn, or a changed drawn count, would
+    // hand its winners to another prize, and the next start would refuse the
+    // file. Say so here, while the rows can still be put back.
+    if (m_data.databaseOpen()) {
+        QStringList problems;
+        if (!TDrawAudit::CheckPrizes(prizes, m_data.database()->connection(), &problems, &error)) {
+            m_show(QStringLiteral("无法核对奖项与中奖记录，奖项没有保存：\n") + error);
+            m_tabs->setCurrentIndex(1);
+            return false;
+        }
+        if (!problems.isEmpty()) {
+            m_show(QStringLiteral("奖项设置与已保存的中奖记录不符，没有保存：\n") + problems.join(u'\n')
+                   + QStringLiteral("\n\n已抽取的奖项不能移动、删除或改名；请先在中奖名单管理中清除其中奖记录。"));
+            m_tabs->setCurrentIndex(1);
+            return false;
+        }
     }
     m_data.prizes() = prizes;
     TSystemSettings& s = m_data.settings();
