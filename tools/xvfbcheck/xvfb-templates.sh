@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Opens the draw screen of the real program with each shipped scene template
-# on a virtual X screen and keeps a screenshot of each, at full HD and at
-# 1024 x 768.
+# on a virtual X screen and keeps screenshots of it, ready, rolling and with
+# the winners standing, at full HD and at 1024 x 768.
 #
 #   tools/xvfbcheck/xvfb-templates.sh BUILD_DIR [SHOT_DIR]
 #
@@ -40,6 +40,14 @@ if [[ "${1:-}" == "--inner" ]]; then
     xdotool key Return
     sleep 2
     xwd -root -silent | convert xwd:- "$out/$tag.png"
+    # The first sample prize draws ten at once: the list widens over the
+    # prize card while it rolls and while the winners stand.
+    xdotool key space
+    sleep 1
+    xwd -root -silent | convert xwd:- "$out/$tag-rolling.png"
+    xdotool key space
+    sleep 1.5
+    xwd -root -silent | convert xwd:- "$out/$tag-stopped.png"
     kill "$pid"
     wait "$pid" 2>/dev/null || true
     exit 0
