@@ -11,6 +11,7 @@
 #include <QtMath>
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -126,6 +127,8 @@ TEST_F(DrawWindowLookTest, TipLinesReadFromTheBackOfTheHallInEveryShippedTemplat
                 const std::string what = where.toStdString() + " " + tips->objectName().toStdString();
                 EXPECT_GT(glyphPixels, 200) << what;
                 EXPECT_GE(worst, 4.5) << what;
+                // The figures, for the record of a look change.
+                std::printf("contrast %s: %.2f\n", what.c_str(), worst);
             }
         }
     }

@@ -20,13 +20,16 @@ if [[ "${1:-}" == "--inner" ]]; then
         xdotool search --name "朔弦全能抽奖软件" >/dev/null 2>&1 && break
         sleep 0.2
     done
-    sleep 2
-    if xdotool search --name "^提示" >/dev/null 2>&1; then
-        # A load message or the sound notice: keep it on record, then go on.
-        xwd -root -silent | convert xwd:- "$out/$tag-message.png"
-        xdotool key Return
-        sleep 1
-    fi
+    # A load message or the sound notice may come late on a busy machine:
+    # keep it on record and answer it before any key goes to the window.
+    for _ in $(seq 1 20); do
+        if xdotool search --onlyvisible --name "^提示" >/dev/null 2>&1; then
+            xwd -root -silent | convert xwd:- "$out/$tag-message.png"
+            xdotool key Return
+            sleep 1
+        fi
+        sleep 0.2
+    done
     xdotool mousemove 500 400 click 1
     sleep 0.5
     xdotool key ctrl+o
