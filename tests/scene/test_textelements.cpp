@@ -262,7 +262,8 @@ TEST(FontFitting, WideTextsShrinkToTheFloorThenWrapAndFittingTextsStay)
     EXPECT_LE(name.width(), 260);
     const TBLabel::TFitted wrapped = name.Fitted();
     EXPECT_TRUE(wrapped.wrapped);
-    EXPECT_EQ(wrapped.text.count(u'\n'), 1);
+    EXPECT_GE(wrapped.text.count(u'\n'), 1);
+    EXPECT_LE(wrapped.text.count(u'\n'), TBLabel::kFitMaxLines - 1);
     EXPECT_GE(-wrapped.font.height(), TBLabel::kFitMinPixels);
     const int oneLine = measure.MeasureText(&name, QStringLiteral("奖"), wrapped.font, 0, 0).height();
     EXPECT_GE(name.height(), 2 * oneLine - 2 * name.border());

@@ -149,11 +149,13 @@ TACustomLabel::TFitted TACustomLabel::fitInto(const QString& text, const TFont& 
     if (width <= room) {
         return fitted;
     }
-    // Still too wide at the floor: two lines (three for a very long text),
-    // smaller only where the box's height or width asks for it.
+    // Still too wide at the floor: two lines, or three where that keeps the
+    // font larger, smaller only where the box's height or width asks for it.
     const int floorSize = size;
     const int minimum = qMin(floorSize, kFitMinPixels);
     auto fits = [&](QSize block) { return block.width() <= room && (heightRoom <= 0 || block.height() <= heightRoom); };
+    TFitted best;
+    bool bestFits = false;
     for (int lines = 2; lines <= kFitMaxLines; ++lines) {
         TFont lineFont = font;
         size = floorSize;
@@ -172,11 +174,17 @@ TACustomLabel::TFitted TACustomLabel::fitInto(const QString& text, const TFont& 
         fitted.font = lineFont;
         fitted.text = wrapped;
         fitted.wrapped = wrapped.contains(u'\n');
-        if (fits(block) || !fitted.wrapped) {
+        const bool fitting = fits(block);
+        if (lines == 2 || (fitting && (!bestFits || size > qAbs(best.font.height())))) {
+            best = fitted;
+            bestFits = fitting;
+        }
+        // Fewer lines win at the floor itself; no break place: no more lines.
+        if ((bestFits && qAbs(best.font.height()) >= floorSize) || !fitted.wrapped) {
             break;
         }
     }
-    return fitted;
+    return best;
 }
 
 TACustomLabel::TFitted TACustomLabel::Fitted()
