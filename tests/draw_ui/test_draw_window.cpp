@@ -139,6 +139,12 @@ TEST_F(DrawWindowTest, LongPrizeNameAndTipsStayInsideTheirBoxes)
         const QRect list = form().normalListRect();
         EXPECT_LE(name->x() + name->width(), list.left()) << size.width() << ": the name stays on the prize panel";
         EXPECT_TRUE(name->Fitted().shrunk);
+        // Whole at every size: shrunk or wrapped, never cut short with "…".
+        const QString drawn = name->Fitted().text;
+        EXPECT_EQ(QString(drawn).remove(u'\n').remove(u' '), name->caption().remove(u' ')) << size.width();
+        const QSize nameInk = TAFont().MeasureText(name, drawn, name->Fitted().font, 0, 0);
+        EXPECT_LE(nameInk.width(), name->width()) << size.width();
+        EXPECT_LE(nameInk.height(), name->height()) << size.width();
 
         for (TBLabel* tips : {form().LotteryTips(), form().OperatTips()}) {
             const TBLabel::TFitted fitted = tips->Fitted();
@@ -146,7 +152,9 @@ TEST_F(DrawWindowTest, LongPrizeNameAndTipsStayInsideTheirBoxes)
             // One line that fits: measured without a width limit, no wrap.
             const QSize ink = TAFont().MeasureText(tips, fitted.text, fitted.font, 0, 0);
             EXPECT_LE(ink.width(), room) << tips->caption().toStdString();
-            EXPECT_LE(ink.height(), tips->height()) << tips->caption().toStdString();
+            EXPECT_LE(ink.height(), tips->height()) << tips->caption().toStdString() << " drawn as "
+                                                     << fitted.text.toStdString() << " at " << -fitted.font.height()
+                                                     << " in " << tips->width() << "x" << tips->height();
         }
         EXPECT_TRUE(form().LotteryTips()->Fitted().shrunk) << form().LotteryTips()->caption().toStdString();
 
@@ -402,6 +410,70 @@ TEST_F(DrawWindowTest, AWidenedListWithoutBackgroundIsVeiledOverThePrizeColumn)
     EXPECT_EQ(list->stratAlpha(), 20);
     EXPECT_EQ(list->endAlpha(), 0);
     EXPECT_EQ(list->fillColor(), 0x00FFFF);
+}
+
+TEST_F(DrawWindowTest, AWidenedListTakesTheSkinsWideFrameOrElseItsListPanel)
+{
+    // A frame picture like the shipped ones, in small: a light prize card in
+    // the left third, the dark list panel beside it; the wide frame is dark
+    // across.
+    m_skinsPath = m_dir.filePath(QStringLiteral("skins/"));
+    ASSERT_TRUE(QDir().mkpath(m_skinsPath + QStringLiteral("Default")));
+    const QString formFile = m_skinsPath + QStringLiteral("Default/form.png");
+    const QString wideFile = m_skinsPath + QStringLiteral("Default/formwide.png");
+    QImage frame(160, 87, QImage::Format_RGB32);
+    frame.fill(QColor(20, 30, 60));
+    for (int y = 7; y < 78; ++y) {
+        for (int x = 2; x < 52; ++x) {
+            frame.setPixel(x, y, qRgb(240, 235, 220));
+        }
+    }
+    ASSERT_TRUE(frame.save(formFile));
+    QImage wide(160, 87, QImage::Format_RGB32);
+    wide.fill(QColor(20, 30, 60));
+    ASSERT_TRUE(wide.save(wideFile));
+
+    m_prizes = {prize(QStringLiteral("一等奖"), 20, 9)};
+    scene().LoadScene();
+    form().ApplySkin();
+    form().setActive(true);
+    TBImage* formImage = form().FormImage();
+    TATextImageList* list = form().TextImageList();
+
+    form().applyListArea(dsRolling, 9);
+    EXPECT_EQ(formImage->pictureName(), wideFile);
+    EXPECT_TRUE(list->surface().isNull());
+    EXPECT_EQ(list->stratAlpha(), 0) << "no veil over the wide panel";
+    form().applyListArea(dsReady, 9);
+    EXPECT_EQ(formImage->pictureName(), formFile);
+
+    // A skin without a wide frame: its list panel, stretched, lies under the
+    // whole wide list; no grey veil over the card.
+    ASSERT_TRUE(QFile::remove(wideFile));
+    form().ApplySkin();
+    form().applyListArea(dsRolling, 9);
+    EXPECT_EQ(formImage->pictureName(), formFile);
+    const QImage surface = list->surface();
+    ASSERT_FALSE(surface.isNull());
+    EXPECT_EQ(surface.size(), form().normalListRect().size());
+    EXPECT_EQ(list->stratAlpha(), 0);
+    const QImage shown = list->RenderToImage();
+    for (const QPoint at : {QPoint(10, 10), QPoint(shown.width() / 6, shown.height() / 2),
+                            QPoint(shown.width() - 10, shown.height() - 10)}) {
+        const QRgb pixel = shown.pixel(at);
+        EXPECT_LT(qRed(pixel), 60) << at.x() << "," << at.y() << ": the card does not show through";
+        EXPECT_EQ(qAlpha(pixel), 255);
+    }
+    form().applyListArea(dsReady, 9);
+    EXPECT_TRUE(list->surface().isNull());
+
+    // With the frame hidden there is no card: only the old dark veil.
+    m_settings.HideSceneObjects = QStringLiteral("1");
+    form().applyListArea(dsRolling, 9);
+    EXPECT_TRUE(list->surface().isNull());
+    EXPECT_EQ(list->stratAlpha(), 60);
+    form().applyListArea(dsReady, 9);
+    EXPECT_EQ(list->stratAlpha(), 0);
 }
 
 TEST(SceneGeometryTest, CoveredNeedsBothCornersInsideTheGrownList)

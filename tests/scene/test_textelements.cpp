@@ -188,50 +188,64 @@ TEST(AutoSize, LabelFollowsItsCaptionAndMeasuresAForNothing)
     EXPECT_EQ(label.width(), text.width() + 6 + shadowed.shadow().offsetX());
 }
 
-TEST(FontFitting, WideTextsShrinkToTheFloorThenElideAndFittingTextsStay)
+TEST(FontFitting, WideTextsShrinkToTheFloorThenWrapAndFittingTextsStay)
 {
     TBLabel label;
-    label.resize(300, 40);
+    label.resize(300, 60);
     label.setTextFont(makeFont(18));
     const int pixels = -label.textFont().height();
     TAFont measure;
-    auto widthOf = [&](const TBLabel::TFitted& f) { return measure.MeasureText(&label, f.text, f.font, 0, 0).width(); };
+    auto sizeOf = [&](const TBLabel::TFitted& f) { return measure.MeasureText(&label, f.text, f.font, 0, 0); };
     const int room = 300 - 2 * label.border();
+    const int heightRoom = 60 - 2 * label.border();
 
     struct Case
     {
         const char* text;
         bool shrunk;
-        bool elided;
+        int lines;
     };
-    for (const Case c : {Case{"三等奖名额10名", false, false},
-                         Case{"年度杰出贡献特别大奖名额10名", true, false},
-                         Case{"华为MateBook X Pro 2024款 笔记本电脑（32GB+1TB）年度杰出贡献特别大奖", true, true}}) {
+    for (const Case c : {Case{"三等奖名额10名", false, 1}, Case{"年度杰出贡献特别大奖名额10名", true, 1},
+                         Case{"华为MateBook X Pro 2024款 笔记本电脑（32GB+1TB）年度杰出贡献特别大奖", true, 2}}) {
         label.setCaption(QString::fromUtf8(c.text));
         label.setFitText(false);
         EXPECT_EQ(label.Fitted().text, label.caption()) << "off: drawn as it is";
         label.setFitText(true);
         const TBLabel::TFitted fitted = label.Fitted();
         EXPECT_EQ(fitted.shrunk, c.shrunk) << c.text;
-        EXPECT_EQ(fitted.elided, c.elided) << c.text;
-        EXPECT_LE(widthOf(fitted), room) << c.text;
-        EXPECT_GE(-fitted.font.height(), int(pixels * TBLabel::kFitFloor)) << c.text;
-        if (c.elided) {
-            EXPECT_TRUE(fitted.text.endsWith(QStringLiteral("…")));
-            EXPECT_TRUE(label.caption().startsWith(fitted.text.chopped(1)));
-        } else {
-            EXPECT_EQ(fitted.text, label.caption());
+        const QStringList lines = fitted.text.split(u'\n');
+        EXPECT_EQ(lines.size(), c.lines) << c.text;
+        EXPECT_EQ(fitted.wrapped, c.lines > 1) << c.text;
+        EXPECT_LE(sizeOf(fitted).width(), room) << c.text;
+        EXPECT_LE(sizeOf(fitted).height(), heightRoom) << c.text;
+        // Nothing is left out: the lines read as the caption (the spaces at
+        // the breaks aside).
+        EXPECT_FALSE(fitted.text.contains(QStringLiteral("…"))) << c.text;
+        EXPECT_EQ(QString(lines.join(QString())).remove(u' '), label.caption().remove(u' ')) << c.text;
+        if (c.lines == 1) {
+            EXPECT_GE(-fitted.font.height(), int(pixels * TBLabel::kFitFloor)) << c.text;
         }
         if (!c.shrunk) {
             EXPECT_EQ(fitted.font.height(), label.textFont().height());
         }
     }
+    // A Latin word and the number in it stay whole on their line.
+    label.setCaption(QStringLiteral("华为MateBook X Pro 2024款 笔记本电脑（32GB+1TB）年度杰出贡献特别大奖"));
+    for (const QString& line : label.Fitted().text.split(u'\n')) {
+        EXPECT_FALSE(line.startsWith(QStringLiteral("ook")) || line.startsWith(QStringLiteral("24"))) << line.toStdString();
+        EXPECT_FALSE(line.startsWith(QStringLiteral("）"))) << line.toStdString();
+    }
 
-    // A character outside the BMP is never cut in half.
+    // A character outside the BMP is never cut in half, however long the text.
     label.setCaption(QStringLiteral("𠀀").repeated(60));
-    const QString elided = label.Fitted().text;
-    EXPECT_TRUE(elided.endsWith(QStringLiteral("…")));
-    EXPECT_FALSE(elided.chopped(1).back().isHighSurrogate());
+    const TBLabel::TFitted rare = label.Fitted();
+    EXPECT_TRUE(rare.wrapped);
+    EXPECT_EQ(QString(rare.text).remove(u'\n'), label.caption());
+    for (const QString& line : rare.text.split(u'\n')) {
+        EXPECT_FALSE(line.back().isHighSurrogate());
+        EXPECT_FALSE(line.front().isLowSurrogate());
+    }
+    EXPECT_GE(-rare.font.height(), TBLabel::kFitMinPixels);
 
     // Auto-size stops at its limit and fits the text into it.
     TBLabel name;
@@ -242,6 +256,19 @@ TEST(FontFitting, WideTextsShrinkToTheFloorThenElideAndFittingTextsStay)
     name.setCaption(QStringLiteral("奖品:华为MateBook X Pro 2024款 笔记本电脑（32GB+1TB）"));
     EXPECT_LE(name.width(), 400);
     EXPECT_TRUE(name.Fitted().shrunk);
+    // Narrower than the floor allows: two lines, the label grows downwards
+    // to hold them.
+    name.setMaxAutoWidth(260);
+    EXPECT_LE(name.width(), 260);
+    const TBLabel::TFitted wrapped = name.Fitted();
+    EXPECT_TRUE(wrapped.wrapped);
+    EXPECT_GE(wrapped.text.count(u'\n'), 1);
+    EXPECT_LE(wrapped.text.count(u'\n'), TBLabel::kFitMaxLines - 1);
+    EXPECT_GE(-wrapped.font.height(), TBLabel::kFitMinPixels);
+    const int oneLine = measure.MeasureText(&name, QStringLiteral("奖"), wrapped.font, 0, 0).height();
+    EXPECT_GE(name.height(), 2 * oneLine - 2 * name.border());
+    EXPECT_LE(measure.MeasureText(&name, wrapped.text, wrapped.font, 0, 0).width(), 260);
+    name.setMaxAutoWidth(400);
     name.setCaption(QStringLiteral("奖品:手机"));
     EXPECT_LT(name.width(), 400);
     EXPECT_FALSE(name.Fitted().shrunk);

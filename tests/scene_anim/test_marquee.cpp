@@ -299,17 +299,35 @@ TEST_F(Marquee, VerticalPagesMoveALineAtATimeForWrappedText)
     EXPECT_EQ(marquee->position(), page + 4);
 }
 
-TEST_F(Marquee, EmptyCaptionShowsOnlyTheLaceAndStaysAtZero)
+TEST_F(Marquee, EmptyCaptionDrawsNothingAndStaysAtZero)
 {
+    // The winner list before the first winner: no lace, no band, no text.
     TMarqueeLace lace;
     lace.setWidth(2);
     marquee->setMarqueeLace(lace);
+    marquee->setFillColor(kRed);
+    marquee->setStratAlpha(45);
+    marquee->setEndAlpha(45);
     marquee->setCaption(QString());
     tick(30);
     EXPECT_EQ(marquee->position(), 0);
-    const QImage image = frame();
-    EXPECT_TRUE(InkBox(image, 0, QRect(4, 4, 292, 52)).isNull());
-    EXPECT_FALSE(InkBox(image, 60, QRect(0, 0, 300, 2)).isNull());
+    EXPECT_TRUE(FullyTransparent(frame()));
+
+    // Once there is a text, the band and the lace come back with it.
+    marquee->setCaption(QStringLiteral("一等奖中奖名单(1名): 0001"));
+    tick(30);
+    const QImage shown = frame();
+    EXPECT_FALSE(InkBox(shown, 60, QRect(0, 0, 300, 2)).isNull()) << "the lace along the top";
+    EXPECT_GT(qAlpha(shown.pixel(150, 30)), 0) << "the band";
+
+    // Emptied again (the winners were cleared): nothing again.
+    marquee->setCaption(QString());
+    tick(1);
+    EXPECT_TRUE(FullyTransparent(frame()));
+
+    // The designer keeps showing an empty marquee, or it could not be picked.
+    marquee->setDesignMode(true);
+    EXPECT_FALSE(InkBox(frame(), 60, QRect(0, 0, 300, 4)).isNull());
 }
 
 TEST_F(Marquee, ElementsSmallerThanTheirBorderRunWithoutText)
@@ -360,7 +378,8 @@ TEST_F(Marquee, LaceDashesRunClockwise)
     lace.setWidth(2);
     lace.setLaceStyle(lsStyle1); // dash 10, gap 2 pixels
     marquee->setMarqueeLace(lace);
-    marquee->setCaption(QString());
+    // A marquee without text draws no lace; the text stays inside the lace.
+    marquee->setCaption(QStringLiteral("甲"));
     // The first gap start along each side (top and bottom left to right,
     // left and right top to bottom).
     auto gapStarts = [this]() {
@@ -404,7 +423,8 @@ TEST_F(Marquee, LaceDashesRunClockwise)
 
 TEST_F(Marquee, WideLacesHavePointedDashes)
 {
-    marquee->setCaption(QString());
+    // A text inside, or the marquee would draw no lace at all.
+    marquee->setCaption(QStringLiteral("甲"));
     struct Case
     {
         int width;

@@ -49,4 +49,6 @@ QImage paintIcon(int size);
 const QList<int>& iconSizes();
 
 // Single pictures, also used by the preview mode of the tool.
-QImage paintForm(const TSkinTheme& theme, int width, int height);
+// wide: the frame shown while the list is widened, one list panel across
+// the prize column and the list area.
+QImage paintForm(const TSkinTheme& theme, int width, int height, bool wide);

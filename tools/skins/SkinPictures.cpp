@@ -333,7 +333,7 @@ QList<TSkinTheme> shippedSkins()
     return {red, namedRed, blue, gold};
 }
 
-QImage paintForm(const TSkinTheme& t, int w, int h)
+QImage paintForm(const TSkinTheme& t, int w, int h, bool wide)
 {
     QImage img = newImage(w, h);
     QPainter p(&img);
@@ -374,20 +374,25 @@ QImage paintForm(const TSkinTheme& t, int w, int h)
     line.setColorAt(1, withAlpha(t.trim, 0));
     p.fillRect(QRectF(outer.left() + 20, lineY, outer.width() - 40, 2), line);
 
-    // Prize column: light so that the black prize name reads on it.
-    const QRectF prize(14, 74, w / 3.0 - 28, h - 74 - 96);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 70));
-    p.drawRoundedRect(prize.translated(0, 3), 14, 14);
-    p.setBrush(vertical(prize, {t.panel, mix(t.panel, t.trim, 0.22)}));
-    p.drawRoundedRect(prize, 14, 14);
-    QPainterPath prizeEdge;
-    prizeEdge.addRoundedRect(prize, 14, 14);
-    metalStroke(p, prizeEdge, prize, t.trimLight, t.trim, t.trimDark, 2);
+    // Prize column: light so that the black prize name reads on it. The
+    // wide frame, shown while the list is widened over the column, has none.
+    if (!wide) {
+        const QRectF prize(14, 74, w / 3.0 - 28, h - 74 - 96);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 70));
+        p.drawRoundedRect(prize.translated(0, 3), 14, 14);
+        p.setBrush(vertical(prize, {t.panel, mix(t.panel, t.trim, 0.22)}));
+        p.drawRoundedRect(prize, 14, 14);
+        QPainterPath prizeEdge;
+        prizeEdge.addRoundedRect(prize, 14, 14);
+        metalStroke(p, prizeEdge, prize, t.trimLight, t.trim, t.trimDark, 2);
+    }
 
     // The rolling list area: from a third of the width to 20 from the right,
-    // 65 from the top to 90 above the bottom.
-    const QRectF list(w / 3.0, 65 + 8, w - 20 - w / 3.0, h - 90 - 65 - 8);
+    // 65 from the top to 90 above the bottom; in the wide frame from the
+    // prize column's left edge.
+    const qreal listLeft = wide ? 14.0 : w / 3.0;
+    const QRectF list(listLeft, 65 + 8, w - 20 - listLeft, h - 90 - 65 - 8);
     QPainterPath listPath;
     listPath.addRoundedRect(list, 12, 12);
     p.setPen(Qt::NoPen);
@@ -425,7 +430,8 @@ QImage paintForm(const TSkinTheme& t, int w, int h)
 void writeSkin(TPictureSink& sink, const TSkinTheme& t)
 {
     const QString dir = QStringLiteral("Skins/") + t.folder + u'/';
-    sink.save(dir + QStringLiteral("form.png"), paintForm(t, kFormWidth, kFormHeight));
+    sink.save(dir + QStringLiteral("form.png"), paintForm(t, kFormWidth, kFormHeight, false));
+    sink.save(dir + QStringLiteral("formwide.png"), paintForm(t, kFormWidth, kFormHeight, true));
     for (int state = 0; state < 3; ++state) {
         sink.save(dir + QStringLiteral("Button%1.png").arg(state + 1), paintMainButton(t, state));
     }

@@ -138,12 +138,32 @@ TACouplets* couplet(TSceneObject& scene, const QString& name, const QString& tex
     return c;
 }
 
+// The tip lines sit at the bottom edge of the frame's light prize card and
+// run on over the dark frame: only a band of their own, dark and nearly
+// opaque along its whole length, keeps them readable from the back of a
+// hall wherever a screen's size puts them.
+void readableTips(TSceneObject& scene, TColor lotteryFill, TColor operatFill, TColor operatText)
+{
+    auto band = [](TBLabel* tips, TColor fill, TColor text) {
+        TFont f = tips->textFont();
+        f.setColor(text);
+        tips->setTextFont(f);
+        tips->setFillColor(fill);
+        tips->setGradualStyle(gsHorizontal);
+        tips->setStratAlpha(85);
+        tips->setEndAlpha(75);
+    };
+    band(scene.sceneForm()->LotteryTips(), lotteryFill, kWhite);
+    band(scene.sceneForm()->OperatTips(), operatFill, operatText);
+}
+
 void classic(TSceneObject& scene)
 {
     // The titles of a scene without template, and the winners running
     // along the bottom.
     scene.CreateDefaultTitles();
     winnerMarquee(scene, font(QStringLiteral("黑体"), 14, kWhite), lsStyle1, kWhite, kWhite, rgb(0, 0, 0));
+    readableTips(scene, kDarkRed, rgb(0, 0, 0), rgb(255, 240, 160));
 }
 
 void festiveRed(TSceneObject& scene)
@@ -164,7 +184,7 @@ void festiveRed(TSceneObject& scene)
                                   lsStaticText, tmAroundMid);
     right->setCaption(QStringLiteral("喜"));
     winnerMarquee(scene, font(QStringLiteral("黑体"), 14, kYellow), lsStyle2, kGold, kRed, kDarkRed);
-    scene.sceneForm()->LotteryTips()->setFillColor(kDarkRed);
+    readableTips(scene, kDarkRed, rgb(60, 0, 0), rgb(255, 236, 140));
 }
 
 void technologyBlue(TSceneObject& scene)
@@ -184,7 +204,7 @@ void technologyBlue(TSceneObject& scene)
     lights(scene, QStringLiteral("BeamRight"), at(1820, 180, 60, 820), 2, 24, palette, lsCircular,
            tmTopBottomMid);
     winnerMarquee(scene, font(QStringLiteral("黑体"), 14, kCyan), lsStyle4, kCyan, kBlue, kNavy);
-    scene.sceneForm()->LotteryTips()->setFillColor(kBlue);
+    readableTips(scene, kNavy, rgb(0, 10, 40), rgb(170, 220, 255));
 }
 
 void gold(TSceneObject& scene)
@@ -199,7 +219,7 @@ void gold(TSceneObject& scene)
     lights(scene, QStringLiteral("StarsLeft"), at(30, 40, 120, 120), 3, 3, palette, lsFiveStar, tmRandom);
     lights(scene, QStringLiteral("StarsRight"), at(1770, 40, 120, 120), 3, 3, palette, lsFiveStar, tmRandom);
     winnerMarquee(scene, font(QStringLiteral("黑体"), 14, kGold), lsStyle3, kGold, kDeepGold, rgb(40, 25, 0));
-    scene.sceneForm()->LotteryTips()->setFillColor(kDeepGold);
+    readableTips(scene, rgb(90, 50, 0), rgb(40, 25, 0), rgb(255, 236, 170));
 }
 
 } // namespace

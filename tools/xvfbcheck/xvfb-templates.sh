@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Opens the draw screen of the real program with each shipped scene template
-# on a virtual X screen and keeps a screenshot of each, at full HD and at
-# 1024 x 768.
+# on a virtual X screen and keeps screenshots of it, ready, rolling and with
+# the winners standing, at full HD and at 1024 x 768.
 #
 #   tools/xvfbcheck/xvfb-templates.sh BUILD_DIR [SHOT_DIR]
 #
@@ -20,13 +20,16 @@ if [[ "${1:-}" == "--inner" ]]; then
         xdotool search --name "朔弦全能抽奖软件" >/dev/null 2>&1 && break
         sleep 0.2
     done
-    sleep 2
-    if xdotool search --name "^提示" >/dev/null 2>&1; then
-        # A load message or the sound notice: keep it on record, then go on.
-        xwd -root -silent | convert xwd:- "$out/$tag-message.png"
-        xdotool key Return
-        sleep 1
-    fi
+    # A load message or the sound notice may come late on a busy machine:
+    # keep it on record and answer it before any key goes to the window.
+    for _ in $(seq 1 20); do
+        if xdotool search --onlyvisible --name "^提示" >/dev/null 2>&1; then
+            xwd -root -silent | convert xwd:- "$out/$tag-message.png"
+            xdotool key Return
+            sleep 1
+        fi
+        sleep 0.2
+    done
     xdotool mousemove 500 400 click 1
     sleep 0.5
     xdotool key ctrl+o
@@ -40,6 +43,14 @@ if [[ "${1:-}" == "--inner" ]]; then
     xdotool key Return
     sleep 2
     xwd -root -silent | convert xwd:- "$out/$tag.png"
+    # The first sample prize draws ten at once: the list widens over the
+    # prize card while it rolls and while the winners stand.
+    xdotool key space
+    sleep 1
+    xwd -root -silent | convert xwd:- "$out/$tag-rolling.png"
+    xdotool key space
+    sleep 1.5
+    xwd -root -silent | convert xwd:- "$out/$tag-stopped.png"
     kill "$pid"
     wait "$pid" 2>/dev/null || true
     exit 0

@@ -134,7 +134,8 @@ void TSceneForm::createElements(QWidget* panel)
         }
     });
     m_labelTitle->raise();
-    // Long titles and names shrink, then elide, inside their boxes.
+    // Long titles and names shrink, then wrap, inside their boxes: on stage
+    // every character of a prize name is read.
     for (TBLabel* label : {m_labelTitle, m_prizeName, m_lotteryTips, m_operatTips}) {
         label->setFitText(true);
     }
@@ -287,6 +288,9 @@ void TSceneForm::ApplySkin()
     m_formImage->setHue(hue);
     const QString formFile = skinFile(QStringLiteral("form.png"));
     m_formImage->setPictureName(formFile);
+    m_framePicture = formFile;
+    const QString wideFile = skinFile(QStringLiteral("formwide.png"));
+    m_wideFramePicture = QFileInfo(wideFile).isFile() ? wideFile : QString();
 
     m_labelTitle->setTextFont(makeFont(kHeiTi, 25, kWhite, fsBold));
 
@@ -410,7 +414,7 @@ void TSceneForm::applyListArea(TDrawState drawState, int eachDraw)
     if (m_textImageList->geometry() != target) {
         m_textImageList->setGeometry(target);
     }
-    applyWidenedVeil(widen);
+    applyWidenedLook(widen);
     const QRect listBounds = m_textImageList->geometry();
     auto covered = [&](const QWidget* element) {
         return !m_active || (drawState != dsReady && SceneGeometry::CoveredBy(element->geometry(), listBounds));
@@ -419,26 +423,56 @@ void TSceneForm::applyListArea(TDrawState drawState, int eachDraw)
     m_prizeImage->setVisible(shownByRule(kHidePrizeImage) && !covered(m_prizeImage));
 }
 
-void TSceneForm::applyWidenedVeil(bool widened)
+void TSceneForm::applyWidenedLook(bool widened)
 {
-    // Widened, the list reaches over the prize column, whose panel is light
-    // so the black prize name reads on it; the list's white texts would not.
-    // A list whose template gave it no background of its own is veiled dark
-    // while it is widened, and left as it was otherwise.
-    constexpr quint8 kVeilAlpha = 60;
+    // Widened, the list reaches over the frame's light prize card. A veil
+    // over it showed the card as a grey box beside a black one. The skin's
+    // wide frame has one list panel across the whole width instead; it is
+    // stretched exactly like the normal frame, so the card is gone at every
+    // screen size.
     TATextImageList* list = m_textImageList;
-    if (widened && !m_widenedVeil && list->stratAlpha() == 0 && list->endAlpha() == 0) {
+    const bool wideFrame = widened && shownByRule(kHideFormImage) && !m_wideFramePicture.isEmpty();
+    m_formImage->setPictureName(wideFrame ? m_wideFramePicture : m_framePicture);
+    // A skin without a wide frame: the frame's own list panel is stretched
+    // under the wide list, so what the list covers is one even surface.
+    const QImage surface = widened && !wideFrame ? frameListSurface() : QImage();
+    list->setSurface(surface);
+    // Without a frame picture there is no card, only the background: a list
+    // whose template gave it no background of its own is veiled dark there
+    // while it is widened, and left as it was otherwise.
+    const bool veil = widened && !wideFrame && surface.isNull();
+    constexpr quint8 kVeilAlpha = 60;
+    if (veil && !m_widenedVeil && list->stratAlpha() == 0 && list->endAlpha() == 0) {
         m_unveiledFillColor = list->fillColor();
         list->setFillColor(0);
         list->setStratAlpha(kVeilAlpha);
         list->setEndAlpha(kVeilAlpha);
         m_widenedVeil = true;
-    } else if (!widened && m_widenedVeil) {
+    } else if (!veil && m_widenedVeil) {
         list->setStratAlpha(0);
         list->setEndAlpha(0);
         list->setFillColor(m_unveiledFillColor);
         m_widenedVeil = false;
     }
+}
+
+QImage TSceneForm::frameListSurface()
+{
+    TBImage* frame = m_formImage;
+    if (!shownByRule(kHideFormImage) || frame->picture().isNull()) {
+        return {};
+    }
+    const QRect inFrame = m_normalListRect.translated(-frame->pos()).intersected(frame->rect());
+    if (inFrame.isEmpty()) {
+        return {};
+    }
+    const TSurfaceKey key{frame->geometry(), m_normalListRect, frame->pictureName(), frame->hue()};
+    if (key == m_surfaceKey && !m_frameSurface.isNull()) {
+        return m_frameSurface;
+    }
+    m_surfaceKey = key;
+    m_frameSurface = frame->RenderToImage().copy(inFrame);
+    return m_frameSurface;
 }
 
 // --- winner texts ------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "draw/ui/TSceneEnvironment.h"
 #include "render/TextTypes.h"
 
+#include <QImage>
 #include <QRect>
 #include <QTimer>
 
@@ -126,7 +127,10 @@ private:
     const TPrize* currentPrizeEntry() const;
     void setShownByRule(TAGraphicControl* element, int hideDigit);
     QString skinFile(const QString& fileName) const;
-    void applyWidenedVeil(bool widened);
+    void applyWidenedLook(bool widened);
+    // The frame picture's pixels under the normal list rectangle, as shown
+    // now (null without a visible frame picture).
+    QImage frameListSurface();
     void limitPrizeNameWidth();
 
     TSceneEnvironment m_env;
@@ -138,6 +142,20 @@ private:
     // A list without a background of its own gets a dark veil while it is
     // widened over the prize column; this remembers its fill colour.
     bool m_widenedVeil = false;
+    // The skin's frame and its wide form (empty when the skin has none).
+    QString m_framePicture;
+    QString m_wideFramePicture;
+    // frameListSurface() renders the frame once per look and place.
+    struct TSurfaceKey
+    {
+        QRect frame;
+        QRect list;
+        QString picture;
+        quint8 hue = 0;
+        bool operator==(const TSurfaceKey&) const = default;
+    };
+    TSurfaceKey m_surfaceKey;
+    QImage m_frameSurface;
     TColor m_unveiledFillColor = 0;
     QTimer m_rollingTimer;
     int m_waitDepth = 0;

@@ -4,6 +4,7 @@
 #include "render/ColorRules.h"
 
 #include <QPainter>
+#include <QStringList>
 
 TACustomLabel::TACustomLabel(QWidget* parent)
     : TAEffectText(parent)
@@ -56,7 +57,75 @@ int TACustomLabel::measureWidth(const QString& text, const TFont& font)
     return renderer().MeasureText(this, text, font, 0, 0).width();
 }
 
-TACustomLabel::TFitted TACustomLabel::fitInto(const QString& text, const TFont& font, int room)
+namespace {
+
+// Whether a line may end before text[i]: never inside a Latin word or number,
+// between the halves of a surrogate pair, before closing punctuation or
+// after an opening bracket.
+bool breakableBefore(const QString& text, qsizetype i)
+{
+    if (i <= 0 || i >= text.size()) {
+        return false;
+    }
+    const QChar before = text.at(i - 1);
+    const QChar after = text.at(i);
+    if (after.isLowSurrogate()) {
+        return false;
+    }
+    auto latin = [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); };
+    if (latin(before) && latin(after)) {
+        return false;
+    }
+    static const QString noLineStart = QStringLiteral(")）]】」』>》,，.。、:：;；!！?？%");
+    static const QString noLineEnd = QStringLiteral("(（[【「『<《");
+    return !noLineStart.contains(after) && !noLineEnd.contains(before);
+}
+
+} // namespace
+
+QString TACustomLabel::splitIntoLines(const QString& text, const TFont& font, int lines)
+{
+    const qint64 total = measureWidth(text, font);
+    QStringList parts;
+    qsizetype start = 0;
+    for (int k = 1; k < lines && start < text.size(); ++k) {
+        const qint64 goal = total * k / lines;
+        // The shortest prefix at least as wide as this line's share.
+        qsizetype low = start + 1;
+        qsizetype high = text.size() - 1;
+        while (low < high) {
+            const qsizetype mid = (low + high) / 2;
+            if (measureWidth(text.left(mid), font) < goal) {
+                low = mid + 1;
+            } else {
+                high = mid;
+            }
+        }
+        // The nearest place a line may end.
+        qsizetype at = -1;
+        for (qsizetype d = 0; d < text.size() && at < 0; ++d) {
+            if (low - d > start && breakableBefore(text, low - d)) {
+                at = low - d;
+            } else if (low + d < text.size() && breakableBefore(text, low + d)) {
+                at = low + d;
+            }
+        }
+        if (at < 0) {
+            // One unbroken word: cut it rather than let it run out of the box.
+            at = low < text.size() && text.at(low).isLowSurrogate() ? low + 1 : low;
+            if (at <= start || at >= text.size()) {
+                break;
+            }
+        }
+        parts << text.mid(start, at - start).trimmed();
+        start = at;
+    }
+    parts << text.mid(start).trimmed();
+    parts.removeAll(QString());
+    return parts.join(u'\n');
+}
+
+TACustomLabel::TFitted TACustomLabel::fitInto(const QString& text, const TFont& font, int room, int heightRoom)
 {
     TFitted fitted{font, text};
     if (text.isEmpty() || text.contains(u'\n') || room <= 0) {
@@ -103,25 +172,42 @@ TACustomLabel::TFitted TACustomLabel::fitInto(const QString& text, const TFont& 
     if (extent.width() <= room) {
         return fitted;
     }
-    // Still too wide at the floor: as many characters as fit, then "…".
-    const QString ellipsis = QStringLiteral("…");
-    int low = 0;
-    int high = int(text.size());
-    while (low < high) {
-        const int mid = (low + high + 1) / 2;
-        if (measureWidth(text.left(mid) + ellipsis, fitted.font) <= room) {
-            low = mid;
-        } else {
-            high = mid - 1;
+    // Still too wide at the floor: two lines, or three where that keeps the
+    // font larger, smaller only where the box's height or width asks for it.
+    const int floorSize = size;
+    const int minimum = qMin(floorSize, kFitMinPixels);
+    auto fits = [&](QSize block) { return block.width() <= room && (heightRoom <= 0 || block.height() <= heightRoom); };
+    TFitted best;
+    bool bestFits = false;
+    for (int lines = 2; lines <= kFitMaxLines; ++lines) {
+        TFont lineFont = font;
+        size = floorSize;
+        lineFont.setHeight(-size);
+        const QString wrapped = splitIntoLines(text, lineFont, lines);
+        QSize block = renderer().MeasureText(this, wrapped, lineFont, 0, 0);
+        while (size > minimum && !fits(block)) {
+            qint64 next = qint64(size) * room / qMax(block.width(), 1);
+            if (heightRoom > 0) {
+                next = qMin(next, qint64(size) * heightRoom / qMax(block.height(), 1));
+            }
+            size = qMax(minimum, qMin(size - 1, int(next)));
+            lineFont.setHeight(-size);
+            block = renderer().MeasureText(this, wrapped, lineFont, 0, 0);
+        }
+        fitted.font = lineFont;
+        fitted.text = wrapped;
+        fitted.wrapped = wrapped.contains(u'\n');
+        const bool fitting = fits(block);
+        if (lines == 2 || (fitting && (!bestFits || size > qAbs(best.font.height())))) {
+            best = fitted;
+            bestFits = fitting;
+        }
+        // Fewer lines win at the floor itself; no break place: no more lines.
+        if ((bestFits && qAbs(best.font.height()) >= floorSize) || !fitted.wrapped) {
+            break;
         }
     }
-    // Never cut a surrogate pair in two.
-    if (low > 0 && text.at(low - 1).isHighSurrogate()) {
-        --low;
-    }
-    fitted.text = text.left(low) + ellipsis;
-    fitted.elided = true;
-    return fitted;
+    return best;
 }
 
 TACustomLabel::TFitted TACustomLabel::Fitted()
@@ -135,7 +221,10 @@ TACustomLabel::TFitted TACustomLabel::Fitted()
     if (inner <= 0) {
         return {font, text};
     }
-    return fitInto(text, font, inner - 2 * border() - m_offset);
+    const int frame = 2 * border() + m_offset;
+    // An auto-sized label grows downwards with its lines; others keep theirs.
+    const int heightRoom = autoSize() ? 0 : qMax(height() - frame, 1);
+    return fitInto(text, font, inner - frame, heightRoom);
 }
 
 QSize TACustomLabel::AutoSizeExtent()
@@ -148,7 +237,7 @@ QSize TACustomLabel::AutoSizeExtent()
     QSize measured = renderer().MeasureText(this, text, textFont(), 0, 0);
     const int frame = 2 * border();
     if (m_fitText && m_maxAutoWidth > 0 && measured.width() + frame > m_maxAutoWidth) {
-        const TFitted fitted = fitInto(text, textFont(), m_maxAutoWidth - frame - m_offset);
+        const TFitted fitted = fitInto(text, textFont(), m_maxAutoWidth - frame - m_offset, 0);
         PrepareRenderer(nullptr, fitted.font);
         measured = renderer().MeasureText(this, fitted.text, fitted.font, 0, 0);
         measured.setWidth(qMin(measured.width(), m_maxAutoWidth - frame));

@@ -32,10 +32,14 @@ public:
 
     // Fitting (set by the draw window, never stored): a one-line text wider
     // than the element (or than the auto-size width limit) is drawn in a
-    // smaller font, down to kFitFloor of its size, and elided beyond that. A
-    // text that fits keeps its font.
+    // smaller font, down to kFitFloor of its size. Beyond that it wraps onto
+    // a second line (a third at most), shrinking further only as far as the
+    // box's height needs, never below kFitMinPixels. Nothing is cut off with
+    // "…": a name on stage must be read whole. A text that fits keeps its
+    // font.
     static constexpr qreal kFitFloor = 0.6;
     static constexpr int kFitMinPixels = 10;
+    static constexpr int kFitMaxLines = 3;
     bool fitText() const { return m_fitText; }
     void setFitText(bool on);
     // Widest auto-size may make the element while fitting; 0: no limit.
@@ -47,7 +51,8 @@ public:
         TFont font;
         QString text;
         bool shrunk = false;
-        bool elided = false;
+        // Broken into lines (text holds the line feeds).
+        bool wrapped = false;
     };
     TFitted Fitted();
 
@@ -65,7 +70,11 @@ private:
     bool m_fitText = false;
     int m_maxAutoWidth = 0;
 
-    // The text fitted into the width; room is the width the text may take.
-    TFitted fitInto(const QString& text, const TFont& font, int room);
+    // The text fitted into the width; room is the width the text may take,
+    // heightRoom the height wrapped lines may take (0: no limit).
+    TFitted fitInto(const QString& text, const TFont& font, int room, int heightRoom);
+    // The text in the given number of lines of about equal width, broken
+    // where a reader expects a break.
+    QString splitIntoLines(const QString& text, const TFont& font, int lines);
     int measureWidth(const QString& text, const TFont& font);
 };

@@ -413,9 +413,20 @@ void TAMarqueeText::paintLace(QPainter& graphics)
     m_lacePainter.Paint(graphics, m_lace, frame, m_lacePhase);
 }
 
+bool TAMarqueeText::blank() const
+{
+    // The winner marquee's "{中奖名单}" is empty before the first winner: a
+    // bare lace and band across the idle screen would look like a fault.
+    // The designer still shows the element so that it can be picked.
+    if (designMode()) {
+        return false;
+    }
+    return m_prepared ? m_preparedText.isEmpty() : GetCaption().isEmpty();
+}
+
 void TAMarqueeText::Paint(QPainter& graphics)
 {
-    if (shown()) {
+    if (shown() && !blank()) {
         m_background.Paint(graphics, *this);
         if (designMode()) {
             updateTimer();
@@ -434,7 +445,7 @@ void TAMarqueeText::paintEvent(QPaintEvent* event)
     // Running: the cached background and the current window over the
     // scene's own background, nothing else.
     QPainter painter(this);
-    if (shown()) {
+    if (shown() && !blank()) {
         m_background.Paint(painter, *this);
         PaintTo(painter);
     }

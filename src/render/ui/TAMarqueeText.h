@@ -111,6 +111,8 @@ private:
     };
     bool horizontal() const { return IsHorizontalRollMode(m_rollMode); }
     bool shown() const;
+    // Nothing to show: no text outside the designer. Draws nothing at all.
+    bool blank() const;
     bool ready() const;
     bool canRun() const;
     void updateTimer();

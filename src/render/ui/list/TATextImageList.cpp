@@ -135,7 +135,7 @@ void TATextImageList::UpdateOverlay(bool fast)
 
 const QImage& TATextImageList::baseImage(QSize pixels, qreal ratio, int displayCount)
 {
-    TBaseKey key{pixels, ratio, fillColor(), stratAlpha(), endAlpha(), gradualStyle()};
+    TBaseKey key{pixels, ratio, fillColor(), stratAlpha(), endAlpha(), gradualStyle(), m_surface.cacheKey()};
     if (displayCount > 0 && m_cellAlpha > 0) {
         key.pictureMode = m_pictureMode;
         key.grid = m_grid;
@@ -154,12 +154,35 @@ const QImage& TATextImageList::baseImage(QSize pixels, qreal ratio, int displayC
     m_base.fill(Qt::transparent);
     if (!m_base.isNull()) {
         QPainter painter(&m_base);
+        paintSurface(painter);
         FillBackground(painter);
         if (key.filled > 0) {
             fillCells(painter, key.filled);
         }
     }
     return m_base;
+}
+
+void TATextImageList::setSurface(const QImage& surface)
+{
+    if (surface.cacheKey() == m_surface.cacheKey()) {
+        return;
+    }
+    m_surface = surface;
+    update();
+    // Winners standing in the overlay are shown again on the new surface.
+    reRenderLater();
+}
+
+void TATextImageList::paintSurface(QPainter& graphics) const
+{
+    if (m_surface.isNull()) {
+        return;
+    }
+    graphics.save();
+    graphics.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    graphics.drawImage(QRectF(0, 0, width(), height()), m_surface);
+    graphics.restore();
 }
 
 void TATextImageList::ReleaseOverlay()
@@ -336,6 +359,7 @@ void TATextImageList::paintPictureGrid(QPainter& graphics, bool withCells)
 void TATextImageList::Paint(QPainter& graphics)
 {
     if (elementVisible()) {
+        paintSurface(graphics);
         FillBackground(graphics);
         if (designMode() && !m_items.isEmpty()) {
             QString all;

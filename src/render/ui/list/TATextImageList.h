@@ -83,6 +83,12 @@ public:
     void setFormatNames(bool format) { m_formatNames = format; }
     // Quick rendering while rolling; set by UpdateOverlay().
     bool fastMode() const { return m_fastMode; }
+    // A picture stretched over the whole element under its background and
+    // cells (null: none). The draw window lays the frame's own list panel
+    // under a list widened beyond it, so what the list covers looks like one
+    // surface. Run time only, never stored.
+    const QImage& surface() const { return m_surface; }
+    void setSurface(const QImage& surface);
 
     // Renders the current items into the overlay (made when there is none)
     // and repaints this element's rectangle. Nothing but FastMode changes
@@ -130,6 +136,7 @@ private:
     void paintTextGrid(QPainter& graphics, bool withCells);
     void paintPictureGrid(QPainter& graphics, bool withCells);
     void fillCells(QPainter& graphics, int filled) const;
+    void paintSurface(QPainter& graphics) const;
     // The element's background and the cell fills of the current grid at the
     // overlay's size. A round keeps its grid, so this is drawn once a round,
     // not once a tick.
@@ -170,6 +177,7 @@ private:
         quint8 startAlpha = 0;
         quint8 endAlpha = 0;
         TGradualStyle style = gsHorizontal;
+        qint64 surface = 0;
         bool pictureMode = false;
         ListGridLayout::TGridSize grid;
         int filled = 0;
@@ -179,5 +187,6 @@ private:
         bool operator==(const TBaseKey&) const = default;
     };
     TBaseKey m_baseKey;
+    QImage m_surface;
     TListPictureCache m_pictures;
 };
