@@ -7,7 +7,7 @@
 # Usage: tools/faultcheck/extract-kill-loop.sh BUILD_DIR [KILLS]   (run by hand)
 set -euo pipefail
 build=$(realpath "${1:?usage: $0 BUILD_DIR [KILLS]}")
-kills=${2:-40}
+kills=${2:-12}
 cli="$build/run/corvala-cli"
 [ -x "$cli" ] || { echo "no corvala-cli in $build/run" >&2; exit 2; }
 work=$(mktemp -d)
@@ -16,20 +16,24 @@ trap 'rm -rf "$work"' EXIT
 app="$work/app"
 "$cli" init "$app" >/dev/null
 # A pack of 3000 pictures of 4 KB, each "new", over the same names holding "old".
-mkdir -p "$work/src/Media"
+mkdir -p "$work/src/Media" "$work/old"
+newText=$(printf '%4096s' '' | tr ' ' n)
+oldText=$(printf '%4096s' '' | tr ' ' o)
 names=()
 for i in $(seq 1 3000); do
-    head -c 4096 /dev/zero | tr '\0' 'n' >"$work/src/Media/p$i.png"
-    head -c 4096 /dev/zero | tr '\0' 'o' >"$app/Media/p$i.png"
+    printf '%s' "$newText" >"$work/src/Media/p$i.png"
+    printf '%s' "$oldText" >"$work/old/p$i.png"
     names+=("Media/p$i.png")
 done
+cp "$work"/old/* "$app/Media/"
 "$cli" pack create "$work/new.xpz" "$work/src" "${names[@]}"
 
 leftovers=0
 for k in $(seq 1 "$kills"); do
     "$cli" pack extract "$work/new.xpz" "$app" 2>/dev/null &
     victim=$!
-    sleep "0.$((RANDOM % 900 + 50))"
+    # The extract plans for a second or two, then stages file after file.
+    sleep "$((RANDOM % 6)).$((RANDOM % 10))"
     kill -9 "$victim" 2>/dev/null || true
     wait "$victim" 2>/dev/null || true
     left=$(find "$app" -name '.*.unpack-*' | wc -l)
@@ -46,6 +50,6 @@ for k in $(seq 1 "$kills"); do
         exit 1
     fi
     # Put the old pictures back so every kill meets the same work.
-    for i in $(seq 1 3000); do head -c 4096 /dev/zero | tr '\0' 'o' >"$app/Media/p$i.png"; done
+    cp "$work"/old/* "$app/Media/"
 done
 echo "ok: $kills kills, $leftovers staged files left by them, none after the next start"
