@@ -121,7 +121,10 @@ bool readDirectory(QFile& pack, QList<TPackEntry>* entries, qint64* contentStart
     }
     entries->clear();
     if (lines.size() > kMaxPackEntries) {
-        return fail(error, QStringLiteral("配置文件 %1 有 %2 个文件，超过了上限 %3 个").arg(name).arg(lines.size()).arg(kMaxPackEntries));
+        return fail(error, QStringLiteral("配置文件 %1 有 %2 个文件，超过了上限 %3 个")
+                               .arg(name)
+                               .arg(lines.size())
+                               .arg(kMaxPackEntries));
     }
     const qint64 contentSize = fileSize - *contentStart;
     qint64 total = 0;
@@ -285,6 +288,12 @@ bool PackFiles(const QString& baseFolder, const QStringList& relativePaths, cons
 {
     if (relativePaths.isEmpty()) {
         return fail(error, QStringLiteral("没有要打包的文件"));
+    }
+    // A pack that unpacking would refuse is never written.
+    if (relativePaths.size() > kMaxPackEntries) {
+        return fail(error, QStringLiteral("配置文件最多只能有 %1 个文件，要打包的有 %2 个")
+                               .arg(kMaxPackEntries)
+                               .arg(relativePaths.size()));
     }
     if (!QFileInfo(QFileInfo(targetFile).absolutePath()).isDir()) {
         return fail(error, QStringLiteral("文件夹 %1 不存在").arg(QFileInfo(targetFile).absolutePath()));

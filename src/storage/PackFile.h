@@ -23,7 +23,8 @@ struct TPackEntry
 };
 
 // Packs base folder + each relative path (either separator) into targetFile,
-// replacing it atomically. Fails and writes nothing when the list is empty,
+// replacing it atomically. Fails and writes nothing when the list is empty or
+// longer than kMaxPackEntries,
 // the target's folder does not exist, a listed file is missing or unreadable,
 // a path cannot be stored safely, or the contents reach 2 GB.
 bool PackFiles(const QString& baseFolder, const QStringList& relativePaths, const QString& targetFile,

@@ -389,6 +389,15 @@ TEST_F(PackFileTest, EntryCountAndUnpackedSizeAreCapped)
             EXPECT_TRUE(tree(target()).isEmpty()) << c.what;
         }
     }
+    // Nor is such a pack ever written.
+    QStringList paths;
+    for (int i = 0; i <= kMaxPackEntries; ++i) {
+        paths << QStringLiteral("f%1").arg(i);
+    }
+    QString error;
+    EXPECT_FALSE(PackFiles(base(), paths, path(QStringLiteral("big.xpz")), &error));
+    EXPECT_TRUE(error.contains(QString::number(kMaxPackEntries))) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("big.xpz"))));
 }
 
 // The database, its companions and the lock of a program folder are never
