@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "CliSupport.h"
 #include "TCliRegistry.h"
 
 #include "core/TAppPaths.h"
@@ -15,7 +16,10 @@ int runDb(const QStringList& args, QTextStream& out, QTextStream& err)
         err << "usage: corvala-cli db info [APPDIR]\n";
         return 1;
     }
-    const QString appDir = args.size() == 2 ? args.at(1) : TAppPaths::currentFolder();
+    QString appDir;
+    if (!CliFolderOrDefault(args.value(1), QStringLiteral("db"), &appDir, err)) {
+        return 1;
+    }
     const QString file = QDir(appDir).filePath(QStringLiteral("Data/Corvadata.db"));
 
     // Inspection never creates or upgrades the file.

@@ -17,7 +17,6 @@
 #include "draw/task/TSodiumRandom.h"
 #include "draw/task/TSystemClock.h"
 #include "mainwin/hotkeys/TShortCutList.h"
-#include "storage/FileLock.h"
 #include "storage/TFolderLock.h"
 #include "storage/TIniFileEx.h"
 
@@ -45,15 +44,26 @@ public:
 
     void showMessage(const QString& text) override
     {
-        ++m_messages;
+        if (!isNotice(text)) {
+            ++m_failures;
+        }
         m_err << "corvala-cli draw: " << text << '\n';
     }
 
-    int messages() const { return m_messages; }
+    // Messages that tell of something that failed: every one but the notices
+    // of a verifiable draw that went as planned. A script must not take a
+    // run with any of them for a clean one.
+    int failures() const { return m_failures; }
 
 private:
+    static bool isNotice(const QString& text)
+    {
+        return (text.startsWith(QStringLiteral("本场为可验证抽奖。")) && !text.contains(QStringLiteral("未能保存")))
+               || text.startsWith(QStringLiteral("可验证抽奖的种子已公布"));
+    }
+
     QTextStream& m_err;
-    int m_messages = 0;
+    int m_failures = 0;
 };
 
 struct TDrawOptions
@@ -122,9 +132,6 @@ bool parseOptions(const QStringList& args, TDrawOptions* o, QTextStream& err)
     if (all) {
         o->rounds = -1;
     }
-    if (o->appDir.isEmpty()) {
-        o->appDir = TAppPaths::currentFolder();
-    }
     return true;
 }
 
@@ -133,6 +140,9 @@ int runDraw(const QStringList& args, QTextStream& out, QTextStream& err)
     TDrawOptions options;
     if (!parseOptions(args, &options, err)) {
         return 2;
+    }
+    if (!CliFolderOrDefault(options.appDir, QStringLiteral("draw"), &options.appDir, err)) {
+        return 1;
     }
     const TAppPaths paths = TAppPaths::forFolder(options.appDir);
     if (!QFileInfo::exists(paths.DatabaseFile)) {
@@ -145,11 +155,7 @@ int runDraw(const QStringList& args, QTextStream& out, QTextStream& err)
     if (!CliLockProgramFolder(paths.AppPath, QStringLiteral("draw"), &folderLock, err)) {
         return 1;
     }
-    // A running corvala holds SQLite's locks on the database (and on its
-    // shared-memory index in WAL mode); drawing beside it would race it.
-    if (IsFileLocked(paths.DatabaseFile) || IsFileLocked(paths.DatabaseFile + QStringLiteral("-shm"))) {
-        err << "corvala-cli draw: the database is in use by another program (is corvala running?): "
-            << paths.DatabaseFile << '\n';
+    if (CliDatabaseUnwritable(paths, QStringLiteral("draw"), err)) {
         return 1;
     }
 
@@ -266,7 +272,7 @@ int runDraw(const QStringList& args, QTextStream& out, QTextStream& err)
             rc = 1;
             break;
         }
-        const int messagesBefore = view.messages();
+        const int failuresBefore = view.failures();
         task.MainButtonClick();
         if (task.State() == dsRolling) {
             // The store was refused and the view said why.
@@ -279,7 +285,7 @@ int runDraw(const QStringList& args, QTextStream& out, QTextStream& err)
         for (const QString& number : round.Numbers) {
             out << "  " << number << '\n';
         }
-        if (view.messages() > messagesBefore) {
+        if (view.failures() > failuresBefore) {
             rc = 1;
         }
     }
@@ -287,7 +293,9 @@ int runDraw(const QStringList& args, QTextStream& out, QTextStream& err)
         << " drawn\n";
     task.CloseTask();
     db.close();
-    return rc;
+    // Whatever failed on the way (the log entry of the opened task, a save
+    // after a stored round, the seed's reveal) fails the run.
+    return view.failures() > 0 ? 1 : rc;
 }
 
 const TCliRegistry::Registrar reg({QStringLiteral("draw"),

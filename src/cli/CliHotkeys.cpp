@@ -18,7 +18,10 @@ int runHotkeys(const QStringList& args, QTextStream& out, QTextStream& err)
         err << "usage: corvala-cli hotkeys [APPDIR]\n";
         return 2;
     }
-    const TAppPaths paths = CliProgramPaths(args);
+    TAppPaths paths;
+    if (!CliProgramPaths(args, QStringLiteral("hotkeys"), &paths, err)) {
+        return 1;
+    }
     TSystemSettings settings;
     int rc = CliLoadSettings(paths, QStringLiteral("hotkeys"), settings, err) ? 0 : 1;
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // corvala-cli init, lists, import and generate: prepare a program folder and
 // fill its candidate lists with the same code as the list manager.
+#include "CliSupport.h"
 #include "TCliRegistry.h"
 
 #include "core/TAppPaths.h"
@@ -18,7 +19,7 @@
 #include "draw/task/TNullDrawView.h"
 #include "draw/task/TSodiumRandom.h"
 #include "draw/task/TSystemClock.h"
-#include "storage/FileLock.h"
+#include "storage/TFolderLock.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,23 +29,6 @@
 
 namespace {
 
-QString defaultAppDir()
-{
-    return TAppPaths::currentFolder();
-}
-
-// A running corvala holds SQLite's locks on the database; writing beside it
-// would race it.
-bool databaseBusy(const TAppPaths& paths, const QString& command, QTextStream& err)
-{
-    if (IsFileLocked(paths.DatabaseFile) || IsFileLocked(paths.DatabaseFile + QStringLiteral("-shm"))) {
-        err << "corvala-cli " << command << ": the database is in use by another program (is corvala running?): "
-            << paths.DatabaseFile << '\n';
-        return true;
-    }
-    return false;
-}
-
 bool openDatabase(TLotteryDatabase& db, const TAppPaths& paths, const QString& command, bool readOnly,
                   QTextStream& err)
 {
@@ -53,7 +37,7 @@ bool openDatabase(TLotteryDatabase& db, const TAppPaths& paths, const QString& c
             << " (run corvala-cli init first)\n";
         return false;
     }
-    if (!readOnly && databaseBusy(paths, command, err)) {
+    if (!readOnly && CliDatabaseUnwritable(paths, command, err)) {
         return false;
     }
     QString error;
@@ -97,12 +81,77 @@ bool findList(const TLotteryDatabase& db, const QString& name, const QString& co
 
 // --- init ---------------------------------------------------------------------
 
-// Accepts the first start's offer of sample data.
+// Accepts the first start's offer of sample data; whatever the task has to
+// say (a save that failed, candidates that could not be added) goes to
+// stderr and fails the command.
 class TSampleDataView : public TNullDrawView
 {
 public:
+    explicit TSampleDataView(QTextStream& err)
+        : m_err(err)
+    {
+    }
     bool askSampleData() override { return true; }
+    void showMessage(const QString& text) override
+    {
+        ++m_messages;
+        m_err << "corvala-cli init: " << text << '\n';
+    }
+    int messages() const { return m_messages; }
+
+private:
+    QTextStream& m_err;
+    int m_messages = 0;
 };
+
+// Sets up the program folder; false after any error, each one told on err.
+bool initFolder(const QString& appDir, bool samplePrizes, bool sampleData, QTextStream& err)
+{
+    // The program's own start-up, without a window or sound: folders,
+    // settings, prizes and the database with its default list.
+    TfrmPublic data(appDir);
+    bool ok = data.Startup();
+    for (const QString& e : data.startupErrors()) {
+        err << "corvala-cli init: " << e << '\n';
+    }
+    if (!data.databaseOpen()) {
+        return false;
+    }
+    if ((samplePrizes || sampleData) && data.prizes().isEmpty()) {
+        // The sample data a first draw offers: three prizes and, in an empty
+        // database, 30 candidates. Scripts that bring their own list want
+        // only the prizes.
+        TCandidateStore store(*data.database());
+        int before = 0;
+        store.userCount(&before);
+        TSystemClock clock;
+        TSodiumRandom random;
+        TSampleDataView view(err);
+        TDrawTask task(TDrawEnvironment::fromDataModule(data, clock, random, nullptr), view);
+        task.EnsurePrizes();
+        ok = ok && view.messages() == 0;
+        if (samplePrizes && before == 0) {
+            TDbError error;
+            if (!store.clearGroup(TLotteryDatabase::kDefaultGroupId, &error)) {
+                err << "corvala-cli init: " << error.message << '\n';
+                ok = false;
+            }
+        }
+    }
+    // Written here rather than only at the module's end, where a failure
+    // would be a warning nobody's script sees.
+    QString error;
+    if (!data.FlushPrizeFile(&error)) {
+        err << "corvala-cli init: saving the prizes failed: " << error << '\n';
+        ok = false;
+    }
+    if (!data.SaveSettings(&error)) {
+        err << "corvala-cli init: saving the settings failed: " << error << '\n';
+        ok = false;
+    }
+    data.Shutdown();
+    return ok;
+}
 
 const char* const kInitUsage = "usage: corvala-cli init [APPDIR] [--sample-prizes | --sample-data]\n";
 
@@ -127,50 +176,31 @@ int runInit(const QStringList& args, QTextStream& out, QTextStream& err)
         err << kInitUsage;
         return 2;
     }
-    if (appDir.isEmpty()) {
-        appDir = defaultAppDir();
+    if (!CliFolderOrDefault(appDir, QStringLiteral("init"), &appDir, err)) {
+        return 1;
     }
+    const bool existed = QFileInfo::exists(appDir);
     if (!QDir().mkpath(appDir)) {
         err << "corvala-cli init: cannot create " << appDir << '\n';
         return 1;
     }
     const TAppPaths paths = TAppPaths::forFolder(appDir);
-    if (QFileInfo::exists(paths.DatabaseFile) && databaseBusy(paths, QStringLiteral("init"), err)) {
+    if (QFileInfo::exists(paths.DatabaseFile) && CliDatabaseUnwritable(paths, QStringLiteral("init"), err)) {
         return 1;
     }
-    // The program's own start-up, without a window or sound: folders,
-    // settings, prizes and the database with its default list.
-    TfrmPublic data(appDir);
-    bool ok = data.Startup();
-    for (const QString& e : data.startupErrors()) {
-        err << "corvala-cli init: " << e << '\n';
+    if (initFolder(appDir, samplePrizes, sampleData, err)) {
+        out << "initialised " << QDir::toNativeSeparators(paths.AppPath) << '\n';
+        return 0;
     }
-    if (!data.databaseOpen()) {
-        return 1;
+    // A folder this run made holds nothing of anyone's: it goes, so a script
+    // that tries again starts clean. One that was there before is named.
+    if (!existed && QDir(appDir).removeRecursively()) {
+        err << "corvala-cli init: removed the incomplete folder " << QDir::toNativeSeparators(paths.AppPath) << '\n';
+    } else {
+        err << "corvala-cli init: the folder " << QDir::toNativeSeparators(paths.AppPath)
+            << " is incomplete; run init again once the cause above is fixed\n";
     }
-    if ((samplePrizes || sampleData) && data.prizes().isEmpty()) {
-        // The sample data a first draw offers: three prizes and, in an empty
-        // database, 30 candidates. Scripts that bring their own list want
-        // only the prizes.
-        TCandidateStore store(*data.database());
-        int before = 0;
-        store.userCount(&before);
-        TSystemClock clock;
-        TSodiumRandom random;
-        TSampleDataView view;
-        TDrawTask task(TDrawEnvironment::fromDataModule(data, clock, random, nullptr), view);
-        task.EnsurePrizes();
-        if (samplePrizes && before == 0) {
-            TDbError error;
-            if (!store.clearGroup(TLotteryDatabase::kDefaultGroupId, &error)) {
-                err << "corvala-cli init: " << error.message << '\n';
-                ok = false;
-            }
-        }
-    }
-    data.Shutdown();
-    out << "initialised " << QDir::toNativeSeparators(paths.AppPath) << '\n';
-    return ok ? 0 : 1;
+    return 1;
 }
 
 // --- lists --------------------------------------------------------------------
@@ -181,7 +211,10 @@ int runLists(const QStringList& args, QTextStream& out, QTextStream& err)
         err << "usage: corvala-cli lists [APPDIR]\n";
         return 2;
     }
-    const TAppPaths paths = TAppPaths::forFolder(args.isEmpty() ? defaultAppDir() : args.first());
+    TAppPaths paths;
+    if (!CliProgramPaths(args, QStringLiteral("lists"), &paths, err)) {
+        return 1;
+    }
     TLotteryDatabase db(QStringLiteral("corvala-cli-lists"));
     if (!openDatabase(db, paths, QStringLiteral("lists"), true, err)) {
         return 1;
@@ -274,7 +307,17 @@ int runImport(const QStringList& args, QTextStream& out, QTextStream& err)
         return 2;
     }
     const QString file = positional.last();
-    const TAppPaths paths = TAppPaths::forFolder(positional.size() == 2 ? positional.first() : defaultAppDir());
+    TAppPaths paths;
+    if (!CliProgramPaths(positional.size() == 2 ? positional.mid(0, 1) : QStringList(), QStringLiteral("import"),
+                         &paths, err)) {
+        return 1;
+    }
+    // The folder's one-writer lock first: reading the file and storing its
+    // rows can take many seconds, and the program must not start beside it.
+    std::unique_ptr<TFolderLock> folderLock;
+    if (!CliLockProgramFolder(paths.AppPath, QStringLiteral("import"), &folderLock, err)) {
+        return 1;
+    }
 
     QList<bool> checked;
     for (const QString& part : columnsText.split(u',')) {
@@ -451,7 +494,14 @@ int runGenerate(const QStringList& args, QTextStream& out, QTextStream& err)
         err << "corvala-cli generate: " << invalid << '\n';
         return 2;
     }
-    const TAppPaths paths = TAppPaths::forFolder(appDir.isEmpty() ? defaultAppDir() : appDir);
+    if (!CliFolderOrDefault(appDir, QStringLiteral("generate"), &appDir, err)) {
+        return 1;
+    }
+    const TAppPaths paths = TAppPaths::forFolder(appDir);
+    std::unique_ptr<TFolderLock> folderLock;
+    if (!CliLockProgramFolder(paths.AppPath, QStringLiteral("generate"), &folderLock, err)) {
+        return 1;
+    }
     TLotteryDatabase db(QStringLiteral("corvala-cli-generate"));
     if (!openDatabase(db, paths, QStringLiteral("generate"), false, err)) {
         return 1;

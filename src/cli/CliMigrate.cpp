@@ -28,7 +28,10 @@ int runMigrate(const QStringList& args, QTextStream& out, QTextStream& err)
         err << "Usage:\n" << kUsage;
         return 2;
     }
-    const TAppPaths target = CliProgramPaths(positional.mid(1));
+    TAppPaths target;
+    if (!CliProgramPaths(positional.mid(1), QStringLiteral("migrate"), &target, err)) {
+        return 1;
+    }
     const TMigrationReport report = MigrateProgramFolder(positional.first(), target.AppPath, options);
     if (!report.ok) {
         err << "corvala-cli migrate: " << MigrationReportText(report);

@@ -2,8 +2,12 @@
 #include "CliSupport.h"
 #include "TCliRegistry.h"
 
+#include "draw/task/TDrawJournal.h"
 #include "storage/PackFile.h"
 #include "storage/TFolderLock.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -11,6 +15,28 @@ const QString kUsage = QStringLiteral(
     "  corvala-cli pack list FILE                  directory of a configuration pack: path, offset, size\n"
     "  corvala-cli pack create OUT BASEDIR PATH... pack files below BASEDIR into OUT\n"
     "  corvala-cli pack extract FILE DIR           unpack into the existing folder DIR\n");
+
+// The files of a program folder that only the program's own code writes:
+// the database with its log and index, the folder lock and the draw's
+// recovery note. A pack that replaced them would throw away every candidate
+// and winner (the options dialog's import, which keeps a backup, is the one
+// way to bring another database).
+QStringList liveFilesOf(const QString& folder)
+{
+    const TAppPaths paths = TAppPaths::forFolder(folder);
+    const QDir app(paths.AppPath);
+    QStringList files;
+    const QStringList live = {paths.DatabaseFile,
+                              paths.DatabaseFile + QStringLiteral("-wal"),
+                              paths.DatabaseFile + QStringLiteral("-shm"),
+                              paths.DatabaseFile + QStringLiteral("-journal"),
+                              TFolderLock::fileNameIn(paths.DataPath),
+                              TDrawJournal::fileNameIn(paths.DataPath)};
+    for (const QString& file : live) {
+        files << app.relativeFilePath(file);
+    }
+    return files;
+}
 
 int runPack(const QStringList& args, QTextStream& out, QTextStream& err)
 {
@@ -40,7 +66,8 @@ int runPack(const QStringList& args, QTextStream& out, QTextStream& err)
         if (!CliLockProgramFolder(args.at(2), QStringLiteral("pack"), &lock, err)) {
             return 1;
         }
-        if (!UnpackFiles(args.at(1), args.at(2), &error)) {
+        const bool programFolder = QFileInfo(TAppPaths::forFolder(args.at(2)).DataPath).isDir();
+        if (!UnpackFiles(args.at(1), args.at(2), &error, programFolder ? liveFilesOf(args.at(2)) : QStringList())) {
             err << "corvala-cli: " << error << '\n';
             return 1;
         }

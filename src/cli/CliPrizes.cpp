@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "CliSupport.h"
 #include "TCliRegistry.h"
 
 #include "core/TAppPaths.h"
@@ -15,8 +16,10 @@ int runPrizes(const QStringList& args, QTextStream& out, QTextStream& err)
         err << "usage: corvala-cli prizes [APPDIR]\n";
         return 2;
     }
-    const TAppPaths paths =
-        TAppPaths::forFolder(args.isEmpty() ? TAppPaths::currentFolder() : args.first());
+    TAppPaths paths;
+    if (!CliProgramPaths(args, QStringLiteral("prizes"), &paths, err)) {
+        return 1;
+    }
     const TIniFileEx prizeFile(paths.PrizeFile);
     if (prizeFile.hasError()) {
         err << "corvala-cli prizes: " << prizeFile.fileName() << ": " << prizeFile.errorString() << '\n';

@@ -18,7 +18,10 @@ int runSettings(const QStringList& args, QTextStream& out, QTextStream& err)
         err << "usage: corvala-cli settings [APPDIR]\n";
         return 2;
     }
-    const TAppPaths paths = CliProgramPaths(args);
+    TAppPaths paths;
+    if (!CliProgramPaths(args, QStringLiteral("settings"), &paths, err)) {
+        return 1;
+    }
     TSystemSettings settings;
     int rc = CliLoadSettings(paths, QStringLiteral("settings"), settings, err) ? 0 : 1;
 

@@ -49,7 +49,10 @@ bool parseArgs(QStringList args, const QStringList& flags, const QStringList& va
 
 bool openDatabase(const QStringList& positional, const QString& command, TLotteryDatabase& db, QTextStream& err)
 {
-    const TAppPaths paths = CliProgramPaths(positional);
+    TAppPaths paths;
+    if (!CliProgramPaths(positional, command, &paths, err)) {
+        return false;
+    }
     QString error;
     // Inspection never creates or upgrades the file.
     if (!db.open(paths.DatabaseFile, &error, TLotteryDatabase::TOpenMode::omReadOnly)) {

@@ -23,6 +23,10 @@ class TCliRegistry
 public:
     static std::vector<TCliCommand>& commands();
 
+    // The whole command line after the program name: chooses the data
+    // folder, finds the command and runs it. The process exit code.
+    static int run(QStringList args, QTextStream& out, QTextStream& err);
+
     struct Registrar
     {
         explicit Registrar(TCliCommand command);

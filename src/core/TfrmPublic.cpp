@@ -13,6 +13,7 @@
 #include "draw/task/TSodiumRandom.h"
 #include "draw/task/TSystemClock.h"
 #include "mainwin/hotkeys/TShortCutList.h"
+#include "storage/PackFile.h"
 #include "storage/TAtomicFile.h"
 #include "storage/TFolderLock.h"
 #include "storage/TIniFileEx.h"
@@ -57,6 +58,9 @@ bool TfrmPublic::Startup()
         return false;
     }
     TAtomicFile::RemoveStaleTemporaries(m_paths.replacedFiles());
+    // An unpack killed half-way leaves its staged files hidden beside their
+    // targets, anywhere in the folder.
+    RemoveStaleUnpackFiles(m_paths.AppPath);
 
     if (!TDrawHistory::Load(m_paths.HistoryFile, &HistoryLines, &error)) {
         m_startupErrors << error;

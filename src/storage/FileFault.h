@@ -19,6 +19,7 @@ enum class Op
     Rename,     // temporary file over the target
     SyncFolder, // fsync of the folder after the rename
     Remove,     // removal of a file the program owns
+    SpaceCheck, // the free-space query after a failed write: non-zero means "full"
 };
 
 using Hook = int (*)(Op op, const QByteArray& path);

@@ -7,9 +7,11 @@
 #include "storage/TAtomicFile.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 #include <QtEndian>
 
@@ -18,6 +20,7 @@
 #include <functional>
 #include <limits>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -117,6 +120,14 @@ bool readDirectory(QFile& pack, QList<TPackEntry>* entries, qint64* contentStart
         lines.removeLast();
     }
     entries->clear();
+    if (lines.size() > kMaxPackEntries) {
+        return fail(error, QStringLiteral("配置文件 %1 有 %2 个文件，超过了上限 %3 个")
+                               .arg(name)
+                               .arg(lines.size())
+                               .arg(kMaxPackEntries));
+    }
+    const qint64 contentSize = fileSize - *contentStart;
+    qint64 total = 0;
     const QString separator = QStringLiteral("| ");
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString& line = lines.at(i);
@@ -135,6 +146,14 @@ bool readDirectory(QFile& pack, QList<TPackEntry>* entries, qint64* contentStart
         }
         if (entry.offset < 0 || entry.size < 0 || *contentStart + entry.offset + entry.size > fileSize) {
             return fail(error, bad + QStringLiteral("的位置超出文件范围"));
+        }
+        // Packs hold each file's bytes once; entries sharing them would
+        // unpack to many times the pack's size.
+        total += entry.size;
+        if (total > contentSize) {
+            return fail(error, QStringLiteral("配置文件 %1 已损坏：各文件的大小之和超过了文件中的内容（%2 字节）")
+                                   .arg(name)
+                                   .arg(contentSize));
         }
         entries->append(entry);
     }
@@ -180,30 +199,86 @@ bool staysInside(const QString& canonicalRoot, const QString& path)
     return full == canonicalRoot || full.startsWith(canonicalRoot + u'/');
 }
 
-// Writes one entry beside its target under a name nobody else uses.
+// The step itself, or the injected failure in its place (errno set).
+template <typename F>
+int guarded(FileFault::Op op, const QByteArray& path, F call)
+{
+    if (const int injected = FileFault::check(op, path)) {
+        errno = injected;
+        return -1;
+    }
+    return call();
+}
+
+bool writeAll(int fd, const QByteArray& path, const QByteArray& data, int* err)
+{
+    const char* p = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t n = guarded(FileFault::Op::Write, path, [&] { return int(::write(fd, p, size_t(left))); });
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            *err = n < 0 ? errno : ENOSPC;
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+// Writes one entry beside its target under a name nobody else uses. Every
+// failing step is named by its reason, a full disk as "磁盘空间不足".
 bool stageEntry(QFile& pack, qint64 start, qint64 size, const QString& target, QString* temporary,
                 QString* error)
 {
     const QFileInfo info(target);
-    QFile file;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        file.setFileName(info.absolutePath() + u"/." + info.fileName() + u".unpack-"
-                         + QString::number(QRandomGenerator::global()->generate(), 16));
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            break;
-        }
+    QByteArray name;
+    int fd = -1;
+    int err = EEXIST;
+    for (int attempt = 0; attempt < 100 && fd < 0 && err == EEXIST; ++attempt) {
+        name = QFile::encodeName(info.absolutePath() + u"/." + info.fileName() + u".unpack-"
+                                 + QString::number(QRandomGenerator::global()->generate(), 16));
+        fd = guarded(FileFault::Op::Create, name,
+                     [&] { return ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); });
+        err = fd < 0 ? errno : 0;
     }
-    if (!file.isOpen()) {
-        return fail(error, QStringLiteral("无法写入文件 %1：%2").arg(target, file.errorString()));
+    if (fd < 0) {
+        return fail(error, QStringLiteral("无法写入文件 %1：%2").arg(target, TAtomicFile::reasonText(err)));
     }
-    *temporary = file.fileName();
-    const auto write = [&file](const QByteArray& chunk) { return file.write(chunk) == chunk.size(); };
-    const bool copied = copyRange(pack, start, size, write) && file.flush() && ::fsync(file.handle()) == 0;
-    file.close();
-    if (!copied) {
-        return fail(error, QStringLiteral("无法写入文件 %1：%2").arg(target, file.errorString()));
+    *temporary = QFile::decodeName(name);
+    bool readFailed = false;
+    const auto write = [&](const QByteArray& chunk) { return writeAll(fd, name, chunk, &err); };
+    err = 0;
+    if (!copyRange(pack, start, size, write)) {
+        readFailed = err == 0;
+    } else if (guarded(FileFault::Op::Sync, name, [&] { return ::fsync(fd); }) != 0) {
+        err = errno;
+    }
+    // Closed in any case; a failing close can still report a lost write.
+    int closed = ::close(fd);
+    if (const int injected = FileFault::check(FileFault::Op::Close, name)) {
+        closed = -1;
+        errno = injected;
+    }
+    if (closed != 0 && err == 0 && !readFailed) {
+        err = errno;
+    }
+    if (readFailed) {
+        return fail(error, QStringLiteral("无法读取配置文件 %1：%2").arg(pack.fileName(), pack.errorString()));
+    }
+    if (err != 0) {
+        return fail(error, QStringLiteral("无法写入文件 %1：%2").arg(target, TAtomicFile::reasonText(err)));
     }
     return true;
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
 } // namespace
@@ -213,6 +288,12 @@ bool PackFiles(const QString& baseFolder, const QStringList& relativePaths, cons
 {
     if (relativePaths.isEmpty()) {
         return fail(error, QStringLiteral("没有要打包的文件"));
+    }
+    // A pack that unpacking would refuse is never written.
+    if (relativePaths.size() > kMaxPackEntries) {
+        return fail(error, QStringLiteral("配置文件最多只能有 %1 个文件，要打包的有 %2 个")
+                               .arg(kMaxPackEntries)
+                               .arg(relativePaths.size()));
     }
     if (!QFileInfo(QFileInfo(targetFile).absolutePath()).isDir()) {
         return fail(error, QStringLiteral("文件夹 %1 不存在").arg(QFileInfo(targetFile).absolutePath()));
@@ -286,7 +367,8 @@ bool ReadPackDirectory(const QString& packFile, QList<TPackEntry>* entries, QStr
     return readDirectory(pack, entries, &contentStart, error);
 }
 
-bool UnpackFiles(const QString& packFile, const QString& targetFolder, QString* error)
+bool UnpackFiles(const QString& packFile, const QString& targetFolder, QString* error,
+                 const QStringList& refusedFiles)
 {
     const QString folder = withoutTrailingSeparators(targetFolder);
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
@@ -311,9 +393,22 @@ bool UnpackFiles(const QString& packFile, const QString& targetFolder, QString* 
     QSet<QString> plannedFiles;
     QList<qsizetype> toWrite;
     QStringList targets;
+    QStringList refused;
+    for (const QString& file : refusedFiles) {
+        refused << QDir::cleanPath(toSlashes(file));
+    }
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const QString relative = toSlashes(entries.at(i).path);
         const QString target = root + u'/' + relative;
+        for (const QString& file : std::as_const(refused)) {
+            if (relative.compare(file, Qt::CaseInsensitive) == 0 || sameFile(target, root + u'/' + file)) {
+                return fail(error, QStringLiteral("配置文件 %1 含有“%2”：解包不会替换程序文件夹的%3，没有写入任何文件")
+                                       .arg(packFile, entries.at(i).path,
+                                            file.endsWith(QStringLiteral(".lock"))
+                                                ? QStringLiteral("锁文件")
+                                                : QStringLiteral("抽奖数据库及其记录")));
+            }
+        }
         if (!staysInside(canonicalRoot, target)) {
             return fail(error, QStringLiteral("无法写入文件 %1：路径经由链接指向文件夹以外").arg(target));
         }
@@ -419,4 +514,23 @@ bool UnpackFiles(const QString& packFile, const QString& targetFolder, QString* 
     }
     removeBackups();
     return true;
+}
+
+int RemoveStaleUnpackFiles(const QString& folder)
+{
+    static const QRegularExpression stale(QStringLiteral("^\\..+\\.unpack-[0-9a-f]{1,8}(\\.old)?$"));
+    int removed = 0;
+    QDirIterator it(folder, {QStringLiteral(".*.unpack-*")}, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!stale.match(it.fileName()).hasMatch()) {
+            continue;
+        }
+        const QByteArray name = QFile::encodeName(path);
+        if (FileFault::check(FileFault::Op::Remove, name) == 0 && ::unlink(name.constData()) == 0) {
+            ++removed;
+        }
+    }
+    return removed;
 }

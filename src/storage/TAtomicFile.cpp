@@ -14,6 +14,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 using FileFault::Op;
@@ -96,6 +97,23 @@ QString TAtomicFile::reasonText(int errnoValue)
         return QString::fromLocal8Bit(std::strerror(errnoValue));
     }
     return text + QStringLiteral("（") + QString::fromLocal8Bit(std::strerror(errnoValue)) + QStringLiteral("）");
+}
+
+bool TAtomicFile::DiskIsFull(const QString& path)
+{
+    const QFileInfo info(path);
+    const QByteArray folder = QFile::encodeName(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
+    if (FileFault::check(Op::SpaceCheck, folder) != 0) {
+        return true;
+    }
+    struct statvfs fs = {};
+    if (::statvfs(folder.constData(), &fs) != 0) {
+        return false;
+    }
+    // Less than a megabyte is full for a database: a page of its log or
+    // its shared index no longer fits.
+    constexpr unsigned long long kRoom = 1ULL << 20;
+    return static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize < kRoom;
 }
 
 bool TAtomicFile::fail(int errnoValue)

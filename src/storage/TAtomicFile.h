@@ -56,6 +56,11 @@ public:
     // The operator's words for an errno ("磁盘空间不足", ...).
     static QString reasonText(int errnoValue);
 
+    // True when the disk holding path (a file or folder) has no room left:
+    // for errors that do not carry their errno (a database engine's "disk I/O
+    // error"), to tell a full disk from a failing one.
+    static bool DiskIsFull(const QString& path);
+
 private:
     bool fail(int errnoValue);
 

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/TfrmPublic.h"
+#include "storage/FileFault.h"
 #include "storage/FileLock.h"
 #include "storage/PackFile.h"
 
@@ -9,6 +11,8 @@
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -335,4 +339,169 @@ TEST_F(PackFileTest, IsFileLocked)
     ::close(ofd);
     EXPECT_FALSE(IsFileLocked(file));
 #endif
+}
+
+namespace {
+
+// A directory of count entries named f0, f1, ... each of size bytes at the
+// given offsets (contiguous when shared is false, all at 0 when true).
+QByteArray manyEntries(int count, int size, bool shared)
+{
+    QByteArray directory;
+    for (int i = 0; i < count; ++i) {
+        directory += "f" + QByteArray::number(i) + "| " + QByteArray::number(shared ? 0 : i * size) + "| "
+                     + QByteArray::number(size) + "\r\n";
+    }
+    return directory;
+}
+
+} // namespace
+
+// An entry count past the cap, and entries whose sizes add up to more bytes
+// than the pack holds (one blob unpacked 300 times), are refused before
+// anything is read or written; what sits exactly at the limits is taken.
+TEST_F(PackFileTest, EntryCountAndUnpackedSizeAreCapped)
+{
+    struct Case
+    {
+        QByteArray pack;
+        bool accepted;
+        const char* what;
+    };
+    const QByteArray blob(1000, 'x');
+    const Case cases[] = {
+        {rawPack(manyEntries(kMaxPackEntries, 0, false), {}), true, "exactly the most entries"},
+        {rawPack(manyEntries(kMaxPackEntries + 1, 0, false), {}), false, "one entry too many"},
+        {rawPack(manyEntries(300, 1000, true), blob), false, "300 entries sharing one blob"},
+        {rawPack(manyEntries(2, 1000, true), blob), false, "two entries sharing one blob"},
+        {rawPack(manyEntries(3, 1000, false), blob + blob + blob), true, "three files one after another"},
+        {rawPack("a| 0| 1000\r\nb| 1| 0\r\n", blob), true, "an empty file inside another's bytes"},
+    };
+    for (const Case& c : cases) {
+        const QString pack = path(QStringLiteral("crafted.xpz"));
+        writeAll(pack, c.pack);
+        QList<TPackEntry> entries;
+        QString error;
+        EXPECT_EQ(ReadPackDirectory(pack, &entries, &error), c.accepted) << c.what;
+        EXPECT_EQ(error.isEmpty(), c.accepted) << c.what << ": " << error.toStdString();
+        if (!c.accepted) {
+            EXPECT_FALSE(UnpackFiles(pack, target(), &error)) << c.what;
+            EXPECT_TRUE(tree(target()).isEmpty()) << c.what;
+        }
+    }
+    // Nor is such a pack ever written.
+    QStringList paths;
+    for (int i = 0; i <= kMaxPackEntries; ++i) {
+        paths << QStringLiteral("f%1").arg(i);
+    }
+    QString error;
+    EXPECT_FALSE(PackFiles(base(), paths, path(QStringLiteral("big.xpz")), &error));
+    EXPECT_TRUE(error.contains(QString::number(kMaxPackEntries))) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("big.xpz"))));
+}
+
+// The database, its companions and the lock of a program folder are never
+// replaced when the caller names them: the whole unpack is refused, whatever
+// the case or separator of the entry, and nothing else is written either.
+TEST_F(PackFileTest, RefusedFilesFailTheWholeUnpack)
+{
+    writeAll(target() + QStringLiteral("/Data/Corvadata.db"), "every winner");
+    writeAll(target() + QStringLiteral("/config.ini"), "old settings");
+    const QStringList refused = {QStringLiteral("Data/Corvadata.db"), QStringLiteral("Data\\corvala.lock")};
+    for (const QByteArray& name :
+         {QByteArray("Data\\Corvadata.db"), QByteArray("data\\corvadata.DB"), QByteArray("Data/corvala.lock")}) {
+        const QString pack = path(QStringLiteral("crafted.xpz"));
+        writeAll(pack, rawPack("config.ini| 0| 3\r\n" + name + "| 3| 5\r\n", "newempty"));
+        QString error;
+        EXPECT_FALSE(UnpackFiles(pack, target(), &error, refused)) << name.constData();
+        EXPECT_TRUE(error.contains(QString::fromLatin1(name).replace(u'/', u'\\'), Qt::CaseInsensitive)
+                    || error.contains(QString::fromLatin1(name), Qt::CaseInsensitive))
+            << error.toStdString();
+        EXPECT_EQ(readAll(target() + QStringLiteral("/Data/Corvadata.db")), QByteArray("every winner"));
+        EXPECT_EQ(readAll(target() + QStringLiteral("/config.ini")), QByteArray("old settings"));
+        EXPECT_EQ(tree(target()), QStringList({QStringLiteral("Data"), QStringLiteral("Data/Corvadata.db"),
+                                               QStringLiteral("config.ini")}));
+    }
+    // Without the list the same pack is an ordinary one.
+    const QString pack = path(QStringLiteral("plain.xpz"));
+    writeAll(pack, rawPack("config.ini| 0| 3\r\nData\\Corvadata.db| 3| 5\r\n", "newempty"));
+    QString error;
+    ASSERT_TRUE(UnpackFiles(pack, target(), &error)) << error.toStdString();
+    EXPECT_EQ(readAll(target() + QStringLiteral("/Data/Corvadata.db")), QByteArray("empty"));
+}
+
+namespace {
+
+struct TStageFault
+{
+    FileFault::Op op;
+    int err;
+    const char* reason;
+};
+TStageFault g_stageFault{};
+
+int failStagedStep(FileFault::Op op, const QByteArray& path)
+{
+    return op == g_stageFault.op && path.contains(".unpack-") ? g_stageFault.err : 0;
+}
+
+} // namespace
+
+// Each failing step of writing a staged file names its reason (never
+// "Unknown error"), leaves the target as it was and no staged file behind.
+TEST_F(PackFileTest, AFailingWriteNamesItsReasonAndChangesNothing)
+{
+    writeAll(base() + QStringLiteral("/config.ini"), QByteArray(3000000, 'n'));
+    const QString pack = path(QStringLiteral("p.xpz"));
+    ASSERT_TRUE(PackFiles(base(), {QStringLiteral("config.ini")}, pack));
+    writeAll(target() + QStringLiteral("/config.ini"), "old");
+    const TStageFault faults[] = {
+        {FileFault::Op::Create, ENOSPC, "磁盘空间不足"}, {FileFault::Op::Write, ENOSPC, "磁盘空间不足"},
+        {FileFault::Op::Write, EIO, "磁盘读写错误"},     {FileFault::Op::Sync, EIO, "磁盘读写错误"},
+        {FileFault::Op::Sync, EDQUOT, "磁盘配额已用完"}, {FileFault::Op::Close, EIO, "磁盘读写错误"},
+    };
+    for (const TStageFault& fault : faults) {
+        g_stageFault = fault;
+        FileFault::setHook(&failStagedStep);
+        QString error;
+        EXPECT_FALSE(UnpackFiles(pack, target(), &error)) << fault.reason;
+        FileFault::setHook(nullptr);
+        EXPECT_TRUE(error.contains(QString::fromUtf8(fault.reason))) << error.toStdString();
+        EXPECT_FALSE(error.contains(QStringLiteral("Unknown error"))) << error.toStdString();
+        EXPECT_EQ(readAll(target() + QStringLiteral("/config.ini")), QByteArray("old"));
+        EXPECT_EQ(tree(target()), QStringList({QStringLiteral("config.ini")}));
+    }
+}
+
+// What a killed unpack leaves (staged files and the second names of replaced
+// targets, anywhere below the folder) goes at the next start; files that only
+// look alike stay.
+TEST_F(PackFileTest, LeftoversOfAKilledUnpackAreRemovedAtTheNextStart)
+{
+    const QStringList leftovers = {QStringLiteral("Media/.背景.jpg.unpack-1a2b3c4d"),
+                                   QStringLiteral(".config.ini.unpack-ff"),
+                                   QStringLiteral("Music/Start/.a.mp3.unpack-0badf00d.old")};
+    const QStringList kept = {QStringLiteral("Media/背景.jpg"), QStringLiteral(".config.ini.unpack-plan"),
+                              QStringLiteral("config.ini.unpack-1a2b"), QStringLiteral("Media/.x.unpack-123456789"),
+                              QStringLiteral("Template/.模板.unpack-12ab.bak")};
+    for (const QString& name : leftovers + kept) {
+        writeAll(target() + u'/' + name, "x");
+    }
+    EXPECT_EQ(RemoveStaleUnpackFiles(target()), leftovers.size());
+    for (const QString& name : leftovers) {
+        EXPECT_FALSE(QFileInfo::exists(target() + u'/' + name)) << name.toStdString();
+    }
+    for (const QString& name : kept) {
+        EXPECT_TRUE(QFileInfo::exists(target() + u'/' + name)) << name.toStdString();
+    }
+
+    // The program's start does it once it holds the folder.
+    writeAll(target() + u'/' + leftovers.first(), "x");
+    {
+        TfrmPublic data(target());
+        data.Startup();
+        ASSERT_TRUE(data.ownsFolder()) << data.startupErrors().join(u'\n').toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(target() + u'/' + leftovers.first()));
+    EXPECT_TRUE(QFileInfo::exists(target() + u'/' + kept.first()));
 }

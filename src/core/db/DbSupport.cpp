@@ -3,6 +3,8 @@
 
 #include "core/db/TLotteryDatabase.h"
 
+#include "storage/TAtomicFile.h"
+
 #include <QSqlError>
 
 namespace DbSupport {
@@ -11,6 +13,9 @@ namespace {
 constexpr int kSqliteConstraint = 19;
 constexpr int kSqliteConstraintUnique = 2067;
 constexpr int kSqliteConstraintPrimaryKey = 1555;
+constexpr int kSqliteIoErr = 10;
+constexpr int kSqliteFull = 13;
+constexpr int kSqliteCantOpen = 14;
 const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 } // namespace
 
@@ -20,6 +25,20 @@ void setError(TDbError* error, TDbError::Code code, const QString& message)
         error->code = code;
         error->message = message;
     }
+}
+
+QString errorText(const QSqlError& sqlError, const QString& databaseFile)
+{
+    const QString text = sqlError.text().trimmed();
+    // Extended codes carry the primary one in their low byte.
+    const int primary = sqlError.nativeErrorCode().toInt() & 0xff;
+    const bool full = primary == kSqliteFull || sqlError.databaseText().contains(u"disk is full")
+                      || ((primary == kSqliteIoErr || primary == kSqliteCantOpen) && !databaseFile.isEmpty()
+                          && TAtomicFile::DiskIsFull(databaseFile));
+    if (!full) {
+        return text;
+    }
+    return QStringLiteral("磁盘空间不足（%1）").arg(text);
 }
 
 void setSqlError(TDbError* error, const QSqlError& sqlError)
@@ -34,7 +53,7 @@ void setSqlError(TDbError* error, const QSqlError& sqlError)
         setError(error, TDbError::DuplicateNumber, QStringLiteral("抽奖号码重复：%1").arg(engineText));
         return;
     }
-    QString message = sqlError.text().trimmed();
+    QString message = errorText(sqlError);
     if (message.isEmpty()) {
         message = QStringLiteral("数据库操作失败");
     }

@@ -15,6 +15,12 @@ namespace DbSupport {
 
 void setError(TDbError* error, TDbError::Code code, const QString& message);
 
+// The engine's message in the operator's words: a full disk is named
+// "磁盘空间不足" (SQLite says "database or disk is full", or only "disk I/O
+// error" when its shared index cannot grow); with databaseFile the disk is
+// asked for the latter. Any other message is the engine's own.
+QString errorText(const QSqlError& sqlError, const QString& databaseFile = {});
+
 // Maps an engine error to a code: a unique-key violation becomes
 // DuplicateNumber (users.Number is the only unique text column).
 void setSqlError(TDbError* error, const QSqlError& sqlError);

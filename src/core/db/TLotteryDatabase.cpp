@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/db/TLotteryDatabase.h"
 
+#include "core/db/DbSupport.h"
 #include "core/db/TDbTransaction.h"
 #include "core/db/TDrawLog.h"
 
@@ -77,7 +78,8 @@ bool execStatement(QSqlDatabase& db, const QString& sql, QString* error)
     QSqlQuery query(db);
     if (!query.exec(sql)) {
         if (error) {
-            *error = QStringLiteral("抽奖数据库操作失败：%1").arg(query.lastError().text());
+            *error = QStringLiteral("抽奖数据库操作失败：%1")
+                         .arg(DbSupport::errorText(query.lastError(), db.databaseName()));
         }
         return false;
     }
@@ -89,7 +91,8 @@ bool readInt(QSqlDatabase& db, const QString& sql, int* value, QString* error)
     QSqlQuery query(db);
     if (!query.exec(sql) || !query.next()) {
         if (error) {
-            *error = QStringLiteral("抽奖数据库读取失败：%1").arg(query.lastError().text());
+            *error = QStringLiteral("抽奖数据库读取失败：%1")
+                         .arg(DbSupport::errorText(query.lastError(), db.databaseName()));
         }
         return false;
     }
@@ -102,7 +105,8 @@ bool columnNames(QSqlDatabase& db, const QString& table, QStringList* names, QSt
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("PRAGMA table_info(") % table % u')')) {
         if (error) {
-            *error = QStringLiteral("抽奖数据库读取失败：%1").arg(query.lastError().text());
+            *error = QStringLiteral("抽奖数据库读取失败：%1")
+                         .arg(DbSupport::errorText(query.lastError(), db.databaseName()));
         }
         return false;
     }
@@ -215,7 +219,7 @@ bool TLotteryDatabase::openConnection(const QString& file, TOpenMode mode, QStri
     db.setConnectOptions(options);
     if (!db.open()) {
         if (error) {
-            *error = QStringLiteral("无法打开抽奖数据库“%1”：%2").arg(file, db.lastError().text());
+            *error = QStringLiteral("无法打开抽奖数据库“%1”：%2").arg(file, DbSupport::errorText(db.lastError(), file));
         }
         return false;
     }
@@ -272,7 +276,8 @@ bool TLotteryDatabase::prepareSchema(QString* error)
     TDbTransaction transaction(db);
     if (!transaction.isActive()) {
         if (error) {
-            *error = QStringLiteral("抽奖数据库操作失败：%1").arg(transaction.error().text());
+            *error = QStringLiteral("抽奖数据库操作失败：%1")
+                         .arg(DbSupport::errorText(transaction.error(), db.databaseName()));
         }
         return false;
     }
@@ -318,14 +323,16 @@ bool TLotteryDatabase::prepareSchema(QString* error)
         insert.addBindValue(kDefaultGroupId);
         if (!insert.exec()) {
             if (error) {
-                *error = QStringLiteral("抽奖数据库操作失败：%1").arg(insert.lastError().text());
+                *error = QStringLiteral("抽奖数据库操作失败：%1")
+                             .arg(DbSupport::errorText(insert.lastError(), db.databaseName()));
             }
             return false;
         }
     }
     if (!transaction.commit()) {
         if (error) {
-            *error = QStringLiteral("抽奖数据库操作失败：%1").arg(transaction.error().text());
+            *error = QStringLiteral("抽奖数据库操作失败：%1")
+                         .arg(DbSupport::errorText(transaction.error(), db.databaseName()));
         }
         return false;
     }
