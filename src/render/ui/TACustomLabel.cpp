@@ -176,7 +176,10 @@ TACustomLabel::TFitted TACustomLabel::fitInto(const QString& text, const TFont& 
     // font larger, smaller only where the box's height or width asks for it.
     const int floorSize = size;
     const int minimum = qMin(floorSize, kFitMinPixels);
-    auto fits = [&](QSize block) { return block.width() <= room && (heightRoom <= 0 || block.height() <= heightRoom); };
+    const int boxHeight = heightRoom > 0 ? heightRoom : roomHeight;
+    auto blockFits = [&](QSize block) {
+        return block.width() <= room && (boxHeight <= 0 || block.height() <= boxHeight);
+    };
     TFitted best;
     bool bestFits = false;
     for (int lines = 2; lines <= kFitMaxLines; ++lines) {
@@ -185,10 +188,10 @@ TACustomLabel::TFitted TACustomLabel::fitInto(const QString& text, const TFont& 
         lineFont.setHeight(-size);
         const QString wrapped = splitIntoLines(text, lineFont, lines);
         QSize block = renderer().MeasureText(this, wrapped, lineFont, 0, 0);
-        while (size > minimum && !fits(block)) {
+        while (size > minimum && !blockFits(block)) {
             qint64 next = qint64(size) * room / qMax(block.width(), 1);
-            if (heightRoom > 0) {
-                next = qMin(next, qint64(size) * heightRoom / qMax(block.height(), 1));
+            if (boxHeight > 0) {
+                next = qMin(next, qint64(size) * boxHeight / qMax(block.height(), 1));
             }
             size = qMax(minimum, qMin(size - 1, int(next)));
             lineFont.setHeight(-size);
@@ -197,7 +200,7 @@ TACustomLabel::TFitted TACustomLabel::fitInto(const QString& text, const TFont& 
         fitted.font = lineFont;
         fitted.text = wrapped;
         fitted.wrapped = wrapped.contains(u'\n');
-        const bool fitting = fits(block);
+        const bool fitting = blockFits(block);
         if (lines == 2 || (fitting && (!bestFits || size > qAbs(best.font.height())))) {
             best = fitted;
             bestFits = fitting;
