@@ -288,7 +288,6 @@ TEST_F(DrawTaskTest, AfterAPrizeTheDrawSkipsFinishedPrizes)
         {"temporary prize drawn last, order 1", 1, {2, 2, 2, 2, 2, 0}, 5, dsAllWinners, -1},
         {"finished prizes in between, order 0", 0, {0, 2, 2, 0}, 3, dsNextPrize, 0},
         {"finished prizes in between, order 1", 1, {0, 2, 2, 0, 2}, 0, dsNextPrize, 3},
-        {"a skipped prize earlier in the order", 1, {0, 2, 2, 0}, 3, dsNextPrize, 0},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -263,8 +263,7 @@ int TDrawTask::NextOpenPrizeIndex() const
 {
     const int count = int(prizes().size());
     const int step = settings().LotteryOrder == 0 ? -1 : 1;
-    for (int n = 1; n < count; ++n) {
-        const int i = ((m_prizeIndex + step * n) % count + count) % count;
+    for (int i = m_prizeIndex + step; i >= 0 && i < count; i += step) {
         if (prizes().at(i).Accumul < prizes().at(i).Total) {
             return i;
         }

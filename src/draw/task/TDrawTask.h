@@ -80,8 +80,7 @@ public:
     int NextPrizeIndex() const;
     int PrevPrizeIndex() const;
     // The prize the draw goes on with after the current one: the next prize
-    // in draw order that still has places, wrapping round to any that an
-    // operator skipped; -1 when no other prize has places left.
+    // in draw order that still has places; -1 when none follows.
     int NextOpenPrizeIndex() const;
     int FirstOpenPrize() const;
     bool AllPrizesDone() const;
