@@ -304,7 +304,8 @@ TEST(AddedLottery, ChoosingAPrizeWithOpenPlacesAsksForAllOfThem)
         int index;
         int number; // the count the dialog starts with for that prize
     };
-    const TCase cases[] = {{1, 4}, {2, TfrmAddedLottery::kMaxAddNumber}, {0, TfrmAddedLottery::kMaxAddNumber}};
+    // Going up from 三等奖 to 一等奖 passes 二等奖 (4 open) on the way.
+    const TCase cases[] = {{1, 4}, {2, TfrmAddedLottery::kMaxAddNumber}, {0, 4}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.index);
         combo->setFocus();

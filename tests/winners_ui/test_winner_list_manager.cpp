@@ -304,7 +304,7 @@ TEST_F(WinnerListManager, HistoryTabMarksUndoneRounds)
     const QStringList shown = m_form->historyText()->toPlainText().split(u'\n');
     ASSERT_EQ(shown.size(), lines.size());
     EXPECT_EQ(shown.at(1), TDrawHistory::HeaderLine(u"一等奖"_s, 2, 2, undone) + u"  (已撤销)"_s);
-    EXPECT_EQ(shown.at(7), TDrawHistory::HeaderLine(u"一等奖"_s, 2, 2, again)) << "the round drawn again is real";
+    EXPECT_EQ(shown.at(6), TDrawHistory::HeaderLine(u"一等奖"_s, 2, 2, again)) << "the round drawn again is real";
     EXPECT_EQ(shown.filter(u"已撤销"_s).size(), 1);
 
     QString error;

@@ -542,7 +542,10 @@ void TfrmWinnerListEdit::showHistory()
     QHash<QString, int> undone;
     QString error;
     QStringList lines = m_data.HistoryLines;
-    if (TDrawHistory::UndoneHeaders(m_data.database()->connection(), &undone, &error)) {
+    if (!m_data.database() || !m_data.databaseOpen()) {
+        error = QStringLiteral("数据库未打开");
+    }
+    if (error.isEmpty() && TDrawHistory::UndoneHeaders(m_data.database()->connection(), &undone, &error)) {
         lines = TDrawHistory::MarkUndone(lines, undone);
     } else {
         // The rounds are still worth showing; the operator learns that the
