@@ -239,7 +239,7 @@ void TMainBottomBar::LayoutControls()
     // and the volume bar, in as many lines as the width needs.
     const int left = drawButtonsVisible() ? 412 : 5 + kMenuButtonWidth + 10;
     const int width = qMin(b - 290 - left, kNoticeMaxWidth);
-    m_soundNotice->setGeometry(left, 3, qMax(width, 0), h - 6);
+    m_soundNotice->setGeometry(left, 2, qMax(width, 0), h - 4);
     m_soundNotice->raise();
 }
 
