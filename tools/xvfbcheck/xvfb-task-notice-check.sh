@@ -51,7 +51,7 @@ if [[ "${1:-}" == "--inner" ]]; then
     sleep 1
     win=$(xdotool search --name "中奖名单管理" | head -1)
     eval "$(xdotool getwindowgeometry --shell "$win")"
-    xdotool mousemove --window "$win" 325 $((HEIGHT - 22)) click 1
+    xdotool mousemove --window "$win" 329 $((HEIGHT - 47)) click 1
     sleep 1.5
     shot 07-history
     xdotool key Escape
