@@ -89,19 +89,12 @@ int main(int argc, char** argv)
     QApplication::processEvents();
 
     // The one player of the program, owned by the data module. A machine
-    // without sound still runs the draw; the operator is told once.
+    // without sound still runs the draw: the main window's bottom bar tells
+    // the operator (InitMessage) until a later sound finds a device.
     auto* player = new TBassPlay(&dataModule);
-    QString audioMessage;
-    QObject::connect(player, &IAudioPlayer::OnInitMessage, &dataModule,
-                     [&audioMessage](const QString& text) { audioMessage = text; });
     player->Initialize();
     player->SetEqualizer(true);
     new TPlayerSettingsLink(dataModule, *player);
-
-    if (!audioMessage.isEmpty()) {
-        splash.hide();
-        TSharedDialogs::ShowMsg(audioMessage);
-    }
 
     if (!dataModule.Startup()) {
         splash.hide();

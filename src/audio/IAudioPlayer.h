@@ -111,6 +111,11 @@ Q_SIGNALS:
     // fails, and when a new stream's length becomes known.
     void OnStateChange();
     // At most once per player, when Initialize found no usable audio output.
-    // The UI shows the text in its message box ("提示").
+    // The UI shows the text without stopping the operator (the main window's
+    // bottom bar), since the player tries the output again at every sound.
     void OnInitMessage(const QString& text);
+    // When an output missing at Initialize was found at a later sound (a
+    // projector's HDMI sound plugged in after the start); InitMessage is
+    // empty from then on.
+    void OnOutputRestored();
 };

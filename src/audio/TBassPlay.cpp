@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/TBassPlay.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
 #include <gst/audio/audio.h>
+#include <gst/base/gstbasesink.h>
 #include <gst/base/gsttypefindhelper.h>
 #include <gst/gst.h>
 
@@ -93,6 +95,11 @@ struct TBassPlay::TPrivate
 
     TBassPlay* owner;
     TAudioOutput output;
+    TBassPlay::TDeviceProbe probe;
+    // The device was missing: sound goes to a silent sink until a retry
+    // finds it.
+    bool deviceMissing = false;
+    QElapsedTimer sinceProbe;
     bool initialised = false;
     QString initMessage;
     bool initMessageShown = false;
@@ -426,7 +433,8 @@ bool TBassPlay::Initialize()
     }
     QByteArray sinkName;
     if (d->output == TAudioOutput::aoDevice) {
-        sinkName = TPrivate::probeDeviceSink();
+        sinkName = d->probe ? d->probe() : TPrivate::probeDeviceSink();
+        d->sinceProbe.start();
     }
     GstElement* sink = sinkName.isEmpty() ? nullptr : gst_element_factory_make(sinkName.constData(), nullptr);
     bool ok = true;
@@ -462,9 +470,63 @@ bool TBassPlay::Initialize()
     gst_bus_set_sync_handler(d->bus, &TPrivate::onBusMessage, d.get(), nullptr);
 
     if (!ok) {
+        d->deviceMissing = true;
         reportInitMessage(noOutputMessage());
     }
     return ok;
+}
+
+void TBassPlay::SetDeviceProbe(TDeviceProbe probe)
+{
+    d->probe = std::move(probe);
+    d->sinceProbe.invalidate();
+}
+
+bool TBassPlay::DeviceMissing() const
+{
+    return d->deviceMissing;
+}
+
+void TBassPlay::retryDevice()
+{
+    if (!d->deviceMissing || !d->ready()) {
+        return;
+    }
+    // A probe plays 0.3 s of silence on a device that works and fails at
+    // once on one that is absent; the interval keeps a run of presses from
+    // probing each time.
+    if (d->sinceProbe.isValid() && d->sinceProbe.elapsed() < kDeviceRetryMs) {
+        return;
+    }
+    const QByteArray name = d->probe ? d->probe() : TPrivate::probeDeviceSink();
+    d->sinceProbe.start();
+    GstElement* sink = name.isEmpty() ? nullptr : gst_element_factory_make(name.constData(), nullptr);
+    if (!sink) {
+        return;
+    }
+    // A device plays at the stream's pace (device sinks do by default).
+    if (GST_IS_BASE_SINK(sink)) {
+        g_object_set(sink, "sync", TRUE, nullptr);
+    }
+    // The new chain replaces the old one as a whole; the old one stays when
+    // the new one cannot be built.
+    GstElement* const oldElements[] = {d->equalizer, d->panorama, d->reverb, d->volume};
+    GstElement* output = d->buildOutput(sink);
+    if (!output) {
+        d->equalizer = oldElements[0];
+        d->panorama = oldElements[1];
+        d->reverb = oldElements[2];
+        d->volume = oldElements[3];
+        return;
+    }
+    gst_element_set_state(d->playbin, GST_STATE_NULL);
+    g_object_set(d->playbin, "audio-sink", output, nullptr);
+    d->filters = output;
+    d->realtimeSink = true;
+    d->deviceMissing = false;
+    d->initMessage.clear();
+    reapplySettings();
+    Q_EMIT OnOutputRestored();
 }
 
 QString TBassPlay::InitMessage() const
@@ -489,6 +551,7 @@ bool TBassPlay::Play(const QString& fileName, bool loop)
     }
     const bool hadStream = d->hasStream;
     freeStream();
+    retryDevice();
     if (!looksLikeAudio(info.absoluteFilePath())) {
         if (hadStream) {
             Q_EMIT OnStateChange();

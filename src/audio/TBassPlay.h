@@ -3,6 +3,9 @@
 
 #include "audio/TAudioPlayerBase.h"
 
+#include <QByteArray>
+
+#include <functional>
 #include <memory>
 
 // Where TBassPlay sends its sound.
@@ -35,6 +38,18 @@ public:
     static QString backEndMissingMessage();
 
     TAudioOutput Output() const;
+
+    // Which sink factory can play on the sound device now; empty when none.
+    // The default tries pulsesink, pipewiresink and alsasink and keeps the
+    // first that plays at the stream's pace. Without a device at Initialize
+    // the player asks again at every sound (at most every kDeviceRetryMs),
+    // so a device that appears later is used without a restart. Tests stand
+    // in for a device that comes and goes.
+    using TDeviceProbe = std::function<QByteArray()>;
+    static constexpr qint64 kDeviceRetryMs = 2000;
+    void SetDeviceProbe(TDeviceProbe probe);
+    // True while the device was missing and sound goes to a silent sink.
+    bool DeviceMissing() const;
 
     bool Initialize() override;
     QString InitMessage() const override;
@@ -74,6 +89,9 @@ private:
     void drainBus();
     void freeStream();
     void reportInitMessage(const QString& text);
+    // With the stream freed: looks for the device again and, when found,
+    // puts it in place of the silent sink.
+    void retryDevice();
 
     std::unique_ptr<TPrivate> d;
 };

@@ -64,6 +64,11 @@ bool TSilentAudioPlayer::Play(const QString& fileName, bool loop)
     if (!QFileInfo(fileName).isFile()) {
         return false;
     }
+    // Like the real player, a sound tries a missing output again.
+    if (m_outputAvailable && !m_initMessage.isEmpty()) {
+        m_initMessage.clear();
+        Q_EMIT OnOutputRestored();
+    }
     m_filePath = QFileInfo(fileName).absoluteFilePath();
     m_hasStream = true;
     m_loop = loop;

@@ -24,7 +24,8 @@ public:
     void SetClock(TClock clock);
     void SetStreamLength(qint64 ms);
     qint64 StreamLength() const;
-    // Makes Initialize report a missing output, as on a machine without sound.
+    // Makes Initialize report a missing output, as on a machine without sound;
+    // made available again, the next Play finds it (OnOutputRestored).
     void SetOutputAvailable(bool available);
     // Full paths of every file that started playing, oldest first.
     QStringList PlayLog() const;

@@ -315,6 +315,72 @@ TEST(PlaybackWithoutDevice, InitialisationReportsOnceAndThePlayerStillWorks)
     EXPECT_TRUE(waitFor([&] { return player.Position() > 200; }, 3000)) << "the silent sink runs in real time";
 }
 
+// A projector's sound plugged in after the start: the sound after it plays on
+// the device, with the player's settings, and the notice is taken back. The
+// probe stands in for the device; the sink it names is a real one.
+TEST(PlaybackWithoutDevice, ADeviceThatAppearsLaterIsUsedAtTheNextSound)
+{
+    TBassPlay player;
+    QByteArray device;
+    int probes = 0;
+    const TBassPlay::TDeviceProbe probe = [&] {
+        ++probes;
+        return device;
+    };
+    player.SetDeviceProbe(probe);
+    QStringList messages;
+    int restored = 0;
+    QObject::connect(&player, &IAudioPlayer::OnInitMessage, [&](const QString& m) { messages << m; });
+    QObject::connect(&player, &IAudioPlayer::OnOutputRestored, [&] { ++restored; });
+    ASSERT_FALSE(player.Initialize());
+    EXPECT_TRUE(player.DeviceMissing());
+    EXPECT_EQ(messages, QStringList{TBassPlay::noOutputMessage()});
+    player.SetVolume(0.5);
+
+    QTemporaryDir dir;
+    const QString file = writeFile(dir.path(), QStringLiteral("a.wav"), tones({{440.0, 4.0}}, 1000));
+    struct TStep
+    {
+        const char* name;
+        QByteArray device;  // what the probe finds
+        bool resetInterval; // as if kDeviceRetryMs had passed
+        int probes;         // probes so far after the sound
+        bool missing;
+    };
+    const TStep steps[] = {
+        {"a sound right after the start does not probe again", {}, false, 1, true},
+        {"still no device", {}, true, 2, true},
+        {"the device is there", "fakesink", true, 3, false},
+        {"found once, never probed again", "fakesink", true, 3, false},
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        device = step.device;
+        if (step.resetInterval) {
+            player.SetDeviceProbe(probe);
+        }
+        ASSERT_TRUE(player.Play(file, false));
+        EXPECT_EQ(probes, step.probes);
+        EXPECT_EQ(player.DeviceMissing(), step.missing);
+        EXPECT_EQ(player.InitMessage().isEmpty(), !step.missing);
+        EXPECT_EQ(restored, step.missing ? 0 : 1);
+    }
+    EXPECT_EQ(messages.size(), 1) << "the notice is never given twice";
+
+    // The new chain plays at the stream's pace and carries the settings.
+    ASSERT_TRUE(waitFor([&] { return player.Position() > 0; }, 3000));
+    const qint64 start = player.Position();
+    QElapsedTimer clock;
+    clock.start();
+    runFor(600);
+    const qint64 played = player.Position() - start;
+    EXPECT_LE(played, clock.elapsed() + 400) << "played " << played << " ms in " << clock.elapsed() << " ms";
+    EXPECT_GT(played, 100);
+    EXPECT_DOUBLE_EQ(player.Volume(), 0.5);
+    EXPECT_TRUE(waitFor([&] { return player.LeftLevel() > 0; }, 2000)) << "the level of the new chain reports";
+    player.Stop();
+}
+
 TEST(PlaybackOnTheChosenSink, KeepsTime)
 {
     // Whatever this machine offers (a device or the silent fallback), the

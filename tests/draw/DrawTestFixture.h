@@ -100,6 +100,7 @@ public:
     int runRestartDialog() override { return restartChoice; }
     bool runAddedLotteryDialog(TAddedLotteryChoice* choice) override
     {
+        addedInvalidGiven = choice->InvalidByPrize;
         *choice = addedChoice;
         return addedAnswer;
     }
@@ -119,6 +120,7 @@ public:
     bool confirmAnswer = true, sampleAnswer = true, addedAnswer = true, undoAnswer = true;
     int restartChoice = -1;
     TAddedLotteryChoice addedChoice;
+    QHash<int, int> addedInvalidGiven;
     QList<TBatchWinner> undoRows;
 };
 

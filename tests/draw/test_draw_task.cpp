@@ -269,6 +269,61 @@ TEST_F(DrawTaskTest, StateAfterPrizeFollowsTheWinnerListKind)
     }
 }
 
+// After a prize the draw goes on with the next prize that has places left;
+// finished prizes in between are passed over, and when none is left the
+// next press shows the winner list.
+TEST_F(DrawTaskTest, AfterAPrizeTheDrawSkipsFinishedPrizes)
+{
+    struct TCase
+    {
+        const char* name;
+        quint8 order;
+        QList<int> accumul; // Total is 2 for every prize
+        int drawn;          // the prize drawn (to its end) in the case
+        TDrawState after;
+        int nextIndex; // where the next press lands; -1 for the winner list
+    };
+    const TCase cases[] = {
+        {"temporary prize drawn last, order 0", 0, {2, 2, 2, 2, 2, 0}, 5, dsAllWinners, -1},
+        {"temporary prize drawn last, order 1", 1, {2, 2, 2, 2, 2, 0}, 5, dsAllWinners, -1},
+        {"finished prizes in between, order 0", 0, {0, 2, 2, 0}, 3, dsNextPrize, 0},
+        {"finished prizes in between, order 1", 1, {0, 2, 2, 0, 2}, 0, dsNextPrize, 3},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_task.reset();
+        exec(QStringLiteral("DELETE FROM winners"));
+        exec(QStringLiteral("DELETE FROM users"));
+        addCandidates(30);
+        m_settings.LotteryOrder = c.order;
+        m_settings.WinnerListKind = 0;
+        m_prizes.clear();
+        for (int i = 0; i < c.accumul.size(); ++i) {
+            m_prizes << prize(QStringLiteral("奖项%1").arg(i), 2, 2, c.accumul.at(i));
+        }
+        TDrawTask& t = task();
+        ASSERT_TRUE(t.OpenCurrentTask());
+        t.ChoosePrize(c.drawn);
+        const int windowsBefore = m_view.winnerWindows;
+        playRound();
+        EXPECT_EQ(t.State(), c.after);
+        if (c.nextIndex < 0) {
+            EXPECT_EQ(m_view.operatTips, QStringLiteral("所有奖项已抽奖完毕,请按空格键显示中奖名单"));
+            EXPECT_EQ(t.NextOpenPrizeIndex(), -1);
+            continueRound();
+            EXPECT_EQ(m_view.winnerWindows, windowsBefore + 1) << "the winner list at the next press";
+            EXPECT_FALSE(t.active());
+        } else {
+            EXPECT_EQ(m_view.operatTips, QStringLiteral("奖项%1抽奖完毕,请按空格键进入下一奖项...").arg(c.drawn));
+            EXPECT_EQ(t.candidatePool().prizeIndex(), c.nextIndex) << "the pool of the prize that follows";
+            continueRound();
+            EXPECT_EQ(t.PrizeIndex(), c.nextIndex);
+            EXPECT_EQ(t.State(), dsReady);
+            EXPECT_EQ(m_view.winnerWindows, windowsBefore);
+        }
+    }
+}
+
 TEST_F(DrawTaskTest, FinishedPrizeShowsItsWinnersWhenTheWinnerListKindAsks)
 {
     m_settings.WinnerListKind = 1;
@@ -316,6 +371,28 @@ TEST_F(DrawTaskTest, SupplementaryDrawCountsBeyondTheTotal)
     m_view.addedChoice = {4, 3, 2};
     t.AddedLottery();
     EXPECT_EQ(m_view.messages.last(), QStringLiteral("奖项无效，请重新再试！"));
+}
+
+// A winner marked invalid leaves a place open: the supplementary dialog is
+// told how many each prize has, and the round refills exactly that place.
+TEST_F(DrawTaskTest, SupplementaryDialogLearnsTheInvalidatedPlaces)
+{
+    m_prizes = {prize(QStringLiteral("特等奖"), 1, 1, 0), prize(QStringLiteral("一等奖"), 3, 3, 0)};
+    addCandidates(20);
+    TDrawTask& t = task();
+    ASSERT_TRUE(t.OpenCurrentTask());
+    ASSERT_EQ(t.PrizeIndex(), 1);
+    playRound();
+    ASSERT_EQ(m_prizes.at(1).Accumul, 3);
+    exec(QStringLiteral("UPDATE winners SET Invalid = 1 WHERE ID = (SELECT MIN(ID) FROM winners WHERE PrizeID = 1)"));
+
+    m_view.addedChoice = {1, 1, 1, {}};
+    t.AddedLottery();
+    EXPECT_EQ(m_view.addedInvalidGiven, (QHash<int, int>{{1, 1}}));
+    ASSERT_TRUE(t.Added());
+    playRound();
+    EXPECT_EQ(m_prizes.at(1).Accumul, 4);
+    EXPECT_EQ(queryInt(QStringLiteral("SELECT COUNT(*) FROM winners WHERE PrizeID = 1 AND NOT Invalid")), 3);
 }
 
 TEST_F(DrawTaskTest, NeutralWordingReplacesTheDrawWords)
@@ -531,6 +608,62 @@ TEST_F(DrawTaskTest, UndoRemovesTheLastBatchAndItsNumberIsUsedAgain)
     QString error;
     EXPECT_FALSE(t.UndoLastBatch(&error));
     EXPECT_EQ(m_prizes.at(0).Accumul, 4);
+}
+
+// History.txt keeps an undone round's block as written; the view marks it
+// from the draw log, and only it: not the round drawn again with the same
+// batch number, nor rounds whose winners a restart cleared.
+TEST_F(DrawTaskTest, UndoneRoundsAreMarkedInTheHistoryViewOnly)
+{
+    m_prizes = {prize(QStringLiteral("一等奖"), 2, 2), prize(QStringLiteral("二等奖"), 10, 2)};
+    addCandidates(30);
+    TDrawTask& t = task();
+    ASSERT_TRUE(t.OpenCurrentTask());
+    ASSERT_EQ(t.PrizeIndex(), 1);
+    playRound(); // 二等奖 batch 1, kept
+    continueRound();
+    m_clock.advance(5);
+    playRound(); // 二等奖 batch 2, undone below
+    t.UndoLastRound();
+    m_clock.advance(5);
+    playRound(); // 二等奖 batch 2 again, kept
+    t.ChoosePrize(0);
+    playRound(); // 一等奖 batch 1, cleared by a restart
+    m_view.restartChoice = 1;
+    t.RestartTask();
+    ASSERT_EQ(queryInt(QStringLiteral("SELECT COUNT(*) FROM winners WHERE PrizeID = 0")), 0);
+
+    QStringList onDisk;
+    ASSERT_TRUE(TDrawHistory::Load(m_paths.HistoryFile, &onDisk, nullptr));
+    EXPECT_EQ(onDisk, m_history);
+    QStringList headers;
+    for (const QString& line : std::as_const(onDisk)) {
+        if (line.startsWith(QStringLiteral(" 奖项名称:"))) {
+            headers << line;
+        }
+    }
+    ASSERT_EQ(headers.size(), 4);
+    EXPECT_FALSE(onDisk.join(u'\n').contains(QStringLiteral("已撤销"))) << "History.txt keeps its format";
+
+    QHash<QString, int> undone;
+    QString error;
+    ASSERT_TRUE(TDrawHistory::UndoneHeaders(m_db->connection(), &undone, &error)) << error.toStdString();
+    EXPECT_EQ(undone, (QHash<QString, int>{{headers.at(1), 1}}));
+    const QStringList shown = TDrawHistory::MarkUndone(onDisk, undone);
+    ASSERT_EQ(shown.size(), onDisk.size());
+    QStringList marked;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (shown.at(i) != onDisk.at(i)) {
+            marked << shown.at(i);
+        }
+    }
+    EXPECT_EQ(marked, QStringList{headers.at(1) + QStringLiteral("  (已撤销)")});
+
+    // The same header twice (redrawn within the second): the first is the
+    // undone one.
+    const QStringList twice = {headers.at(1), QStringLiteral(" 1"), headers.at(1)};
+    EXPECT_EQ(TDrawHistory::MarkUndone(twice, {{headers.at(1), 1}}),
+              QStringList({headers.at(1) + QStringLiteral("  (已撤销)"), QStringLiteral(" 1"), headers.at(1)}));
 }
 
 TEST_F(DrawTaskTest, HistoryKeepsItsFormatAndItsLast1999LinesAfterAnOverflow)

@@ -197,7 +197,7 @@ TEST_F(VerifiableDrawTest, WinnersThatDoNotFollowFromTheSeedFailTheCheck)
     const QByteArray seed = revealedSeed();
     ASSERT_TRUE(TVerifiableDraw::VerifyRounds(m_db->connection(), seed).Ok);
     // A log rewritten with other winners (and a chain made to fit) still
-    // fails the redo: the winners are not the first items of the order.
+    // fails the redo: the winners are not the recorded window of the order.
     QList<TDrawLogEntry> all;
     ASSERT_TRUE(TDrawLog::Entries(m_db->connection(), &all, nullptr));
     exec(u"DROP TRIGGER draw_log_no_update"_qs);
@@ -285,7 +285,9 @@ TEST_F(VerifiableDrawTest, TheSameSeedAndPoolsGiveTheSameWinners)
         QList<QStringList> rounds;
         for (int i = 0; i < 3; ++i) {
             t.MainButtonClick();
-            for (int tick = 0; tick < 5; ++tick) {
+            // Stopped at the same window as in the first folder: the stop
+            // chooses the window, the seed and the pool its contents.
+            for (int tick = 0; tick < 3; ++tick) {
                 clock.advanceMs(40);
                 t.RollTick();
             }
@@ -303,6 +305,78 @@ TEST_F(VerifiableDrawTest, TheSameSeedAndPoolsGiveTheSameWinners)
             EXPECT_NE(rounds, first);
         }
     }
+}
+
+// What the audience sees at the stop is what is stored: the windows walk the
+// seeded order, the stop records the window on screen, and the redo from the
+// seed finds exactly those winners, wrapping round the end of the order.
+TEST_F(VerifiableDrawTest, TheWindowOnScreenAtTheStopIsTheRoundAndIsRedone)
+{
+    m_settings.EachWinningOnce = false;
+    m_prizes = {prize(QStringLiteral("一等奖"), 100, 3)};
+    addCandidates(10);
+    TDrawTask& t = task();
+    ASSERT_TRUE(t.OpenCurrentTask());
+    struct TCase
+    {
+        int ticks;
+        int window; // where the window on screen starts in the order
+    };
+    // Rounds of 3 from a pool of 10: each tick moves 3 on, wrapping at 10.
+    const TCase cases[] = {{1, 0}, {2, 3}, {4, 9}, {5, 2}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.ticks);
+        ASSERT_EQ(t.State(), dsReady);
+        const QStringList order = poolNumbers();
+        t.MainButtonClick();
+        for (int i = 0; i < c.ticks; ++i) {
+            m_clock.advanceMs(40);
+            t.RollTick();
+        }
+        const QStringList onScreen = itemTexts();
+        QStringList expected;
+        for (int i = 0; i < 3; ++i) {
+            expected << order.at((c.window + i) % order.size());
+        }
+        EXPECT_EQ(onScreen, expected) << "the windows walk the seeded order";
+        m_clock.advance(1000);
+        t.MainButtonClick();
+        EXPECT_EQ(t.lastRound().Numbers, onScreen) << "the stop keeps what was on screen";
+        EXPECT_EQ(itemTexts(), onScreen) << "nothing changes on screen at the stop";
+        EXPECT_EQ(events(u"round"_qs).last().value(u"window").toInt(), c.window);
+        continueRound();
+    }
+    t.CloseTask();
+    const TVerifiableDraw::TCheck check = TVerifiableDraw::VerifyRounds(m_db->connection(), revealedSeed());
+    EXPECT_TRUE(check.Ok) << check.Problem.toStdString();
+    EXPECT_EQ(check.Rounds, 4);
+}
+
+// A round whose list changed while it rolled cannot be redone from the seed:
+// it is not stored, and the operator is told to draw it again.
+TEST_F(VerifiableDrawTest, ACandidateDeletedWhileRollingCallsOffTheStore)
+{
+    m_prizes = {prize(QStringLiteral("一等奖"), 3, 3)};
+    addCandidates(10);
+    TDrawTask& t = task();
+    ASSERT_TRUE(t.OpenCurrentTask());
+    t.MainButtonClick();
+    t.RollTick();
+    // The first of the next window, not yet read from the list.
+    const qint64 gone = t.candidatePool().order().at(3);
+    exec(QStringLiteral("DELETE FROM users WHERE ID = %1").arg(gone));
+    t.RollTick();
+    ASSERT_EQ(itemTexts().size(), 2) << "the window shows who is left";
+    m_clock.advance(1000);
+    t.MainButtonClick();
+    EXPECT_EQ(queryInt(QStringLiteral("SELECT COUNT(*) FROM winners")), 0);
+    ASSERT_FALSE(m_view.messages.isEmpty());
+    EXPECT_TRUE(m_view.messages.last().contains(QStringLiteral("请重新抽取"))) << m_view.messages.last().toStdString();
+    EXPECT_EQ(t.State(), dsReady) << "the round is called off, ready to roll again";
+    playRound();
+    EXPECT_EQ(queryInt(QStringLiteral("SELECT COUNT(*) FROM winners")), 3);
+    t.CloseTask();
+    EXPECT_TRUE(TVerifiableDraw::VerifyRounds(m_db->connection(), revealedSeed()).Ok);
 }
 
 TEST_F(VerifiableDrawTest, OneWinnerOfTenIsUniformlyChosen)

@@ -19,6 +19,7 @@
 
 #include "TestConfig.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -307,6 +308,58 @@ TEST_F(MainWindowFixture, BarControlsSitWhereTheLayoutPutsThem)
     EXPECT_EQ(bar->volumeBar()->max(), 10);
 }
 
+// Without a sound device the show still starts at once: the notice sits in
+// the bar's free stretch, whole, over nothing the operator needs, every key
+// works, and a later sound that finds a device takes it away.
+TEST_F(MainWindowFixture, AMissingSoundDeviceIsToldInTheBarWithoutStoppingTheKeys)
+{
+    player = std::make_unique<TSilentAudioPlayer>();
+    player->SetOutputAvailable(false);
+    ASSERT_FALSE(player->Initialize());
+    createWindow();
+    TMainBottomBar* bar = window->bottomBar();
+    QLabel* notice = bar->soundNoticeLabel();
+    EXPECT_EQ(bar->soundNotice(), QStringLiteral("音频驱动初始化错误：没有可用的设备驱动程序。该设备可能已经在使用！"));
+    EXPECT_TRUE(messages.isEmpty()) << "no message box";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    struct TCase
+    {
+        QSize size;
+        bool drawButtons;
+    };
+    const TCase cases[] = {{{1920, 1080}, false}, {{1920, 1080}, true}, {{1024, 768}, false}, {{1024, 768}, true}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.width() << (c.drawButtons ? " with" : " without") << " buttons");
+        window->resize(c.size);
+        bar->setDrawButtonsVisible(c.drawButtons);
+        ASSERT_TRUE(notice->isVisible());
+        const QRect r = notice->geometry();
+        EXPECT_TRUE(bar->rect().contains(r));
+        EXPECT_GT(r.left(), bar->menuButton()->geometry().right());
+        if (c.drawButtons) {
+            EXPECT_GT(r.left(), bar->printButton()->geometry().right());
+        }
+        EXPECT_LT(r.right(), bar->volumeBar()->geometry().left());
+        EXPECT_LE(notice->heightForWidth(r.width()), r.height()) << "the whole text fits";
+    }
+
+    pressKey(Qt::Key_Space);
+    EXPECT_EQ(scene->taskCalls(), QStringList{QStringLiteral("PressMainButton")}) << "the first key reaches the draw";
+
+    QTemporaryDir dir;
+    QFile music(dir.filePath(QStringLiteral("start.mp3")));
+    ASSERT_TRUE(music.open(QIODevice::WriteOnly));
+    music.close();
+    ASSERT_TRUE(player->Play(music.fileName(), false));
+    EXPECT_EQ(bar->soundNotice(), QStringLiteral("音频驱动初始化错误：没有可用的设备驱动程序。该设备可能已经在使用！"))
+        << "still no device";
+    player->SetOutputAvailable(true);
+    ASSERT_TRUE(player->Play(music.fileName(), false));
+    EXPECT_TRUE(bar->soundNotice().isEmpty());
+    EXPECT_FALSE(notice->isVisible());
+}
+
 TEST_F(MainWindowFixture, HueTurnsTheSkinAndPicksTheCaptionColour)
 {
     data->settings().ThemeSkinHue = 29;
@@ -333,6 +386,13 @@ TEST(PrizeChooserCaption, ShowsWhatIsLeft)
     EXPECT_EQ(TfrmMain::PrizeChooserCaption(QStringLiteral("二等奖"), 4, 4), QStringLiteral("二等奖 [共4名] (已完成)"));
     // A supplementary draw leaves more drawn than the total.
     EXPECT_EQ(TfrmMain::PrizeChooserCaption(QStringLiteral("三等奖"), 4, 7), QStringLiteral("三等奖 [共4名] (已完成)"));
+    // Invalidated winners leave places open and are counted apart.
+    EXPECT_EQ(TfrmMain::PrizeChooserCaption(QStringLiteral("一等奖"), 3, 3, 1),
+              QStringLiteral("一等奖 [共3名] (缺1名，2/3，作废1)"));
+    EXPECT_EQ(TfrmMain::PrizeChooserCaption(QStringLiteral("一等奖"), 3, 4, 1),
+              QStringLiteral("一等奖 [共3名] (已完成，3/3，作废1)"));
+    EXPECT_EQ(TfrmMain::PrizeChooserCaption(QStringLiteral("二等奖"), 5, 2, 1),
+              QStringLiteral("二等奖 [共5名] (剩余3名，1/5，作废1)"));
 }
 
 TEST_F(MainWindowFixture, PrizeChooserListsThePrizesAndChoosesOne)

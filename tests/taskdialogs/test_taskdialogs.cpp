@@ -263,6 +263,83 @@ TEST(AddedLottery, StartsWithOneWinnerAndAnEmptyPerRoundCount)
     }
 }
 
+TEST(AddedLottery, CountsValidWinnersAndOffersTheOpenPlaces)
+{
+    // 一等奖 drew its 3 places and one winner was invalidated; 特等奖 is done.
+    TPrizes prizes = {makePrize(QStringLiteral("特等奖"), 1, 1), makePrize(QStringLiteral("一等奖"), 3, 3),
+                      makePrize(QStringLiteral("二等奖"), 5, 2), makePrize(QStringLiteral("三等奖"), 4, 4)};
+    const QHash<int, int> invalid{{1, 1}, {2, 1}};
+    TfrmAddedLottery dialog(prizes);
+    dialog.setInvalidCounts(invalid);
+    auto* combo = child<QComboBox>(&dialog, u"cbPrize");
+    EXPECT_EQ(comboItems(combo),
+              QStringList({QStringLiteral("特等奖 (已完成)"), QStringLiteral("一等奖 (缺1名，2/3，作废1)"),
+                           QStringLiteral("二等奖"), QStringLiteral("三等奖 (已完成)")}));
+    EXPECT_EQ(combo->currentIndex(), 1) << "the first finished prize with an open place";
+    EXPECT_EQ(child<QSpinBox>(&dialog, u"edAddNumber")->value(), 1);
+    EXPECT_EQ(child<QSpinBox>(&dialog, u"edAddEachDraw")->cleanText(), QStringLiteral("1"));
+    EXPECT_EQ(child<QLabel>(&dialog, u"Label3")->text(), QStringLiteral("(分成1次抽取)"));
+
+    // After the supplementary round the prize has 4 drawn, 3 of them valid.
+    prizes[1].Accumul = 4;
+    prizes[3].Accumul = 1; // restarted meanwhile
+    TfrmAddedLottery after(prizes);
+    after.setInvalidCounts(invalid);
+    EXPECT_EQ(comboItems(child<QComboBox>(&after, u"cbPrize")).at(1), QStringLiteral("一等奖 (已完成，3/3，作废1)"));
+    EXPECT_EQ(child<QComboBox>(&after, u"cbPrize")->currentIndex(), 0) << "nothing open: the first prize";
+    EXPECT_EQ(child<QSpinBox>(&after, u"edAddNumber")->value(), 1);
+}
+
+TEST(AddedLottery, ChoosingAPrizeWithOpenPlacesAsksForAllOfThem)
+{
+    TPrizes prizes = {makePrize(QStringLiteral("一等奖"), 3, 3), makePrize(QStringLiteral("二等奖"), 10, 10),
+                      makePrize(QStringLiteral("三等奖"), 200, 200)};
+    TfrmAddedLottery dialog(prizes);
+    dialog.setInvalidCounts({{1, 4}, {2, 150}});
+    dialog.show();
+    auto* combo = child<QComboBox>(&dialog, u"cbPrize");
+    ASSERT_EQ(combo->currentIndex(), 1);
+    struct TCase
+    {
+        int index;
+        int number; // the count the dialog starts with for that prize
+    };
+    // Going up from 三等奖 to 一等奖 passes 二等奖 (4 open) on the way.
+    const TCase cases[] = {{1, 4}, {2, TfrmAddedLottery::kMaxAddNumber}, {0, 4}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.index);
+        combo->setFocus();
+        QTest::keyClick(combo, c.index > combo->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
+        while (combo->currentIndex() != c.index) {
+            QTest::keyClick(combo, c.index > combo->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
+        }
+        EXPECT_EQ(child<QSpinBox>(&dialog, u"edAddNumber")->value(), c.number)
+            << "a prize without open places keeps what was typed";
+        EXPECT_EQ(dialog.choice().AddedEachDraw, c.number);
+    }
+}
+
+TEST(AddedLottery, DrawnCountTextShowsValidWinners)
+{
+    struct TCase
+    {
+        int total, accumul, invalid;
+        QString text;
+        int open;
+    };
+    const TCase cases[] = {
+        {3, 3, 1, QStringLiteral("2/3，作废1"), 1}, {3, 4, 1, QStringLiteral("3/3，作废1"), 0},
+        {3, 2, 0, QStringLiteral("2/3"), 1},       {3, 1, 2, QStringLiteral("0/3，作废2"), 3},
+        {2, 5, 0, QStringLiteral("5/2"), 0},       {2, 1, 4, QStringLiteral("0/2，作废4"), 2},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const TPrize prize = makePrize(QStringLiteral("奖"), c.total, c.accumul);
+        EXPECT_EQ(prize.DrawnCountText(c.invalid), c.text);
+        EXPECT_EQ(prize.OpenPlaces(c.invalid), c.open);
+    }
+}
+
 TEST(AddedLottery, SplitTextFollowsBothFields)
 {
     struct Case

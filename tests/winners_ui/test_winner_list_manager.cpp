@@ -3,6 +3,7 @@
 
 #include "core/TfrmPublic.h"
 #include "core/db/TDrawLog.h"
+#include "draw/task/TDrawHistory.h"
 #include "core/db/TLotteryDatabase.h"
 #include "core/db/TWinnerStore.h"
 #include "core/export/TExportTable.h"
@@ -286,6 +287,45 @@ TEST_F(WinnerListManager, PictureWallHistoryAndTheirExports)
     EXPECT_TRUE(m_data->HistoryLines.isEmpty());
     EXPECT_TRUE(m_form->historyText()->toPlainText().isEmpty());
     EXPECT_TRUE(QFileInfo::exists(m_data->paths().HistoryFile));
+}
+
+// An undone round keeps its block in History.txt; the history tab marks it,
+// and only it, and saving the view keeps the mark while History.txt stays as
+// it was written.
+TEST_F(WinnerListManager, HistoryTabMarksUndoneRounds)
+{
+    const QDateTime first(QDate(2024, 1, 20), QTime(20, 1, 0));
+    const QDateTime undone = first.addSecs(60);
+    const QDateTime again = first.addSecs(120);
+    TWinnerStore store(*m_data->database());
+    TWinnerBatch b = batch(0, 2, false);
+    b.DateTime = undone;
+    ASSERT_TRUE(store.insertWinners(b, {u"A07"_s, u"A08"_s}));
+    ASSERT_TRUE(store.deleteBatch(0, 2));
+    b.DateTime = again;
+    ASSERT_TRUE(store.insertWinners(b, {u"A09"_s, u"A10"_s}));
+
+    QStringList lines;
+    TDrawHistory::AppendRound(lines, u"一等奖"_s, 2, {u"A07"_s, u"A08"_s}, false, undone);
+    TDrawHistory::AppendRound(lines, u"一等奖"_s, 2, {u"A09"_s, u"A10"_s}, false, again);
+    m_data->HistoryLines = lines;
+    ASSERT_TRUE(TDrawHistory::Save(lines, m_data->paths().HistoryFile, nullptr));
+    m_form->SetTab(TfrmWinnerListEdit::tabHistory);
+    const QStringList shown = m_form->historyText()->toPlainText().split(u'\n');
+    ASSERT_EQ(shown.size(), lines.size());
+    EXPECT_EQ(shown.at(1), TDrawHistory::HeaderLine(u"一等奖"_s, 2, 2, undone) + u"  (已撤销)"_s);
+    EXPECT_EQ(shown.at(6), TDrawHistory::HeaderLine(u"一等奖"_s, 2, 2, again)) << "the round drawn again is real";
+    EXPECT_EQ(shown.filter(u"已撤销"_s).size(), 1);
+
+    QString error;
+    const QString copy = m_dir.filePath(u"history-copy.txt"_s);
+    ASSERT_TRUE(m_form->saveHistory(copy, &error)) << error.toStdString();
+    QFile saved(copy);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(saved.readAll()).contains(u"(已撤销)"_s));
+    QStringList onDisk;
+    ASSERT_TRUE(TDrawHistory::Load(m_data->paths().HistoryFile, &onDisk, nullptr));
+    EXPECT_EQ(onDisk, lines) << "History.txt keeps its format";
 }
 
 TEST_F(WinnerListManager, PrintWizardWritesTheListAsPdf)

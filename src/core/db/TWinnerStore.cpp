@@ -438,6 +438,23 @@ bool TWinnerStore::setWinnerInvalid(qint64 id, bool invalid, TDbError* error)
                          QStringLiteral("invalid"), error);
 }
 
+bool TWinnerStore::invalidCountsByPrize(QHash<int, int>* out, TDbError* error) const
+{
+    QSqlDatabase db;
+    if (!connection(m_db, &db, error)) {
+        return false;
+    }
+    QSqlQuery q(db);
+    if (!run(q, QStringLiteral("SELECT PrizeID, COUNT(*) FROM winners WHERE Invalid GROUP BY PrizeID"), {}, error)) {
+        return false;
+    }
+    out->clear();
+    while (q.next()) {
+        out->insert(integer(q, 0), integer(q, 1));
+    }
+    return true;
+}
+
 bool TWinnerStore::setWinnerReceive(qint64 id, bool receive, TDbError* error)
 {
     QSqlDatabase db;

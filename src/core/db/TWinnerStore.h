@@ -5,6 +5,7 @@
 #include "core/export/TExportTable.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -150,6 +151,8 @@ public:
     // The winner list export: invalidated winners are always left out.
     bool winnerExportTable(const TWinnerListFilter& filter, TExportTable* out, TDbError* error = nullptr) const;
     bool setWinnerInvalid(qint64 id, bool invalid, TDbError* error = nullptr);
+    // Invalidated winners per prize index; prizes without any are left out.
+    bool invalidCountsByPrize(QHash<int, int>* out, TDbError* error = nullptr) const;
     bool setWinnerReceive(qint64 id, bool receive, TDbError* error = nullptr);
 
     // The draw log's head ("校验码"); empty when the log is empty.

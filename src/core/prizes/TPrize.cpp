@@ -23,6 +23,25 @@ bool TPrize::ParseZoneFilter(TZoneFilter* out, QString* error) const
     return true;
 }
 
+int TPrize::ValidWinners(int invalid) const
+{
+    return qMax(Accumul - qMax(invalid, 0), 0);
+}
+
+int TPrize::OpenPlaces(int invalid) const
+{
+    return qMax(Total - ValidWinners(invalid), 0);
+}
+
+QString TPrize::DrawnCountText(int invalid) const
+{
+    QString text = QStringLiteral("%1/%2").arg(ValidWinners(invalid)).arg(Total);
+    if (invalid > 0) {
+        text += QStringLiteral("，作废%1").arg(invalid);
+    }
+    return text;
+}
+
 QString TPrize::LinesToText(const QStringList& lines)
 {
     QString text;

@@ -34,6 +34,15 @@ struct TPrize
     // is not set.
     int Rounds() const;
 
+    // Accumul counts every winner drawn, invalidated ones too; these count
+    // the valid ones. `invalid` is the prize's invalidated winners.
+    int ValidWinners(int invalid) const;
+    // Places still to give: Total less the valid winners.
+    int OpenPlaces(int invalid) const;
+    // "3/3，作废1" (valid winners of Total, and the invalidated ones when
+    // there are any), "2/3".
+    QString DrawnCountText(int invalid) const;
+
     // The zone filter checked and turned into numbers for binding; false with
     // the reason when FilterValue does not fit FilterComp.
     bool ParseZoneFilter(TZoneFilter* out, QString* error = nullptr) const;

@@ -25,12 +25,27 @@ void FixDialogSize(QDialog* dialog)
     dialog->setSizeGripEnabled(false);
 }
 
-QStringList PrizeItems(const TPrizes& prizes)
+QString FinishedPrizeState(const TPrize& prize, int invalid)
+{
+    if (invalid <= 0) {
+        return QStringLiteral("已完成");
+    }
+    const int open = prize.OpenPlaces(invalid);
+    const QString state = open > 0 ? QStringLiteral("缺%1名").arg(open) : QStringLiteral("已完成");
+    return state + QStringLiteral("，") + prize.DrawnCountText(invalid);
+}
+
+QStringList PrizeItems(const TPrizes& prizes, const QHash<int, int>& invalidByPrize)
 {
     QStringList items;
     items.reserve(prizes.size());
-    for (const TPrize& prize : prizes) {
-        items << (prize.Accumul >= prize.Total ? prize.Prize + QStringLiteral(" (已完成)") : prize.Prize);
+    for (qsizetype i = 0; i < prizes.size(); ++i) {
+        const TPrize& prize = prizes.at(i);
+        if (prize.Accumul < prize.Total) {
+            items << prize.Prize;
+        } else {
+            items << prize.Prize + QStringLiteral(" (%1)").arg(FinishedPrizeState(prize, invalidByPrize.value(int(i))));
+        }
     }
     return items;
 }

@@ -3,6 +3,7 @@
 
 #include "core/prizes/TPrize.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -26,8 +27,13 @@ void ApplyDialogFont(QDialog* dialog);
 void FixDialogSize(QDialog* dialog);
 
 // One entry per prize in list order: the title, with " (已完成)" once the
-// prize has drawn all its winners.
-QStringList PrizeItems(const TPrizes& prizes);
+// prize has drawn all its winners. Invalidated winners (per prize index) do
+// not count as drawn: a finished prize with invalidated places reads
+// " (缺1名，2/3，作废1)", and a finished one with some " (已完成，3/3，作废1)".
+QStringList PrizeItems(const TPrizes& prizes, const QHash<int, int>& invalidByPrize = {});
+// The state after a finished prize's title: "已完成" or "缺1名", with the
+// drawn counts when winners were invalidated ("缺1名，2/3，作废1").
+QString FinishedPrizeState(const TPrize& prize, int invalid);
 
 QPushButton* MakeButton(const QString& text, const QString& objectName, QWidget* parent);
 

@@ -12,6 +12,7 @@
 
 TfrmAddedLottery::TfrmAddedLottery(const TPrizes& prizes, QWidget* parent)
     : QDialog(parent)
+    , m_prizes(prizes)
     , m_message(TaskDialogSupport::WarningBox(this))
 {
     setObjectName(QStringLiteral("frmAddedLottery"));
@@ -84,8 +85,46 @@ TfrmAddedLottery::TfrmAddedLottery(const TPrizes& prizes, QWidget* parent)
     layout->addSpacing(6);
     layout->addLayout(buttons);
 
+    connect(m_cbPrize, &QComboBox::activated, this, &TfrmAddedLottery::prizeChosen);
+
     updateSplitText();
     TaskDialogSupport::FixDialogSize(this);
+}
+
+void TfrmAddedLottery::setInvalidCounts(const QHash<int, int>& invalidByPrize)
+{
+    m_invalid = invalidByPrize;
+    m_cbPrize->clear();
+    m_cbPrize->addItems(TaskDialogSupport::PrizeItems(m_prizes, m_invalid));
+    int first = m_prizes.isEmpty() ? -1 : 0;
+    for (qsizetype i = 0; i < m_prizes.size(); ++i) {
+        const TPrize& prize = m_prizes.at(i);
+        // An unfinished prize is drawn on, not supplemented.
+        if (prize.Accumul >= prize.Total && prize.OpenPlaces(m_invalid.value(int(i))) > 0) {
+            first = int(i);
+            break;
+        }
+    }
+    m_cbPrize->setCurrentIndex(first);
+    prizeChosen(first);
+}
+
+void TfrmAddedLottery::prizeChosen(int index)
+{
+    if (index < 0 || index >= m_prizes.size()) {
+        return;
+    }
+    const TPrize& prize = m_prizes.at(index);
+    if (prize.Accumul < prize.Total) {
+        return;
+    }
+    const int open = prize.OpenPlaces(m_invalid.value(index));
+    if (open > 0) {
+        // All open places in one round; the operator may still split them.
+        const int count = qMin(open, kMaxAddNumber);
+        m_edAddNumber->setValue(count);
+        m_edAddEachDraw->setValue(count);
+    }
 }
 
 void TfrmAddedLottery::setMessageFunc(TaskDialogSupport::TMessageFunc func)
@@ -95,6 +134,7 @@ void TfrmAddedLottery::setMessageFunc(TaskDialogSupport::TMessageFunc func)
 
 bool TfrmAddedLottery::run(TAddedLotteryChoice* choice)
 {
+    setInvalidCounts(choice->InvalidByPrize);
     m_cbPrize->setFocus();
     if (exec() != QDialog::Accepted) {
         return false;

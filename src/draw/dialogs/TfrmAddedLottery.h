@@ -25,6 +25,11 @@ public:
 
     explicit TfrmAddedLottery(const TPrizes& prizes, QWidget* parent = nullptr);
 
+    // Invalidated winners per prize index: the list then counts valid
+    // winners, and the dialog starts at the first finished prize with places
+    // open, asking for all of them in one round.
+    void setInvalidCounts(const QHash<int, int>& invalidByPrize);
+
     // Where the validation messages go; the shared warning box by default.
     void setMessageFunc(TaskDialogSupport::TMessageFunc func);
 
@@ -42,8 +47,11 @@ private:
     bool eachDrawEmpty() const;
     int eachDrawValue() const;
     void updateSplitText();
+    void prizeChosen(int index);
     void btOKClick();
 
+    const TPrizes& m_prizes;
+    QHash<int, int> m_invalid;
     TaskDialogSupport::TMessageFunc m_message;
     QComboBox* m_cbPrize = nullptr;
     QSpinBox* m_edAddNumber = nullptr;

@@ -4,6 +4,7 @@
 #include "core/db/TWinnerStore.h"
 #include "draw/task/TDrawState.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -23,6 +24,9 @@ struct TAddedLotteryChoice
     int PrizeIndex = 0;
     int AddedTotal = 0;
     int AddedEachDraw = 0;
+    // Given to the dialog: invalidated winners per prize index, so that it
+    // can count valid winners and offer the places they left open.
+    QHash<int, int> InvalidByPrize;
 };
 
 // The draw task's screen: the draw window's system elements, its rolling

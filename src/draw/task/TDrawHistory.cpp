@@ -2,10 +2,14 @@
 #include "draw/task/TDrawHistory.h"
 
 #include "core/TextCodec.h"
+#include "core/db/TDrawLog.h"
 #include "storage/TAtomicFile.h"
 
 #include <QFile>
 #include <QStringDecoder>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 void TDrawHistory::AppendRound(QStringList& lines, const QString& prize, int batchNo, const QStringList& numbers,
                                bool added, const QDateTime& when)
@@ -87,6 +91,59 @@ qsizetype overlapStart(const QList<QByteArray>& raw, const QStringList& lines)
 }
 
 } // namespace
+
+bool TDrawHistory::UndoneHeaders(QSqlDatabase db, QHash<QString, int>* headers, QString* error)
+{
+    headers->clear();
+    QList<TDrawLogEntry> entries;
+    TDbError dbError;
+    if (!TDrawLog::Entries(db, &entries, &dbError)) {
+        if (error) {
+            *error = dbError.message;
+        }
+        return false;
+    }
+    // The latest stored round of each prize and batch; an undo takes back
+    // the one it finds.
+    QHash<QPair<int, int>, QString> stored;
+    for (const TDrawLogEntry& e : std::as_const(entries)) {
+        const QJsonObject o = QJsonDocument::fromJson(e.Event).object();
+        const QString kind = o.value(u"event").toString();
+        const int prizeId = o.value(u"prizeId").toInt(-1);
+        if (kind == u"round") {
+            const QDateTime when =
+                QDateTime::fromString(o.value(u"time").toString(), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+            const int batch = o.value(u"batch").toInt();
+            stored.insert({prizeId, batch}, HeaderLine(o.value(u"prize").toString(), batch,
+                                                       int(o.value(u"winners").toArray().size()), when));
+        } else if (kind == u"undo") {
+            const QString header = stored.take({prizeId, o.value(u"batch").toInt()});
+            if (!header.isEmpty()) {
+                ++(*headers)[header];
+            }
+        } else if (kind == u"clear") {
+            // Cleared winners were drawn; their rounds were not undone.
+            stored.removeIf([prizeId](const auto& it) { return prizeId < 0 || it.key().first == prizeId; });
+        }
+    }
+    return true;
+}
+
+QStringList TDrawHistory::MarkUndone(const QStringList& lines, QHash<QString, int> undone)
+{
+    QStringList out = lines;
+    if (undone.isEmpty()) {
+        return out;
+    }
+    for (QString& line : out) {
+        const auto it = undone.find(line);
+        if (it != undone.end() && it.value() > 0) {
+            line += kUndoneMark;
+            --it.value();
+        }
+    }
+    return out;
+}
 
 bool TDrawHistory::Load(const QString& fileName, QStringList* lines, QString* error)
 {

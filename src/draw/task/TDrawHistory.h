@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +25,16 @@ public:
 
     // The block's header line, by which a round is found again.
     static QString HeaderLine(const QString& prize, int batchNo, int count, const QDateTime& when);
+
+    // The header lines of the rounds that were undone, from the draw log, with
+    // how often each was undone. History.txt keeps an undone round's block
+    // as it was written; the views mark it.
+    static bool UndoneHeaders(QSqlDatabase db, QHash<QString, int>* headers, QString* error);
+    // The lines as the history view shows them: the header of an undone
+    // round ends in "  (已撤销)". A header that came back later (the same
+    // round drawn again within the second) is marked at its first blocks.
+    static QStringList MarkUndone(const QStringList& lines, QHash<QString, int> undone);
+    static inline const QString kUndoneMark = QStringLiteral("  (已撤销)");
 
     // Reads the file into lines; a missing file gives no lines.
     static bool Load(const QString& fileName, QStringList* lines, QString* error);

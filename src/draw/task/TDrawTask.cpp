@@ -233,9 +233,9 @@ void TDrawTask::UpdateMainButtonCaption()
 
 TDrawState TDrawTask::StateAfterPrize() const
 {
-    const int last = int(prizes().size()) - 1;
-    const bool more = settings().LotteryOrder == 0 ? m_prizeIndex > 0 : m_prizeIndex < last;
-    if (more) {
+    // Only a prize with places left counts as following: stepping through
+    // finished prizes one press at a time tells the audience nothing.
+    if (NextOpenPrizeIndex() >= 0) {
         const int kind = settings().WinnerListKind;
         return kind == 1 || kind == 2 ? dsPrizeWinners : dsNextPrize;
     }
@@ -248,10 +248,28 @@ int TDrawTask::NextPrizeIndex() const
     return settings().LotteryOrder == 0 ? qMax(m_prizeIndex - 1, 0) : qMin(m_prizeIndex + 1, last);
 }
 
+int TDrawTask::nextPrizeToDraw() const
+{
+    const int open = NextOpenPrizeIndex();
+    return open >= 0 ? open : NextPrizeIndex();
+}
+
 int TDrawTask::PrevPrizeIndex() const
 {
     const int last = qMax(int(prizes().size()) - 1, 0);
     return settings().LotteryOrder == 0 ? qMin(m_prizeIndex + 1, last) : qMax(m_prizeIndex - 1, 0);
+}
+
+int TDrawTask::NextOpenPrizeIndex() const
+{
+    const int count = int(prizes().size());
+    const int step = settings().LotteryOrder == 0 ? -1 : 1;
+    for (int i = m_prizeIndex + step; i >= 0 && i < count; i += step) {
+        if (prizes().at(i).Accumul < prizes().at(i).Total) {
+            return i;
+        }
+    }
+    return -1;
 }
 
 int TDrawTask::FirstOpenPrize() const
@@ -401,7 +419,15 @@ void TDrawTask::MainButtonClick()
         if (m_prizeIndex >= 0 && m_prizeIndex < prizes().size()) {
             QString error;
             stored = !m_items.isEmpty();
+            m_redrawRound = false;
             if (!RecordWinners(&error)) {
+                if (m_redrawRound) {
+                    // The round cannot be stored as it was drawn: it is
+                    // called off and rolled again.
+                    callOffRound();
+                    m_view.showMessage(error);
+                    return;
+                }
                 // Nothing was stored: the round stays stopped on screen with
                 // its winners, and the next press stores them again.
                 roundFailed(error);
@@ -451,7 +477,7 @@ void TDrawTask::MainButtonClick()
         setState(dsReady);
         setListItems({});
         m_view.UpdateOverlay(true);
-        SelectPrize(NextPrizeIndex(), false);
+        SelectPrize(nextPrizeToDraw(), false);
         break;
     case dsPrizeWinners:
     case dsAllWinners:
@@ -471,7 +497,7 @@ void TDrawTask::MainButtonClick()
             m_view.setTitleCaption(TitleText());
         }
     } else if (m_state == dsNextPrize) {
-        OpenCandidates(NextPrizeIndex());
+        OpenCandidates(nextPrizeToDraw());
     }
     UpdateMainButtonCaption();
     UpdateOperatTips();
@@ -488,6 +514,7 @@ bool TDrawTask::roundFailed(const QString& message)
 bool TDrawTask::OpenCandidates(int prizeIndex)
 {
     m_pool.close();
+    m_windowStart = -1;
     if (prizeIndex < 0 || prizeIndex >= prizes().size()) {
         return false;
     }
@@ -594,6 +621,9 @@ void TDrawTask::RollTick()
         return;
     }
     cp.RoundCount = int(qMin(qsizetype(cp.RoundCount), m_pool.count()));
+    // Where this window starts in the pool's order (nextWindow wraps a
+    // position past the end to the start).
+    const qsizetype windowStart = m_pool.position() < m_pool.count() ? m_pool.position() : 0;
     QList<TDrawCandidate> window;
     TDbError error;
     if (!m_pool.nextWindow(cp.RoundCount, &window, &error)) {
@@ -615,12 +645,21 @@ void TDrawTask::RollTick()
         m_view.setListFontSize(kEmptyPoolFontSize);
         setListItems({{kNoCandidatesText, QString()}});
         setState(StateAfterPrize());
-        OpenCandidates(NextPrizeIndex());
+        if (m_state == dsNextPrize) {
+            OpenCandidates(nextPrizeToDraw());
+        }
         UpdateMainButtonCaption();
         UpdateOperatTips();
         m_view.setListPictureMode(false);
     } else {
-        RandomShuffle(items, *m_env.random);
+        // A verifiable round shows its window in the committed order, so
+        // that the stop can record which window was on screen and anyone can
+        // find the winners again from the seed.
+        if (verifiableRounds()) {
+            m_windowStart = windowStart;
+        } else {
+            RandomShuffle(items, *m_env.random);
+        }
         setListItems(std::move(items));
     }
     m_view.UpdateOverlay(true);
@@ -724,32 +763,42 @@ bool TDrawTask::RecordWinners(QString* error)
                           {QStringLiteral("poolLeft"), qint64(m_pool.count())},
                           {QStringLiteral("random"), m_env.random->kind()}};
     if (verifiableRounds()) {
-        // The winners are the first items of the round's order; the screen
-        // shows them before they are stored.
+        // The winners are the window of the round's order that was on screen
+        // at the stop; the log records where that window starts.
         if (m_pool.prizeIndex() != m_prizeIndex || m_poolBatch != batch.BatchNo) {
+            m_redrawRound = true;
             OpenCandidates(m_prizeIndex);
             if (error) {
                 *error = QStringLiteral("抽奖名单或批次已改变，这一轮没有保存，请重新抽取。");
             }
             return false;
         }
-        QList<TDrawCandidate> first;
-        if (!m_pool.peek(0, numbers.size(), &first, &dbError)) {
+        QList<TDrawCandidate> window;
+        if (m_windowStart < 0 || !m_pool.peek(m_windowStart, numbers.size(), &window, &dbError)) {
+            m_redrawRound = m_windowStart < 0;
             if (error) {
-                *error = dbError.message;
+                *error = dbError.message.isEmpty() ? QStringLiteral("这一轮没有滚动过，没有保存，请重新抽取。")
+                                                   : dbError.message;
             }
             return false;
         }
-        QList<TDrawListItem> items;
-        numbers.clear();
-        for (const TDrawCandidate& c : std::as_const(first)) {
-            items.append({c.Number, c.ImageFile});
-            numbers << c.Number;
+        QStringList expected;
+        for (const TDrawCandidate& c : std::as_const(window)) {
+            expected << c.Number;
         }
-        setListItems(std::move(items));
-        m_view.UpdateOverlay(true);
+        // A candidate deleted while rolling would leave a round that nobody
+        // could redo from the seed.
+        if (expected != numbers) {
+            m_redrawRound = true;
+            OpenCandidates(m_prizeIndex);
+            if (error) {
+                *error = QStringLiteral("抽奖名单在滚动中被修改，这一轮没有保存，请重新抽取。");
+            }
+            return false;
+        }
         logFields.insert(QStringLiteral("random"), QStringLiteral("chacha20"));
         logFields.insert(QStringLiteral("commitment"), m_commitment);
+        logFields.insert(QStringLiteral("window"), qint64(m_windowStart));
     }
     const int count = int(numbers.size());
     QString warning;
@@ -1093,6 +1142,11 @@ void TDrawTask::AddedLottery()
         return;
     }
     TAddedLotteryChoice choice;
+    TDbError dbError;
+    // Invalidated winners leave places to fill: the dialog offers them.
+    if (!TWinnerStore(*m_env.database).invalidCountsByPrize(&choice.InvalidByPrize, &dbError)) {
+        m_view.showMessage(QStringLiteral("读取作废名额失败：") + dbError.message);
+    }
     if (!m_view.runAddedLotteryDialog(&choice)) {
         return;
     }

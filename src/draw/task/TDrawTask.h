@@ -79,6 +79,9 @@ public:
     TDrawState StateAfterPrize() const;
     int NextPrizeIndex() const;
     int PrevPrizeIndex() const;
+    // The prize the draw goes on with after the current one: the next prize
+    // in draw order that still has places; -1 when none follows.
+    int NextOpenPrizeIndex() const;
     int FirstOpenPrize() const;
     bool AllPrizesDone() const;
     QString TitleText() const;
@@ -159,6 +162,8 @@ private:
     void setRolling(bool on);
     void setListItems(QList<TDrawListItem> items);
     void StopForPrizeChange();
+    // Where the next-prize press goes: the next prize with places left.
+    int nextPrizeToDraw() const;
     bool roundFailed(const QString& message);
     void callOffRound();
     // A change of winner rows with the drawn counts that go with it.
@@ -206,5 +211,9 @@ private:
     QByteArray m_seed;
     QString m_commitment;
     int m_poolBatch = 0;
+    // Where the window on screen starts in that order; -1 before a tick.
+    qsizetype m_windowStart = -1;
+    // Set by RecordWinners when the round must be drawn again, not retried.
+    bool m_redrawRound = false;
     int m_verifiedRounds = 0;
 };

@@ -176,9 +176,15 @@ TVerifiableDraw::TCheck TVerifiableDraw::VerifyRounds(QSqlDatabase db, const QBy
         if (winners.size() > order.size()) {
             return fail(e.Seq, QStringLiteral("中奖人数多于抽奖名单"));
         }
+        // The window on screen at the stop; rounds logged before windows
+        // were recorded took the first items.
+        const qint64 window = o.value(u"window").toInteger(0);
+        if (window < 0 || (window > 0 && window >= order.size())) {
+            return fail(e.Seq, QStringLiteral("这一轮记录的滚动位置 %1 不在抽奖名单之内").arg(window));
+        }
         for (qsizetype i = 0; i < winners.size(); ++i) {
             const QString logged = winners.at(i).toArray().at(1).toString();
-            const QString derived = pool.at(order.at(i));
+            const QString derived = pool.at(order.at((window + i) % order.size()));
             if (logged != derived) {
                 return fail(e.Seq, QStringLiteral("第 %1 位中奖者应为 %2，日志中是 %3").arg(i + 1).arg(derived, logged));
             }

@@ -12,8 +12,9 @@
 // A draw anyone can redo: before the first round the program commits to a
 // secret seed (shows and logs only its SHA-256); every round's order is the
 // Fisher-Yates shuffle of the pool (numbers in ID order) driven by ChaCha20
-// under a key made from the seed, the prize, the batch and the pool's hash,
-// and the winners are the first items of that order. When the seed is
+// under a key made from the seed, the prize, the batch and the pool's hash.
+// The rolling windows walk that order; the winners are the window on screen
+// at the stop, and the log records where it starts. When the seed is
 // revealed, VerifyRounds redoes every round from the log and the stored
 // pools.
 class TVerifiableDraw

@@ -8,6 +8,8 @@
 #include "render/ui/TATrackBar.h"
 #include "render/ui/TBImage.h"
 
+#include <QFont>
+#include <QLabel>
 #include <QMouseEvent>
 
 namespace {
@@ -106,6 +108,20 @@ TMainBottomBar::TMainBottomBar(QWidget* parent)
     m_windowButton->setStretch(false);
     setHint(m_windowButton, QStringLiteral("窗口/全屏切换"));
 
+    m_soundNotice = new QLabel(this);
+    m_soundNotice->setObjectName(QStringLiteral("lbSoundNotice"));
+    m_soundNotice->setWordWrap(true);
+    m_soundNotice->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QFont noticeFont(QStringLiteral("宋体"));
+    noticeFont.setPixelSize(12);
+    m_soundNotice->setFont(noticeFont);
+    // Readable on every skin's bar picture.
+    m_soundNotice->setStyleSheet(QStringLiteral(
+        "QLabel { color: #ffe070; background: rgba(0, 0, 0, 150); border-radius: 3px; padding: 0 6px; }"));
+    // It only informs; clicks belong to the bar.
+    m_soundNotice->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_soundNotice->hide();
+
     LayoutControls();
 }
 
@@ -176,6 +192,20 @@ void TMainBottomBar::setDrawButtonsVisible(bool visible)
     for (TAButton* button : {m_prevButton, m_choiceButton, m_nextButton, m_undoButton, m_printButton}) {
         button->setVisible(visible);
     }
+    LayoutControls();
+}
+
+void TMainBottomBar::setSoundNotice(const QString& text)
+{
+    m_soundNotice->setText(text);
+    m_soundNotice->setToolTip(text);
+    m_soundNotice->setVisible(!text.isEmpty());
+    LayoutControls();
+}
+
+QString TMainBottomBar::soundNotice() const
+{
+    return m_soundNotice->isHidden() ? QString() : m_soundNotice->text();
 }
 
 bool TMainBottomBar::drawButtonsVisible() const
@@ -205,6 +235,12 @@ void TMainBottomBar::LayoutControls()
     m_playerButton->setGeometry(b - 170, 0, 40, 50);
     m_spectrum->setGeometry(b - 120, 6, 72, kHeight - 17);
     m_windowButton->setGeometry(b - 40, 6, 72, kHeight - 17);
+    // Between the draw buttons (or the menu button while they are hidden)
+    // and the volume bar, in as many lines as the width needs.
+    const int left = drawButtonsVisible() ? 412 : 5 + kMenuButtonWidth + 10;
+    const int width = qMin(b - 290 - left, kNoticeMaxWidth);
+    m_soundNotice->setGeometry(left, 2, qMax(width, 0), h - 4);
+    m_soundNotice->raise();
 }
 
 void TMainBottomBar::resizeEvent(QResizeEvent* event)

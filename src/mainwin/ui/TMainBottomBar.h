@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class IAudioPlayer;
+class QLabel;
 class TAButton;
 class TAFFTGraphic;
 class TAImage;
@@ -52,6 +53,13 @@ public:
     void setDrawButtonsVisible(bool visible);
     bool drawButtonsVisible() const;
 
+    // A notice about the sound (a missing sound device) in the free stretch
+    // of the bar, where it blocks nothing; an empty text hides it.
+    void setSoundNotice(const QString& text);
+    QString soundNotice() const;
+    QLabel* soundNoticeLabel() const { return m_soundNotice; }
+    static constexpr int kNoticeMaxWidth = 460;
+
     // The mute picture for the player's state.
     void setMuted(bool muted);
     bool muted() const { return m_muted; }
@@ -80,5 +88,6 @@ private:
     TATrackBar* m_volumeBar = nullptr;
     TAFFTGraphic* m_spectrum = nullptr;
     TAButton* m_windowButton = nullptr;
+    QLabel* m_soundNotice = nullptr;
     bool m_muted = false;
 };

@@ -3,8 +3,10 @@
 
 #include "audio/IAudioPlayer.h"
 #include "core/TfrmPublic.h"
+#include "core/db/TWinnerStore.h"
 #include "core/settings/TSystemSettings.h"
 #include "core/ui/TSharedDialogs.h"
+#include "draw/dialogs/TaskDialogSupport.h"
 #include "draw/task/TSystemClock.h"
 #include "mainwin/hotkeys/TShortCutList.h"
 #include "mainwin/ui/IMainScene.h"
@@ -133,6 +135,12 @@ TfrmMain::TfrmMain(TfrmPublic& data, IAudioPlayer* player, TSceneFactory sceneFa
         m_bar->spectrum()->setPlayer(m_player);
         connect(m_player, &IAudioPlayer::OnVolumeChange, this, &TfrmMain::syncVolumeBar);
         syncVolumeBar();
+        // A missing sound device is told in the bar, never in a box that
+        // would take the first keys of the show; the notice goes when a
+        // later sound finds the device.
+        m_bar->setSoundNotice(m_player->InitMessage());
+        connect(m_player, &IAudioPlayer::OnInitMessage, m_bar, &TMainBottomBar::setSoundNotice);
+        connect(m_player, &IAudioPlayer::OnOutputRestored, m_bar, [this]() { m_bar->setSoundNotice(QString()); });
     }
 
     m_messageFilter = new TAppMessageFilter(*this);
@@ -921,13 +929,17 @@ void TfrmMain::ChoosePrize()
     m_popupMenu1->popup(at);
 }
 
-QString TfrmMain::PrizeChooserCaption(const QString& title, int total, int accumul)
+QString TfrmMain::PrizeChooserCaption(const QString& title, int total, int accumul, int invalid)
 {
     QString caption = QStringLiteral("%1 [共%2名]").arg(title).arg(total);
+    TPrize prize;
+    prize.Total = total;
+    prize.Accumul = accumul;
     if (accumul < total) {
-        caption += QStringLiteral(" (剩余%1名)").arg(total - accumul);
+        caption += invalid > 0 ? QStringLiteral(" (剩余%1名，%2)").arg(total - accumul).arg(prize.DrawnCountText(invalid))
+                               : QStringLiteral(" (剩余%1名)").arg(total - accumul);
     } else {
-        caption += QStringLiteral(" (已完成)");
+        caption += QStringLiteral(" (%1)").arg(TaskDialogSupport::FinishedPrizeState(prize, invalid));
     }
     return caption;
 }
@@ -937,15 +949,28 @@ void TfrmMain::PopupMenu1Popup()
     m_popupMenu1->clear();
     const int current = m_scene ? m_scene->PrizeIndex() : -1;
     const TPrizes& prizes = m_data.prizes();
+    // Invalidated winners count as open places here as everywhere.
+    QHash<int, int> invalid;
+    QString invalidError;
+    if (m_data.database() && m_data.databaseOpen()) {
+        TDbError error;
+        if (!TWinnerStore(*m_data.database()).invalidCountsByPrize(&invalid, &error)) {
+            invalidError = error.message;
+        }
+    }
     for (int i = 0; i < prizes.size(); ++i) {
         const TPrize& prize = prizes.at(i);
         // "&" in a title is text, not a menu accelerator.
-        QString caption = PrizeChooserCaption(prize.Prize, prize.Total, prize.Accumul);
+        QString caption = PrizeChooserCaption(prize.Prize, prize.Total, prize.Accumul, invalid.value(i));
         caption.replace(u'&', QStringLiteral("&&"));
         QAction* action = m_popupMenu1->addAction(caption);
         action->setData(i);
         action->setCheckable(true);
         action->setChecked(i == current);
+    }
+    if (!invalidError.isEmpty()) {
+        m_popupMenu1->addSeparator();
+        m_popupMenu1->addAction(QStringLiteral("（作废名额读取失败：%1）").arg(invalidError))->setEnabled(false);
     }
 }
 

@@ -154,7 +154,8 @@ public:
     void ChoosePrize();
     void PopupMenu1Popup();
     // "%s [共%d名]" followed by " (剩余%d名)" or " (已完成)".
-    static QString PrizeChooserCaption(const QString& title, int total, int accumul);
+    // invalid: the prize's invalidated winners, which leave places open.
+    static QString PrizeChooserCaption(const QString& title, int total, int accumul, int invalid = 0);
     // The help file beside the program.
     QString HelpFile() const;
     // The help window once Help() made it, else nullptr.

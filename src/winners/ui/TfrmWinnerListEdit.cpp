@@ -425,7 +425,7 @@ void TfrmWinnerListEdit::RunQuery()
     if (m_tabs->currentIndex() == tabPictures) {
         DrawPicture();
     } else if (m_tabs->currentIndex() == tabHistory) {
-        m_history->setPlainText(m_data.HistoryLines.join(u'\n'));
+        showHistory();
     }
 }
 
@@ -473,7 +473,7 @@ void TfrmWinnerListEdit::SetTab(int tab)
         m_notWon->reload();
         QApplication::restoreOverrideCursor();
     } else if (tab == tabHistory) {
-        m_history->setPlainText(m_data.HistoryLines.join(u'\n'));
+        showHistory();
     }
 }
 
@@ -544,6 +544,24 @@ bool TfrmWinnerListEdit::exportTable(int tab, TExportTable* out, QString* error)
         return false;
     }
     return true;
+}
+
+void TfrmWinnerListEdit::showHistory()
+{
+    QHash<QString, int> undone;
+    QString error;
+    QStringList lines = m_data.HistoryLines;
+    if (!m_data.database() || !m_data.databaseOpen()) {
+        error = QStringLiteral("数据库未打开");
+    }
+    if (error.isEmpty() && TDrawHistory::UndoneHeaders(m_data.database()->connection(), &undone, &error)) {
+        lines = TDrawHistory::MarkUndone(lines, undone);
+    } else {
+        // The rounds are still worth showing; the operator learns that the
+        // marks are missing.
+        lines.prepend(QStringLiteral("（无法读取抽奖日志，已撤销的轮次未标出：%1）").arg(error));
+    }
+    m_history->setPlainText(lines.join(u'\n'));
 }
 
 bool TfrmWinnerListEdit::savePicture(const QString& fileName, QString* error) const

@@ -111,6 +111,8 @@ private:
     void setInvalid(bool invalid);
     QModelIndex currentWinner() const;
     void message(const QString& text);
+    // History.txt as the history tab shows it, undone rounds marked.
+    void showHistory();
     bool confirm(const QString& text);
     void directPrint(bool picture);
     bool paintPicture(QPrinter* printer, QString* error) const;
