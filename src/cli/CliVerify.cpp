@@ -139,7 +139,10 @@ int runVerify(const QStringList& args, QTextStream& out, QTextStream& err)
         err << "corvala-cli verify: FAILED: " << check.Problem << '\n';
     }
     // The files beside the database hold the same draw in other words.
-    const TAppPaths paths = CliProgramPaths(positional);
+    TAppPaths paths;
+    if (!CliProgramPaths(positional, QStringLiteral("verify"), &paths, err)) {
+        return 1;
+    }
     for (const TFolderCheck& c : folderChecks(paths, db)) {
         if (c.problems.isEmpty()) {
             out << c.name << ": OK\n";
