@@ -532,9 +532,12 @@ TEST_F(MigrateTest, AWholeFolderPackedWithGbkNamesMigratesAndThenDraws)
         config.WriteString(TSettingKey::kGeneralSection.toString(), QStringLiteral("MainTitle"),
                            QStringLiteral("年会"));
         ASSERT_TRUE(config.UpdateFile());
+        // The old file's prize agrees with its winners (two rows of 一等奖 at
+        // position 0, one of them a supplementary draw), with a place left.
         TPrizes prizes(1);
-        prizes[0].Prize = QStringLiteral("二等奖");
-        prizes[0].Total = 1;
+        prizes[0].Prize = QStringLiteral("一等奖");
+        prizes[0].Total = 3;
+        prizes[0].Accumul = 2;
         prizes[0].EachDraw = 1;
         prizes[0].Group_ID = 3;
         TIniFileEx prizeFile(m_old + QStringLiteral("/prizes.cfg"));
@@ -594,7 +597,7 @@ TEST_F(MigrateTest, AWholeFolderPackedWithGbkNamesMigratesAndThenDraws)
     ASSERT_TRUE(TDrawHistory::Load(paths.HistoryFile, &history, &error));
     EXPECT_GT(history.size(), 4);
     EXPECT_TRUE(history.join(u'\n').contains(QStringLiteral("一等奖"))) << "the old rounds stay";
-    EXPECT_TRUE(history.join(u'\n').contains(QStringLiteral("二等奖")));
+    EXPECT_TRUE(history.constLast().contains(QStringLiteral("李四"))) << "the new round follows them";
 
     // The old winners enter the draw log with the migration, so the folder
     // checks out after its first new round.
