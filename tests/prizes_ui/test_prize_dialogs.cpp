@@ -537,13 +537,20 @@ TEST_F(PrizeDialogs, WorkbookImportGoesThroughTheSetupDialogAndStopsAtAStranger)
     QString error;
     ASSERT_TRUE(XlsxExport::writeFile(table, path, &error)) << s(error);
 
+    // The workbook is read off the window's thread first (with its own event
+    // loop), so wait until the setup dialog itself is up.
     int rows = -1;
-    QTimer::singleShot(0, advanced, [this, &rows]() {
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, advanced, [this, &rows, &poll]() {
         TfrmXLSImportSetup* setup = advanced->importSetup();
-        ASSERT_TRUE(setup->isVisible());
-        rows = int(setup->sheet().rowCount());
-        setup->accept();
+        if (setup->isVisible()) {
+            poll.stop();
+            rows = int(setup->sheet().rowCount());
+            setup->accept();
+        }
     });
+    poll.start();
     advanced->presetNumber()->setEditText(path);
     advanced->AddPreset();
     EXPECT_EQ(rows, 4);
