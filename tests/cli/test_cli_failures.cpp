@@ -5,6 +5,7 @@
 #include "CliRun.h"
 #include "TCliRegistry.h"
 #include "TestConfig.h"
+#include "TestFiles.h"
 
 #include "core/TAppPaths.h"
 #include "core/db/DbSupport.h"
@@ -50,27 +51,6 @@ TCli cli(const QStringList& args)
     out.flush();
     err.flush();
     return run;
-}
-
-QByteArray readAll(const QString& fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& fileName, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(fileName).absolutePath());
-    QFile file(fileName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << fileName.toStdString();
-    file.write(data);
-}
-
-QByteArray rawPack(const QByteArray& directory, const QByteArray& content)
-{
-    uchar length[4];
-    qToLittleEndian<quint32>(quint32(directory.size()), length);
-    return QByteArray(reinterpret_cast<const char*>(length), 4) + directory + content;
 }
 
 // Runs statements on a program folder's database from outside the program.
