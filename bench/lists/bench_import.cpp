@@ -58,6 +58,28 @@ QString personName(int i)
     return surnames().at(i % surnames().size()) + QStringLiteral("员工%1").arg(i);
 }
 
+// The staff workbook: four columns, a number, two shared strings and a date.
+void writeStaffWorkbook(const QString& fileName, int rows, int firstNumber)
+{
+    const QByteArray path = QFile::encodeName(fileName);
+    lxw_workbook* wb = workbook_new(path.constData());
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "名单");
+    lxw_format* date = workbook_add_format(wb);
+    format_set_num_format(date, "yyyy-mm-dd");
+    worksheet_write_string(ws, 0, 0, "工号", nullptr);
+    worksheet_write_string(ws, 0, 1, "姓名", nullptr);
+    worksheet_write_string(ws, 0, 2, "部门", nullptr);
+    worksheet_write_string(ws, 0, 3, "入职日期", nullptr);
+    for (int i = 0; i < rows; ++i) {
+        worksheet_write_number(ws, lxw_row_t(i + 1), 0, firstNumber + i, nullptr);
+        worksheet_write_string(ws, lxw_row_t(i + 1), 1, personName(i).toUtf8().constData(), nullptr);
+        worksheet_write_string(ws, lxw_row_t(i + 1), 2,
+                               departments().at(i % departments().size()).toUtf8().constData(), nullptr);
+        worksheet_write_number(ws, lxw_row_t(i + 1), 3, 36526 + i % 9000, date);
+    }
+    workbook_close(wb);
+}
+
 struct TFiles
 {
     QTemporaryDir dir;
@@ -70,24 +92,7 @@ struct TFiles
         xlsx = dir.filePath(QStringLiteral("staff.xlsx"));
         xls = dir.filePath(QStringLiteral("staff.xls"));
         txt = dir.filePath(QStringLiteral("staff.txt"));
-        const QByteArray path = QFile::encodeName(xlsx);
-        // Four columns: a number, two shared strings and a date.
-        lxw_workbook* wb = workbook_new(path.constData());
-        lxw_worksheet* ws = workbook_add_worksheet(wb, "名单");
-        lxw_format* date = workbook_add_format(wb);
-        format_set_num_format(date, "yyyy-mm-dd");
-        worksheet_write_string(ws, 0, 0, "工号", nullptr);
-        worksheet_write_string(ws, 0, 1, "姓名", nullptr);
-        worksheet_write_string(ws, 0, 2, "部门", nullptr);
-        worksheet_write_string(ws, 0, 3, "入职日期", nullptr);
-        for (int i = 0; i < kRows; ++i) {
-            worksheet_write_number(ws, lxw_row_t(i + 1), 0, 100000 + i, nullptr);
-            worksheet_write_string(ws, lxw_row_t(i + 1), 1, personName(i).toUtf8().constData(), nullptr);
-            worksheet_write_string(ws, lxw_row_t(i + 1), 2,
-                                   departments().at(i % departments().size()).toUtf8().constData(), nullptr);
-            worksheet_write_number(ws, lxw_row_t(i + 1), 3, 36526 + i % 9000, date);
-        }
-        workbook_close(wb);
+        writeStaffWorkbook(xlsx, kRows, 100000);
 
         TExportTable table;
         table.titles = {QStringLiteral("工号"), QStringLiteral("姓名"), QStringLiteral("部门")};
@@ -362,25 +367,7 @@ void BM_WholeImport1000000Xlsx(benchmark::State& state)
     static QTemporaryDir dir;
     static const QString path = [] {
         const QString p = dir.filePath(QStringLiteral("million.xlsx"));
-        lxw_workbook_options options{};
-        options.constant_memory = LXW_FALSE;
-        const QByteArray name = QFile::encodeName(p);
-        lxw_workbook* wb = workbook_new_opt(name.constData(), &options);
-        lxw_worksheet* ws = workbook_add_worksheet(wb, "名单");
-        lxw_format* date = workbook_add_format(wb);
-        format_set_num_format(date, "yyyy-mm-dd");
-        worksheet_write_string(ws, 0, 0, "工号", nullptr);
-        worksheet_write_string(ws, 0, 1, "姓名", nullptr);
-        worksheet_write_string(ws, 0, 2, "部门", nullptr);
-        worksheet_write_string(ws, 0, 3, "入职日期", nullptr);
-        for (int i = 0; i < kMillion; ++i) {
-            worksheet_write_number(ws, lxw_row_t(i + 1), 0, 1000000 + i, nullptr);
-            worksheet_write_string(ws, lxw_row_t(i + 1), 1, personName(i).toUtf8().constData(), nullptr);
-            worksheet_write_string(ws, lxw_row_t(i + 1), 2,
-                                   departments().at(i % departments().size()).toUtf8().constData(), nullptr);
-            worksheet_write_number(ws, lxw_row_t(i + 1), 3, 36526 + i % 9000, date);
-        }
-        workbook_close(wb);
+        writeStaffWorkbook(p, kMillion, 1000000);
         return p;
     }();
     long extraKb = 0;

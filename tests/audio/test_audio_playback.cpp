@@ -297,6 +297,20 @@ TEST_F(Playback, FilesThatAreNotAudioLeaveThePlayerStoppedWithoutStream)
     EXPECT_TRUE(waitForLength());
 }
 
+// The stream plays at its own pace: a sink that swallowed it faster would
+// spin a core and skip the music.
+void expectPlaysAtTheStreamsPace(TBassPlay& player)
+{
+    ASSERT_TRUE(waitFor([&] { return player.Position() > 0; }, 3000));
+    const qint64 start = player.Position();
+    QElapsedTimer clock;
+    clock.start();
+    runFor(600);
+    const qint64 played = player.Position() - start;
+    EXPECT_LE(played, clock.elapsed() + 400) << "played " << played << " ms in " << clock.elapsed() << " ms";
+    EXPECT_GT(played, 100);
+}
+
 TEST(PlaybackWithoutDevice, InitialisationReportsOnceAndThePlayerStillWorks)
 {
     TBassPlay player;
@@ -368,14 +382,7 @@ TEST(PlaybackWithoutDevice, ADeviceThatAppearsLaterIsUsedAtTheNextSound)
     EXPECT_EQ(messages.size(), 1) << "the notice is never given twice";
 
     // The new chain plays at the stream's pace and carries the settings.
-    ASSERT_TRUE(waitFor([&] { return player.Position() > 0; }, 3000));
-    const qint64 start = player.Position();
-    QElapsedTimer clock;
-    clock.start();
-    runFor(600);
-    const qint64 played = player.Position() - start;
-    EXPECT_LE(played, clock.elapsed() + 400) << "played " << played << " ms in " << clock.elapsed() << " ms";
-    EXPECT_GT(played, 100);
+    expectPlaysAtTheStreamsPace(player);
     EXPECT_DOUBLE_EQ(player.Volume(), 0.5);
     EXPECT_TRUE(waitFor([&] { return player.LeftLevel() > 0; }, 2000)) << "the level of the new chain reports";
     player.Stop();
@@ -391,14 +398,7 @@ TEST(PlaybackOnTheChosenSink, KeepsTime)
     QTemporaryDir dir;
     const QString file = writeFile(dir.path(), QStringLiteral("long.wav"), tones({{440.0, 8.0}}, 1000));
     ASSERT_TRUE(player.Play(file, false));
-    ASSERT_TRUE(waitFor([&] { return player.Position() > 0; }, 3000));
-    const qint64 start = player.Position();
-    QElapsedTimer clock;
-    clock.start();
-    runFor(600);
-    const qint64 played = player.Position() - start;
-    EXPECT_LE(played, clock.elapsed() + 400) << "played " << played << " ms in " << clock.elapsed() << " ms";
-    EXPECT_GT(played, 100);
+    expectPlaysAtTheStreamsPace(player);
     player.Stop();
 }
 
