@@ -21,6 +21,13 @@ constexpr int kMaxFontIds = 4096;
 // stored layouts were designed.
 constexpr qreal kPaddingEm = 1.0 / 6.0;
 constexpr qreal kUnlimited = 1.0e6;
+// Vertical text stands in cells of a fixed share of the em, whatever the
+// font's line metrics say: Noto CJK's tall Latin ascent would otherwise
+// space the same ideographs a quarter further apart than WenQuanYi does.
+constexpr qreal kVerticalCellEm = 1.1726;
+// An ideograph's ink is centred this far above its baseline (measured alike
+// in WenQuanYi, Noto CJK and HanaMin), so each cell centres its character.
+constexpr qreal kIdeographCentreEm = 0.35;
 
 // A paint device that only carries a resolution, so layouts come out the same
 // whichever surface they are drawn on later.
@@ -220,10 +227,11 @@ void TTextRenderCache::layoutHorizontal(const TLayoutRequest& request, const QFo
 void TTextRenderCache::layoutVertical(const TLayoutRequest& request, const QFont& font, TLaidOutText& out)
 {
     const QPaintDevice* device = dpiDevice(request.dpi);
-    const QFontMetricsF metrics(font, device);
     const qreal pad = emPixels(request.font, request.dpi) * kPaddingEm;
-    const qreal columnWidth = metrics.lineSpacing();
-    const qreal step = metrics.height();
+    const qreal em = emPixels(request.font, request.dpi);
+    const qreal columnWidth = em * kVerticalCellEm;
+    const qreal step = em * kVerticalCellEm;
+    const qreal baseline = step / 2 + em * kIdeographCentreEm;
     const bool wrap = request.height > 0 && !(request.formatFlags & ffNoWrap);
     const qreal room = wrap ? qMax<qreal>(request.height - 2 * pad, step) : kUnlimited;
 
@@ -231,6 +239,7 @@ void TTextRenderCache::layoutVertical(const TLayoutRequest& request, const QFont
     {
         QList<QGlyphRun> runs;
         qreal width = 0;
+        qreal ascent = 0;
     };
     QList<QList<TCell>> columns(1);
     const QString text = withLineSeparators(request.text);
@@ -254,7 +263,7 @@ void TTextRenderCache::layoutVertical(const TLayoutRequest& request, const QFont
         QTextLine line = cellLayout.createLine();
         line.setLineWidth(kUnlimited);
         cellLayout.endLayout();
-        columns.last().append(TCell{line.glyphRuns(), line.naturalTextWidth()});
+        columns.last().append(TCell{line.glyphRuns(), line.naturalTextWidth(), line.ascent()});
     }
 
     qreal longest = 0;
@@ -284,7 +293,7 @@ void TTextRenderCache::layoutVertical(const TLayoutRequest& request, const QFont
         }
         boxTop = qMin(boxTop, y - pad);
         for (const TCell& cell : columns[c]) {
-            const QPointF shift(columnX + (columnWidth - cell.width) / 2, y);
+            const QPointF shift(columnX + (columnWidth - cell.width) / 2, y + baseline - cell.ascent);
             for (QGlyphRun run : cell.runs) {
                 QList<QPointF> positions = run.positions();
                 for (QPointF& p : positions) {

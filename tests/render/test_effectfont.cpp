@@ -376,6 +376,34 @@ TEST_F(EffectFont, VerticalTextStacksCharactersInColumns)
     EXPECT_GT(measured.height(), 3 * measured.width());
 }
 
+// Vertical cells come from the em, not from the font's line metrics: Noto
+// CJK's tall ascent used to space the same characters a quarter further
+// apart than WenQuanYi and set them lower in their cells.
+TEST_F(EffectFont, VerticalTextSitsAlikeWithEitherFontSet)
+{
+    QList<QRect> inks;
+    QList<QSize> sizes;
+    QString reason;
+    for (const TestFonts::TKnownFont& known : {TestFonts::kWenQuanYi, TestFonts::kNotoSans}) {
+        const QString family = TestFonts::load(known, &reason);
+        if (family.isEmpty()) {
+            GTEST_SKIP() << reason.toStdString();
+        }
+        const TFont font = makeFont(30, family, kWhite);
+        renderer.setFormatFlags(ffDirectionVertical);
+        renderer.setAlignment(taLeftJustify);
+        const QString text = QStringLiteral("抽奖国一");
+        inks << inkBox(draw(renderer, text, font, QRectF(0, 0, 200, 400), {200, 400}));
+        sizes << renderer.MeasureText(nullptr, text, font, 0, 0);
+    }
+    SCOPED_TRACE(testing::Message() << "WenQuanYi " << inks[0].top() << "+" << inks[0].height() << ", Noto "
+                                    << inks[1].top() << "+" << inks[1].height());
+    EXPECT_NEAR(inks[0].top(), inks[1].top(), 2);
+    EXPECT_NEAR(inks[0].bottom(), inks[1].bottom(), 3);
+    EXPECT_NEAR(sizes[0].height(), sizes[1].height(), 2);
+    EXPECT_NEAR(sizes[0].width(), sizes[1].width(), 2);
+}
+
 TEST_F(EffectFont, MeasureAddsShadowAndOutlineAllowances)
 {
     const TFont font = makeFont(40, QStringLiteral("黑体"), kWhite);
