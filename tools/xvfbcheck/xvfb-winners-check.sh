@@ -52,7 +52,7 @@ if [[ "${1:-}" == "--inner" ]]; then
     tab 0
     sleep 0.5
     # 打印 on the list tab: the wizard, its second step and the preview.
-    xdotool mousemove --window "$win" $((WIDTH - 55)) ${PRINTY:-153} click 1
+    xdotool mousemove --window "$win" $((WIDTH - 55)) ${PRINTY:-168} click 1
     waitFor "打印向导" 10 || fail "no print wizard"
     sleep 1
     shot 06-print-wizard
@@ -73,7 +73,28 @@ if [[ "${1:-}" == "--inner" ]]; then
     shot 09-page-setup
     xdotool key Escape
     sleep 0.5
-    xdotool key Escape
+    # From the keyboard only: Alt+I to the printer list, End for "[PDF文件]",
+    # Alt+P prints, the save dialog takes the path, the notice names it.
+    # Without a window manager the closed dialog leaves no focus: one click
+    # on the wizard's caption line gives it back.
+    xdotool mousemove $((X + 40)) $((Y + 20)) click 1
+    sleep 0.3
+    xdotool key alt+i
+    sleep 0.3
+    xdotool key End
+    sleep 0.5
+    shot 10-pdf-chosen
+    xdotool key alt+p
+    waitFor "保存为PDF文件" 10 || fail "Alt+P opened no save dialog"
+    sleep 1
+    shot 11-pdf-save-dialog
+    xdotool key ctrl+a
+    xdotool type --delay 20 "$out/keyboard-print.pdf"
+    xdotool key Return
+    sleep 2
+    shot 12-pdf-saved-notice
+    [[ -s "$out/keyboard-print.pdf" ]] || fail "no PDF written from the keyboard path"
+    xdotool key Return
     sleep 0.5
     kill "$pid"
     wait "$pid" 2>/dev/null || true
