@@ -6,7 +6,7 @@
 // spreadsheet reader (SheetJS under Node, when CORVALA_SHEETJS_DIR names a
 // folder holding node_modules/xlsx) parsing the workbook that corvala-cli
 // imports. Only the headless library is needed.
-#include "core/TextCodec.h"
+#include "storage/TextCodec.h"
 #include "core/db/TLotteryDatabase.h"
 #include "core/export/TExportTable.h"
 #include "core/export/XlsExport.h"

@@ -2,7 +2,7 @@
 #include "CliSupport.h"
 #include "TCliRegistry.h"
 
-#include "core/TextCodec.h"
+#include "storage/TextCodec.h"
 #include "core/settings/TPasswordHash.h"
 #include "core/settings/TSettingKey.h"
 #include "storage/TFolderLock.h"

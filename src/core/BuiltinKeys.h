@@ -6,9 +6,6 @@
 // characters of each take part in the cipher.
 namespace BuiltinKeys {
 
-// The key of the enciphered settings and prize files.
-inline constexpr char IniFileKey[] = "K4P2W8Q1R05M7HZT3YBN6J";
-
 // The key of the enciphered text constants.
 inline constexpr char TextConstKey[] = "HJW73PLPL";
 

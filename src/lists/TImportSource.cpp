@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lists/TImportSource.h"
 
-#include "core/TextCodec.h"
+#include "storage/TextCodec.h"
 #include "lists/TMdbImportSource.h"
 #include "lists/TXlsImportSource.h"
 #include "lists/TXlsxImportSource.h"

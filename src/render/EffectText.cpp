@@ -3,7 +3,7 @@
 
 #include "TAEffect.h"
 #include "TFont.h"
-#include "core/TextCodec.h"
+#include "storage/TextCodec.h"
 
 #include <functional>
 #include <vector>

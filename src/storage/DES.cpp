@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DES.h"
 
-#include "core/BuiltinKeys.h"
-#include "core/TextCodec.h"
+#include "storage/TextCodec.h"
 
 #include <array>
 #include <cstdint>
@@ -307,10 +306,10 @@ quint64 HexValue(QByteArrayView digits, bool* ok)
     return fits ? value : 0;
 }
 
-QString DecipherConst(QByteArrayView hex)
+QString DecipherConst(QByteArrayView hex, QByteArrayView key)
 {
     QByteArray plain;
-    if (!DecipherHex(hex, BuiltinKeys::TextConstKey, &plain)) {
+    if (!DecipherHex(hex, key, &plain)) {
         return {};
     }
     return TextCodec::fromGbk(plain);

@@ -35,7 +35,7 @@ bool DecipherHex(QByteArrayView hex, QByteArrayView key, QByteArray* plain, QStr
 quint64 HexValue(QByteArrayView digits, bool* ok = nullptr);
 
 // Deciphers one of the program's stored text constants (hexadecimal, enciphered
-// with the text-constant key) into text. An invalid constant gives an empty text.
-QString DecipherConst(QByteArrayView hex);
+// with the owner's text-constant key) into text. An invalid constant gives an empty text.
+QString DecipherConst(QByteArrayView hex, QByteArrayView key);
 
 } // namespace DES

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PackFile.h"
 
-#include "core/TextCodec.h"
+#include "storage/TextCodec.h"
 #include "storage/FileLock.h"
 #include "storage/FileFault.h"
 #include "storage/TAtomicFile.h"

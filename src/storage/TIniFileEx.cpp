@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TIniFileEx.h"
 
-#include "core/BuiltinKeys.h"
-#include "core/TextCodec.h"
+#include "storage/TextCodec.h"
 #include "storage/DES.h"
 
 #include <QStringDecoder>
@@ -61,7 +60,7 @@ bool TIniFileEx::SetLines(const QList<QByteArray>& lines, QString* error)
     QString text;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QByteArray& line = lines.at(i);
-        if (!DES::DecipherHex(line, BuiltinKeys::IniFileKey, &bytes, error)) {
+        if (!DES::DecipherHex(line, FileKey, &bytes, error)) {
             return false;
         }
         // Whole blocks only; an empty line stays an empty line.
@@ -83,7 +82,7 @@ QList<QByteArray> TIniFileEx::GetLines() const
     const QStringList plain = PlainLines();
     lines.reserve(plain.size());
     for (const QString& line : plain) {
-        lines.append(DES::EncipherHex(TextCodec::toGbk(line), BuiltinKeys::IniFileKey));
+        lines.append(DES::EncipherHex(TextCodec::toGbk(line), FileKey));
     }
     return lines;
 }

@@ -13,6 +13,11 @@ class TIniFileEx : public TMemIniFile
 public:
     explicit TIniFileEx(const QString& fileName);
 
+    // The key every line is enciphered under. It is part of the file format:
+    // it keeps the Windows program's value so that its files still open, and
+    // only its first eight characters take part in the cipher.
+    static constexpr char FileKey[] = "K4P2W8Q1R05M7HZT3YBN6J";
+
     // Removes all sections from memory, before a full rewrite.
     void ClearSections();
 

@@ -8,7 +8,7 @@
 
 #include "audio/TSilentAudioPlayer.h"
 #include "core/TAppPaths.h"
-#include "core/TextCodec.h"
+#include "storage/TextCodec.h"
 #include "core/TfrmPublic.h"
 #include "core/db/TCandidateStore.h"
 #include "core/db/TLotteryDatabase.h"

@@ -3,7 +3,7 @@
 // random source and a recording view.
 #include "DrawTestFixture.h"
 
-#include "core/TextCodec.h"
+#include "storage/TextCodec.h"
 #include "draw/task/TDrawHistory.h"
 #include "draw/task/TDrawJournal.h"
 #include "draw/task/TSeededRandom.h"

@@ -7,7 +7,7 @@
 #include "TestConfig.h"
 
 #include "core/TfrmPublic.h"
-#include "core/TextCodec.h"
+#include "storage/TextCodec.h"
 #include "core/db/TDrawLog.h"
 #include "core/db/TWinnerTextExport.h"
 #include "draw/task/TDrawEnvironment.h"

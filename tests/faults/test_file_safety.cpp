@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/TextCodec.h"
+#include "storage/TextCodec.h"
 #include "core/db/TLotteryDatabase.h"
 #include "draw/task/TDrawHistory.h"
 #include "storage/FileFault.h"

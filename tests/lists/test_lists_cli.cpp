@@ -2,7 +2,7 @@
 #include "CliRun.h"
 #include "TestConfig.h"
 
-#include "core/TextCodec.h"
+#include "storage/TextCodec.h"
 #include "core/export/TExportTable.h"
 #include "core/export/XlsxExport.h"
 

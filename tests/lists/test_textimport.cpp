@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lists/TextImport.h"
 
-#include "core/TextCodec.h"
+#include "storage/TextCodec.h"
 
 #include <QFile>
 #include <QTemporaryDir>

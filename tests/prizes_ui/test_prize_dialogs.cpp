@@ -2,7 +2,7 @@
 #include "TestConfig.h"
 
 #include "core/TfrmPublic.h"
-#include "core/TextCodec.h"
+#include "storage/TextCodec.h"
 #include "core/db/TCandidateStore.h"
 #include "core/db/TLotteryDatabase.h"
 #include "core/export/TExportTable.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/TextCodec.h"
+#include "storage/TextCodec.h"
 #include "draw/template/ComponentStream.h"
 #include "draw/template/SceneTemplateFile.h"
 

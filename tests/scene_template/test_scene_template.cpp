@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "../draw_ui/DrawWindowFixture.h"
 
-#include "core/TextCodec.h"
+#include "storage/TextCodec.h"
 #include "draw/template/SceneTemplateFile.h"
 #include "core/migrate/TProgramMigration.h"
 #include "draw/ui/TSceneTemplate.h"

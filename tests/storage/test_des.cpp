@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/BuiltinKeys.h"
 #include "storage/DES.h"
+#include "storage/TIniFileEx.h"
 
 #include <gtest/gtest.h>
 
@@ -83,9 +84,9 @@ TEST(DES, KeysUseTheirFirstEightBytesPaddedWithZeros)
     EXPECT_NE(DES::EncipherText(plain, "abc"), DES::EncipherText(plain, "abd"));
     EXPECT_EQ(DES::EncipherText(plain, ""), DES::EncipherText(plain, QByteArray(8, '\0')));
     // Only the first eight take part.
-    EXPECT_EQ(DES::EncipherText(plain, BuiltinKeys::IniFileKey), DES::EncipherText(plain, "K4P2W8Q1"));
+    EXPECT_EQ(DES::EncipherText(plain, TIniFileEx::FileKey), DES::EncipherText(plain, "K4P2W8Q1"));
     EXPECT_EQ(DES::EncipherText(plain, "K4P2W8Q1-anything"), DES::EncipherText(plain, "K4P2W8Q1"));
-    EXPECT_NE(DES::EncipherText(plain, BuiltinKeys::IniFileKey), DES::EncipherText(plain, "K4P2W8Q2"));
+    EXPECT_NE(DES::EncipherText(plain, TIniFileEx::FileKey), DES::EncipherText(plain, "K4P2W8Q2"));
 }
 
 TEST(DES, HexReading)
@@ -129,6 +130,6 @@ TEST(DES, HexReading)
 TEST(DES, DecipherConstReadsTextConstants)
 {
     // "年会抽奖" in GBK, enciphered by OpenSSL under "HJW73PLP".
-    EXPECT_EQ(DES::DecipherConst("CD3FB7C1C4A079F1"), QStringLiteral("年会抽奖"));
-    EXPECT_TRUE(DES::DecipherConst("not hex!").isEmpty());
+    EXPECT_EQ(DES::DecipherConst("CD3FB7C1C4A079F1", BuiltinKeys::TextConstKey), QStringLiteral("年会抽奖"));
+    EXPECT_TRUE(DES::DecipherConst("not hex!", BuiltinKeys::TextConstKey).isEmpty());
 }

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/BuiltinKeys.h"
-#include "core/TextCodec.h"
+#include "storage/TextCodec.h"
 #include "storage/DES.h"
 #include "storage/TIniFileEx.h"
 
@@ -32,7 +31,7 @@ QByteArray encipheredFile(const QStringList& plainLines, const QByteArray& separ
 {
     QByteArray data;
     for (const QString& line : plainLines) {
-        data += DES::EncipherHex(TextCodec::toGbk(line), BuiltinKeys::IniFileKey) + separator;
+        data += DES::EncipherHex(TextCodec::toGbk(line), TIniFileEx::FileKey) + separator;
     }
     return data;
 }
@@ -118,7 +117,7 @@ TEST_F(IniFileTest, FileLayoutIsOneUpperCaseHexLinePerPlainLine)
         EXPECT_EQ(line.chopped(1), line.chopped(1).toUpper());
     }
     QByteArray plain;
-    ASSERT_TRUE(DES::DecipherHex(lines.at(0).chopped(1), BuiltinKeys::IniFileKey, &plain));
+    ASSERT_TRUE(DES::DecipherHex(lines.at(0).chopped(1), TIniFileEx::FileKey, &plain));
     EXPECT_EQ(plain, QByteArray("[S]"));
 }
 

@@ -5,7 +5,7 @@
 #include "storage/FileLock.h"
 #include "storage/TAtomicFile.h"
 
-#include "core/TextCodec.h"
+#include "storage/TextCodec.h"
 #include "core/db/TWinnerStore.h"
 
 #include <QDir>

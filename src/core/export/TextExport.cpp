@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TextExport.h"
 
-#include "core/TextCodec.h"
+#include "storage/TextCodec.h"
 #include "core/export/ExportCell.h"
 #include "core/export/TExportTable.h"
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/settings/TSystemSettings.h"
 
-#include "core/TextCodec.h"
+#include "storage/TextCodec.h"
+#include "core/BuiltinKeys.h"
 #include "storage/DES.h"
 
 #include <QStandardPaths>
@@ -120,7 +121,7 @@ constexpr int kSceneTextOptionCount = 3;
 
 QString TSystemSettings::DefaultMainTitle()
 {
-    return DES::DecipherConst(QByteArrayView(kDefaultMainTitleCipher));
+    return DES::DecipherConst(QByteArrayView(kDefaultMainTitleCipher), BuiltinKeys::TextConstKey);
 }
 
 QString TSystemSettings::DefaultAutoExportPath()

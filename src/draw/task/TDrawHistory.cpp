@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "draw/task/TDrawHistory.h"
 
-#include "core/TextCodec.h"
+#include "storage/TextCodec.h"
 #include "core/db/TDrawLog.h"
 #include "storage/TAtomicFile.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "draw/template/SceneTemplateFile.h"
 
-#include "core/TextCodec.h"
+#include "storage/TextCodec.h"
 #include "storage/TAtomicFile.h"
 
 #include <QFile>

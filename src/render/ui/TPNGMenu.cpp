@@ -4,6 +4,7 @@
 #include "render/ui/TAGraphicControl.h"
 #include "render/ui/TBLabel.h"
 #include "render/ui/TMenubar.h"
+#include "core/BuiltinKeys.h"
 #include "storage/DES.h"
 
 #include <QPainter>
@@ -34,7 +35,7 @@ TPNGMenu::~TPNGMenu() = default;
 
 QString TPNGMenu::SideCaptionText()
 {
-    return DES::DecipherConst(QByteArrayView(kSideCaption));
+    return DES::DecipherConst(QByteArrayView(kSideCaption), BuiltinKeys::TextConstKey);
 }
 
 void TPNGMenu::SetupSideCaption()

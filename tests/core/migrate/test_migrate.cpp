@@ -3,7 +3,7 @@
 #include "TestConfig.h"
 
 #include "core/TAppPaths.h"
-#include "core/TextCodec.h"
+#include "storage/TextCodec.h"
 #include "core/db/TCandidateStore.h"
 #include "core/db/TLotteryDatabase.h"
 #include "core/db/TWinnerStore.h"
