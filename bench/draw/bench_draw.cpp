@@ -8,7 +8,7 @@
 #include "core/db/TWinnerStore.h"
 #include "core/prizes/PrizeFile.h"
 #include "core/settings/TSystemSettings.h"
-#include "draw/task/TDrawHistory.h"
+#include "core/records/TDrawHistory.h"
 #include "draw/task/TDrawTask.h"
 #include "draw/task/TNullDrawView.h"
 #include "draw/task/TSodiumRandom.h"

@@ -8,6 +8,7 @@
 #include "lists/TNumberGenerator.h"
 #include "lists/ui/TCandidateTableModel.h"
 #include "lists/ui/TfrmListDataEdit.h"
+#include "draw/task/TDrawStartup.h"
 
 #include <QApplication>
 #include <QFile>
@@ -63,7 +64,7 @@ struct TMillion
     TMillion()
     {
         data = std::make_unique<TfrmPublic>(dir.path());
-        data->Startup();
+        TDrawStartup::Start(*data);
         TCandidateStore(*data->database()).addGroup(QStringLiteral("百万"), &bigList);
         TNumberRun run;
         run.start = 1;

@@ -8,6 +8,7 @@
 #include "winners/ui/TWinnerListModel.h"
 #include "winners/ui/TdlgPrintGuide.h"
 #include "winners/ui/TfrmWinnerListEdit.h"
+#include "draw/task/TDrawStartup.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -36,7 +37,7 @@ struct TWinners
     TWinners(int count, bool photos)
     {
         data = std::make_unique<TfrmPublic>(dir.path());
-        data->Startup();
+        TDrawStartup::Start(*data);
         TPrizes prizes;
         for (int p = 0; p < 10; ++p) {
             TPrize prize;

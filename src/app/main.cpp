@@ -18,6 +18,7 @@
 #include "settings/ui/TAccessDialogs.h"
 #include "settings/ui/TfrmInputPassword.h"
 #include "settings/ui/TfrmSetup.h"
+#include "draw/task/TDrawStartup.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -96,7 +97,7 @@ int main(int argc, char** argv)
     player->SetEqualizer(true);
     new TPlayerSettingsLink(dataModule, *player);
 
-    if (!dataModule.Startup()) {
+    if (!TDrawStartup::Start(dataModule)) {
         splash.hide();
         TSharedDialogs::ShowMsg(dataModule.startupErrors().join(u'\n'));
         if (!dataModule.ownsFolder() || !dataModule.databaseOpen()) {

@@ -5,7 +5,7 @@
 #include "core/TAppPaths.h"
 #include "core/settings/SettingsFiles.h"
 #include "core/settings/TSystemSettings.h"
-#include "mainwin/hotkeys/TShortCutList.h"
+#include "core/hotkeys/TShortCutList.h"
 #include "storage/TIniFileEx.h"
 
 #include <QCoreApplication>

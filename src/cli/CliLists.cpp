@@ -3,6 +3,7 @@
 // fill its candidate lists with the same code as the list manager.
 #include "CliSupport.h"
 #include "TCliRegistry.h"
+#include "draw/task/TDrawStartup.h"
 
 #include "core/TAppPaths.h"
 #include "core/TfrmPublic.h"
@@ -110,7 +111,7 @@ bool initFolder(const QString& appDir, bool samplePrizes, bool sampleData, QText
     // The program's own start-up, without a window or sound: folders,
     // settings, prizes and the database with its default list.
     TfrmPublic data(appDir);
-    bool ok = data.Startup();
+    bool ok = TDrawStartup::Start(data);
     for (const QString& e : data.startupErrors()) {
         err << "corvala-cli init: " << e << '\n';
     }

@@ -6,13 +6,9 @@
 #include "core/db/TWinnerTextExport.h"
 #include "core/prizes/PrizeFile.h"
 #include "core/settings/SettingsFiles.h"
-#include "draw/task/TDrawAudit.h"
-#include "draw/task/TDrawEnvironment.h"
-#include "draw/task/TDrawHistory.h"
-#include "draw/task/TDrawTask.h"
-#include "draw/task/TSodiumRandom.h"
-#include "draw/task/TSystemClock.h"
-#include "mainwin/hotkeys/TShortCutList.h"
+#include "core/records/TDrawAudit.h"
+#include "core/records/TDrawHistory.h"
+#include "core/hotkeys/TShortCutList.h"
 #include "storage/PackFile.h"
 #include "storage/TAtomicFile.h"
 #include "storage/TFolderLock.h"
@@ -42,7 +38,7 @@ TfrmPublic::~TfrmPublic()
     }
 }
 
-bool TfrmPublic::Startup()
+bool TfrmPublic::Startup(const TRoundRecovery& recover)
 {
     m_started = true;
     m_startupErrors.clear();
@@ -74,7 +70,7 @@ bool TfrmPublic::Startup()
     if (!openDatabase()) {
         return false;
     }
-    recoverInterruptedRound();
+    recoverInterruptedRound(recover);
     checkPrizesAgainstWinners();
     return m_startupErrors.isEmpty();
 }
@@ -105,7 +101,7 @@ void TfrmPublic::checkPrizesAgainstWinners()
                            .arg(QFileInfo(m_paths.PrizeFile).fileName(), problems.join(u'\n'));
 }
 
-void TfrmPublic::recoverInterruptedRound()
+void TfrmPublic::recoverInterruptedRound(const TRoundRecovery& recover)
 {
     // A round stopped just before the program died may have its winners
     // stored but not yet counted in the prize file (or the reverse after an
@@ -113,12 +109,9 @@ void TfrmPublic::recoverInterruptedRound()
     if (m_prizeIni->hasError()) {
         return;
     }
-    TSystemClock clock;
-    TSodiumRandom random;
     QStringList repaired;
     QString error;
-    if (!TDrawTask::RecoverInterruptedRound(TDrawEnvironment::fromDataModule(*this, clock, random, nullptr), &repaired,
-                                            &error)) {
+    if (!recover(*this, &repaired, &error)) {
         m_startupErrors << error;
     }
     for (const QString& line : repaired) {

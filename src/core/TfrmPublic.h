@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class TFolderLock;
@@ -33,10 +34,18 @@ public:
     explicit TfrmPublic(const QString& appFolder, QObject* parent = nullptr);
     ~TfrmPublic() override;
 
-    // Runs the start-up sequence. Returns false when a step failed; the
-    // errors collected on the way are in startupErrors(). Steps after a failed
-    // database step do not run.
-    bool Startup();
+    // Settles a round that was interrupted before the program died (its
+    // winners stored but not counted, or the reverse); lines describe what
+    // was repaired. The draw task supplies it: see TDrawStartup.
+    using TRoundRecovery = std::function<bool(TfrmPublic& data, QStringList* repaired, QString* error)>;
+
+    // Runs the start-up sequence: the folder lock, the history, the settings
+    // and prize files, the database, then `recover`, then the check of the
+    // prize file against the stored winners. Returns false when a step
+    // failed; the errors collected on the way are in startupErrors(). Steps
+    // after a failed database step do not run. Programs start through
+    // TDrawStartup::Start, which passes the draw task's recovery.
+    bool Startup(const TRoundRecovery& recover);
     const QStringList& startupErrors() const { return m_startupErrors; }
     // False when Startup found the program folder held by another copy (or
     // read-only): this copy then reads nothing and writes nothing, at exit
@@ -106,7 +115,7 @@ Q_SIGNALS:
 
 private:
     bool openDatabase();
-    void recoverInterruptedRound();
+    void recoverInterruptedRound(const TRoundRecovery& recover);
     void checkPrizesAgainstWinners();
 
     TAppPaths m_paths;

@@ -5,6 +5,7 @@
 // Afterwards the winners table, the prize file, History.txt and the winner
 // window must all tell the same story as the screen did.
 #include "TestConfig.h"
+#include "draw/task/TDrawStartup.h"
 
 #include "audio/TSilentAudioPlayer.h"
 #include "core/TAppPaths.h"
@@ -144,7 +145,7 @@ protected:
     void startProgram(const std::function<void(TSystemSettings&)>& adjust = {})
     {
         m_data = std::make_unique<TfrmPublic>(m_dir.path());
-        ASSERT_TRUE(m_data->Startup()) << m_data->startupErrors().join(u'\n').toStdString();
+        ASSERT_TRUE(TDrawStartup::Start(*m_data)) << m_data->startupErrors().join(u'\n').toStdString();
         TSystemSettings& s = m_data->settings();
         s.StopMinInterva = 0;
         s.ContinueMinInterval = 0;

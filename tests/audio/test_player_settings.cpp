@@ -2,6 +2,7 @@
 #include "audio/TPlayerSettingsLink.h"
 #include "audio/TSilentAudioPlayer.h"
 #include "core/TfrmPublic.h"
+#include "draw/task/TDrawStartup.h"
 
 #include <QTemporaryDir>
 
@@ -27,7 +28,7 @@ TEST(PlayerSettingsLink, PlayerFollowsTheSettingsThroughLoadAndSave)
         TfrmPublic data(dir.path());
         auto* player = new TSilentAudioPlayer(&data);
         new TPlayerSettingsLink(data, *player);
-        ASSERT_TRUE(data.Startup());
+        ASSERT_TRUE(TDrawStartup::Start(data));
         EXPECT_FLOAT_EQ(float(player->Volume()), 1.0f);
         player->SetEqualizer(true);
         player->SetEqGain(4, 6.0);
@@ -40,7 +41,7 @@ TEST(PlayerSettingsLink, PlayerFollowsTheSettingsThroughLoadAndSave)
     auto* player = new TSilentAudioPlayer(&data);
     player->SetEqualizer(true);
     new TPlayerSettingsLink(data, *player);
-    ASSERT_TRUE(data.Startup());
+    ASSERT_TRUE(TDrawStartup::Start(data));
     EXPECT_NEAR(data.settings().SoundVolume, 0.4f, 1e-6);
     EXPECT_EQ(data.settings().SoundEffect, effect);
     EXPECT_NEAR(player->Volume(), 0.4, 1e-6);

@@ -9,6 +9,7 @@
 #include "render/ui/TATrackBar.h"
 #include "render/ui/TBImage.h"
 #include "render/ui/TBLabel.h"
+#include "draw/task/TDrawStartup.h"
 
 #include "TestConfig.h"
 
@@ -473,7 +474,7 @@ TEST_F(PlayerWindowTest, ChangesSurviveARestart)
         auto* sessionPlayer = new TSilentAudioPlayer(&data);
         sessionPlayer->SetEqualizer(true);
         new TPlayerSettingsLink(data, *sessionPlayer);
-        ASSERT_TRUE(data.Startup());
+        ASSERT_TRUE(TDrawStartup::Start(data));
         TfrmBassPlayer playerWindow(sessionPlayer);
         playerWindow.ShowPlayer();
         step(playerWindow, *sessionPlayer);

@@ -2,8 +2,9 @@
 #include "core/TfrmPublic.h"
 #include "core/db/TCandidateStore.h"
 #include "core/db/TLotteryDatabase.h"
-#include "mainwin/hotkeys/TShortCutList.h"
+#include "core/hotkeys/TShortCutList.h"
 #include "storage/TIniFileEx.h"
+#include "draw/task/TDrawStartup.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,7 +35,7 @@ TEST(DataModule, FirstStartCreatesLayoutDatabaseAndDefaultList)
     QTemporaryDir dir;
     {
         TfrmPublic data(dir.path());
-        ASSERT_TRUE(data.Startup()) << data.startupErrors().join(u'\n').toStdString();
+        ASSERT_TRUE(TDrawStartup::Start(data)) << data.startupErrors().join(u'\n').toStdString();
         EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("Data/Corvadata.db"))));
         for (const char* folder : {"Media/Systems", "Media/Custom", "Skins/Default", "Prize", "Template", "Music/Start",
                                    "Music/End"}) {
@@ -52,7 +53,7 @@ TEST(DataModule, FirstStartCreatesLayoutDatabaseAndDefaultList)
     }
     // The exit saved the settings; a second start sees them and still one list.
     TfrmPublic again(dir.path());
-    ASSERT_TRUE(again.Startup());
+    ASSERT_TRUE(TDrawStartup::Start(again));
     EXPECT_EQ(again.settings().MainTitle, QStringLiteral("年会抽奖"));
     EXPECT_EQ(again.shortCuts().MainButton(), 0x4000 | 'M');
     QList<TCandidateGroup> groups;
@@ -66,7 +67,7 @@ TEST(DataModule, DamagedSettingsFileIsReportedAndKept)
     touch(dir.filePath(QStringLiteral("config.ini")), "NOT HEX AT ALL\r\n");
     {
         TfrmPublic data(dir.path());
-        EXPECT_FALSE(data.Startup());
+        EXPECT_FALSE(TDrawStartup::Start(data));
         EXPECT_TRUE(data.startupErrors().join(u'\n').contains(QStringLiteral("Error: not a Hex String")));
         EXPECT_TRUE(data.databaseOpen());
     }
@@ -88,7 +89,7 @@ TEST(DataModule, SkinFileFallsBackToDefaultAndResetsTheChoice)
     touch(dir.filePath(QStringLiteral("Skins/Blue/form.png")));
     touch(dir.filePath(QStringLiteral("Skins/Gold/Button1.png")));
     TfrmPublic data(dir.path());
-    ASSERT_TRUE(data.Startup());
+    ASSERT_TRUE(TDrawStartup::Start(data));
     ASSERT_EQ(data.ThemeSkins().size(), 2);
     const QString skins = dir.path() + QStringLiteral("/Skins/");
 
@@ -106,7 +107,7 @@ TEST(DataModule, SkinFileWithOnlyTheDefaultSkin)
 {
     QTemporaryDir dir;
     TfrmPublic data(dir.path());
-    ASSERT_TRUE(data.Startup());
+    ASSERT_TRUE(TDrawStartup::Start(data));
     EXPECT_TRUE(data.ThemeSkins().isEmpty());
     EXPECT_EQ(data.SkinFile(QStringLiteral("Menu.png")), dir.path() + QStringLiteral("/Skins/Default/Menu.png"));
 }
@@ -137,6 +138,6 @@ TEST(DataModule, HistoryIsLoadedFromGbk)
     QByteArray gbk("\xD2\xBB\xB5\xC8\xBD\xB1\r\nline2\r\n"); // 一等奖
     touch(dir.filePath(QStringLiteral("History.txt")), gbk);
     TfrmPublic data(dir.path());
-    ASSERT_TRUE(data.Startup());
+    ASSERT_TRUE(TDrawStartup::Start(data));
     EXPECT_EQ(data.HistoryLines, QStringList({QStringLiteral("一等奖"), QStringLiteral("line2")}));
 }

@@ -4,7 +4,7 @@
 #include "DrawTestFixture.h"
 
 #include "storage/TextCodec.h"
-#include "draw/task/TDrawHistory.h"
+#include "core/records/TDrawHistory.h"
 #include "draw/task/TDrawJournal.h"
 #include "draw/task/TSeededRandom.h"
 

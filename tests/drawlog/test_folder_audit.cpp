@@ -7,12 +7,13 @@
 #include "CliRun.h"
 #include "DrawTestFixture.h"
 #include "TestConfig.h"
+#include "draw/task/TDrawStartup.h"
 
 #include "core/TfrmPublic.h"
 #include "core/db/TDrawLog.h"
-#include "draw/task/TDrawAudit.h"
+#include "core/records/TDrawAudit.h"
 #include "draw/task/TDrawEnvironment.h"
-#include "draw/task/TDrawHistory.h"
+#include "core/records/TDrawHistory.h"
 
 #include <QFile>
 #include <QProcess>
@@ -141,7 +142,7 @@ TEST_F(FolderAuditTest, APrizeFileThatContradictsTheWinnersIsRefusedAndNamed)
         // on the file nor writes it, not even at exit.
         {
             TfrmPublic data(m_dir.path());
-            EXPECT_FALSE(data.Startup());
+            EXPECT_FALSE(TDrawStartup::Start(data));
             const QString errors = data.startupErrors().join(u'\n');
             EXPECT_TRUE(errors.contains(QString::fromUtf8(e.says))) << errors.toStdString();
             EXPECT_TRUE(errors.contains(QString::fromUtf8(e.named))) << errors.toStdString();
@@ -186,7 +187,7 @@ TEST_F(FolderAuditTest, APrizeFileThatContradictsTheWinnersIsRefusedAndNamed)
     // The original file starts cleanly again.
     writeAll(m_paths.PrizeFile, original);
     TfrmPublic data(m_dir.path());
-    EXPECT_TRUE(data.Startup()) << data.startupErrors().join(u'\n').toStdString();
+    EXPECT_TRUE(TDrawStartup::Start(data)) << data.startupErrors().join(u'\n').toStdString();
 }
 
 TEST_F(FolderAuditTest, AnEmptyOrMissingDatabaseBesideRecordedWinnersIsReportedNotMadeAnew)
@@ -232,7 +233,7 @@ TEST_F(FolderAuditTest, AnEmptyOrMissingDatabaseBesideRecordedWinnersIsReportedN
         const bool refused = *c.says != 0;
         {
             TfrmPublic data(m_dir.path());
-            EXPECT_EQ(data.Startup(), !refused) << data.startupErrors().join(u'\n').toStdString();
+            EXPECT_EQ(TDrawStartup::Start(data), !refused) << data.startupErrors().join(u'\n').toStdString();
             EXPECT_EQ(data.databaseOpen(), !refused);
             if (refused) {
                 const QString errors = data.startupErrors().join(u'\n');

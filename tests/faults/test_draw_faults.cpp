@@ -5,13 +5,14 @@
 // winner rows, drawn counts (Accumul) and History.txt in agreement.
 #include "DrawTestFixture.h"
 #include "TestConfig.h"
+#include "draw/task/TDrawStartup.h"
 
 #include "core/TfrmPublic.h"
 #include "storage/TextCodec.h"
 #include "core/db/TDrawLog.h"
 #include "core/db/TWinnerTextExport.h"
 #include "draw/task/TDrawEnvironment.h"
-#include "draw/task/TDrawHistory.h"
+#include "core/records/TDrawHistory.h"
 #include "draw/task/TDrawJournal.h"
 #include "storage/FileFault.h"
 #include "storage/PackFile.h"
@@ -93,7 +94,7 @@ public:
         : data(folder)
         , random(seed)
     {
-        started = data.Startup();
+        started = TDrawStartup::Start(data);
         if (started) {
             task = std::make_unique<TDrawTask>(TDrawEnvironment::fromDataModule(data, clock, random, &current), view);
         }

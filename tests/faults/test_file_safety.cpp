@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/TextCodec.h"
 #include "core/db/TLotteryDatabase.h"
-#include "draw/task/TDrawHistory.h"
+#include "core/records/TDrawHistory.h"
 #include "storage/FileFault.h"
 #include "storage/PackFile.h"
 #include "storage/TAtomicFile.h"

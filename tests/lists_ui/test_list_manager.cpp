@@ -16,6 +16,7 @@
 #include "lists/ui/TfrmPictureFormatConver.h"
 #include "lists/ui/TfrmUpdateZoneNo.h"
 #include "lists/ui/TfrmXLSImportSetup.h"
+#include "draw/task/TDrawStartup.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -103,7 +104,7 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         m_data = std::make_unique<TfrmPublic>(m_dir.path());
-        m_data->Startup();
+        TDrawStartup::Start(*m_data);
         ASSERT_TRUE(m_data->databaseOpen());
         m_form = std::make_unique<TfrmListDataEdit>(*m_data);
         m_form->show();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestConfig.h"
 
-#include "mainwin/hotkeys/TShortCutList.h"
+#include "core/hotkeys/TShortCutList.h"
 #include "storage/TIniFileEx.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mainwin/hotkeys/ShortCut.h"
+#include "core/hotkeys/ShortCut.h"
 
 #include <QSet>
 

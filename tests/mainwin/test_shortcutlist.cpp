@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mainwin/hotkeys/TShortCutList.h"
+#include "core/hotkeys/TShortCutList.h"
 
 #include <QMetaProperty>
 

@@ -2,6 +2,7 @@
 // "系统选项设置" driven through its controls over a started program folder,
 // with the main window on a recording scene.
 #include "MainWindowFixture.h"
+#include "draw/task/TDrawStartup.h"
 
 #include "core/db/TLotteryDatabase.h"
 #include "core/migrate/TProgramMigration.h"
@@ -9,7 +10,7 @@
 #include "core/settings/SettingsFiles.h"
 #include "storage/PackFile.h"
 #include "core/ui/TSharedDialogs.h"
-#include "mainwin/hotkeys/TShortCutList.h"
+#include "core/hotkeys/TShortCutList.h"
 #include "prizes/ui/TfrmPrizeEdit.h"
 #include "settings/TPrizeRows.h"
 #include "settings/TTemplateFiles.h"
@@ -67,7 +68,7 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         data = std::make_unique<TfrmPublic>(m_dir.path());
-        ASSERT_TRUE(data->Startup()) << s(data->startupErrors().join(u'\n'));
+        ASSERT_TRUE(TDrawStartup::Start(*data)) << s(data->startupErrors().join(u'\n'));
         data->prizes() = {prize(QStringLiteral("一等奖"), 1), prize(QStringLiteral("二等奖"), 2),
                           prize(QStringLiteral("三等奖"), 3)};
         QString error;

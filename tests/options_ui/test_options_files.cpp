@@ -3,6 +3,7 @@
 // template files and the configuration pack round trip.
 #include "CliRun.h"
 #include "TestConfig.h"
+#include "draw/task/TDrawStartup.h"
 
 #include "core/TfrmPublic.h"
 #include "core/db/TCandidateStore.h"
@@ -201,7 +202,7 @@ protected:
         ASSERT_TRUE(m_source.isValid());
         ASSERT_TRUE(m_target.isValid());
         source = std::make_unique<TfrmPublic>(m_source.path());
-        ASSERT_TRUE(source->Startup()) << s(source->startupErrors().join(u'\n'));
+        ASSERT_TRUE(TDrawStartup::Start(*source)) << s(source->startupErrors().join(u'\n'));
         TCandidateStore store(*source->database());
         for (int i = 1; i <= 5; ++i) {
             TCandidate c;
@@ -233,7 +234,7 @@ protected:
         const TRun run = RunProgram(QStringLiteral(CORVALA_CLI_PATH), {QStringLiteral("init"), m_target.path()}, 60000);
         EXPECT_EQ(run.exitCode, 0) << s(run.err);
         target = std::make_unique<TfrmPublic>(m_target.path());
-        EXPECT_TRUE(target->Startup()) << s(target->startupErrors().join(u'\n'));
+        EXPECT_TRUE(TDrawStartup::Start(*target)) << s(target->startupErrors().join(u'\n'));
         return true;
     }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestConfig.h"
+#include "draw/task/TDrawStartup.h"
 
 #include "core/TfrmPublic.h"
 #include "storage/TextCodec.h"
@@ -50,7 +51,7 @@ public:
     {
         ASSERT_TRUE(m_dir.isValid());
         data = std::make_unique<TfrmPublic>(m_dir.path());
-        data->Startup();
+        TDrawStartup::Start(*data);
         ASSERT_TRUE(data->databaseOpen());
         TCandidateStore store(*data->database());
         // The default list: 000001..000006 with zones 1, 1, 2, 2, 3 and none.

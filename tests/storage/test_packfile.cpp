@@ -4,6 +4,7 @@
 #include "storage/FileFault.h"
 #include "storage/FileLock.h"
 #include "storage/PackFile.h"
+#include "draw/task/TDrawStartup.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -479,7 +480,7 @@ TEST_F(PackFileTest, LeftoversOfAKilledUnpackAreRemovedAtTheNextStart)
     writeAll(target() + u'/' + leftovers.first(), "x");
     {
         TfrmPublic data(target());
-        data.Startup();
+        TDrawStartup::Start(data);
         ASSERT_TRUE(data.ownsFolder()) << data.startupErrors().join(u'\n').toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(target() + u'/' + leftovers.first()));

@@ -26,7 +26,6 @@ const std::vector<std::pair<QString, int>>& rankTable()
         {QStringLiteral("draw"), 3},
         {QStringLiteral("draw/task"), 3},
         {QStringLiteral("draw/template"), 3},
-        {QStringLiteral("mainwin/hotkeys"), 3},
         {QStringLiteral("lists"), 3},
         {QStringLiteral("prizes"), 3},
         {QStringLiteral("winners"), 3},

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ReportTestSupport.h"
+#include "draw/task/TDrawStartup.h"
 
 #include "core/TfrmPublic.h"
 #include "core/db/TDrawLog.h"
-#include "draw/task/TDrawHistory.h"
+#include "core/records/TDrawHistory.h"
 #include "core/db/TLotteryDatabase.h"
 #include "core/db/TWinnerStore.h"
 #include "core/export/TExportTable.h"
@@ -77,7 +78,7 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         m_data = std::make_unique<TfrmPublic>(m_dir.path());
-        m_data->Startup();
+        TDrawStartup::Start(*m_data);
         ASSERT_TRUE(m_data->databaseOpen());
         TPrize a;
         a.Prize = u"一等奖"_s;

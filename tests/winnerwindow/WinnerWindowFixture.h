@@ -4,6 +4,7 @@
 #include "core/TfrmPublic.h"
 #include "core/db/TCandidateStore.h"
 #include "core/db/TWinnerStore.h"
+#include "draw/task/TDrawStartup.h"
 
 #include <QColor>
 #include <QImage>
@@ -64,7 +65,7 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         m_data = std::make_unique<TfrmPublic>(m_dir.path());
-        ASSERT_TRUE(m_data->Startup()) << m_data->startupErrors().join(u'\n').toStdString();
+        ASSERT_TRUE(TDrawStartup::Start(*m_data)) << m_data->startupErrors().join(u'\n').toStdString();
     }
 
     TSystemSettings& settings() { return m_data->settings(); }

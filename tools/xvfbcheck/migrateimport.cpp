@@ -12,6 +12,7 @@
 #include "core/migrate/TProgramMigration.h"
 #include "core/ui/TSharedDialogs.h"
 #include "settings/ui/TfrmSetup.h"
+#include "draw/task/TDrawStartup.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -64,7 +65,7 @@ int main(int argc, char** argv)
     }
     TSharedDialogs::InstallQtTranslations(nullptr);
     TfrmPublic data(args.at(0));
-    if (!data.Startup()) {
+    if (!TDrawStartup::Start(data)) {
         err << data.startupErrors().join(u'\n') << '\n';
         return 1;
     }

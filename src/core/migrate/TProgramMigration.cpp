@@ -10,7 +10,7 @@
 #include "core/prizes/PrizeFile.h"
 #include "core/prizes/TPrize.h"
 #include "core/settings/TSystemSettings.h"
-#include "draw/task/TDrawHistory.h"
+#include "core/records/TDrawHistory.h"
 #include "draw/template/SceneTemplateFile.h"
 #include "storage/PackFile.h"
 #include "storage/TAtomicFile.h"

@@ -3,7 +3,7 @@
 
 #include "core/db/TLotteryDatabase.h"
 #include "core/prizes/PrizeFile.h"
-#include "draw/task/TDrawHistory.h"
+#include "core/records/TDrawHistory.h"
 #include "storage/TAtomicFile.h"
 
 #include <QFile>

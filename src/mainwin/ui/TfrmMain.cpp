@@ -8,7 +8,7 @@
 #include "core/ui/TSharedDialogs.h"
 #include "draw/dialogs/TaskDialogSupport.h"
 #include "draw/task/TSystemClock.h"
-#include "mainwin/hotkeys/TShortCutList.h"
+#include "core/hotkeys/TShortCutList.h"
 #include "mainwin/ui/IMainScene.h"
 #include "mainwin/ui/IWinnerWindow.h"
 #include "mainwin/ui/TAppMessageFilter.h"

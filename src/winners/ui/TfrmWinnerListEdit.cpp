@@ -5,7 +5,7 @@
 #include "core/db/TLotteryDatabase.h"
 #include "core/export/TExportTable.h"
 #include "core/ui/TSharedDialogs.h"
-#include "draw/task/TDrawHistory.h"
+#include "core/records/TDrawHistory.h"
 #include "render/ImageFile.h"
 #include "storage/TAtomicFile.h"
 #include "winners/report/TPdfText.h"

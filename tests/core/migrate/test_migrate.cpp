@@ -12,7 +12,7 @@
 #include "core/prizes/PrizeFile.h"
 #include "core/settings/TSettingKey.h"
 #include "core/settings/TSystemSettings.h"
-#include "draw/task/TDrawHistory.h"
+#include "core/records/TDrawHistory.h"
 #include "draw/template/SceneTemplateFile.h"
 #include "storage/PackFile.h"
 #include "storage/TFolderLock.h"

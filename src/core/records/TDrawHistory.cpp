@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "draw/task/TDrawHistory.h"
+#include "core/records/TDrawHistory.h"
 
 #include "storage/TextCodec.h"
 #include "core/db/TDrawLog.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "mainwin/hotkeys/ShortCut.h"
+#include "core/hotkeys/ShortCut.h"
 
 #include <QObject>
 #include <QString>

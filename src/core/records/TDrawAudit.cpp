@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "draw/task/TDrawAudit.h"
+#include "core/records/TDrawAudit.h"
 
 #include "core/db/TDrawLog.h"
 
