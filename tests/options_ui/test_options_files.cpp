@@ -12,7 +12,7 @@
 #include "core/settings/TSystemSettings.h"
 #include "render/EffectText.h"
 #include "render/TAEffect.h"
-#include "settings/TConfigPack.h"
+#include "core/migrate/TConfigPack.h"
 #include "settings/TPrizeRows.h"
 #include "settings/TTemplateFiles.h"
 #include "settings/TWinnerPresets.h"

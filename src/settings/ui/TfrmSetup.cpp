@@ -19,7 +19,7 @@
 #include "render/TAEffect.h"
 #include "render/TAFont.h"
 #include "render/TFont.h"
-#include "settings/TConfigPack.h"
+#include "core/migrate/TConfigPack.h"
 #include "settings/TPrizeRows.h"
 #include "settings/TTemplateFiles.h"
 #include "settings/TWinnerPresets.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "settings/TConfigPack.h"
+#include "core/migrate/TConfigPack.h"
 
 #include "core/TfrmPublic.h"
 #include "core/db/TDrawLog.h"
