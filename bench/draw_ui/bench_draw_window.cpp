@@ -38,7 +38,9 @@ QString g_runDir = QStringLiteral(CORVALA_BENCH_RUN_DIR);
 
 double tickMs()
 {
-    return SceneGeometry::RollingInterval(50);
+    TSystemSettings fastest;
+    fastest.RefreshSpeed = 50;
+    return fastest.RollingInterval();
 }
 
 double threadCpuMs()

@@ -226,14 +226,6 @@ TEST(SceneGeometryTest, ScalingRules)
     EXPECT_EQ(ScaledBounds(QRect(0, 0, 100, 0), from, to, false, true), QRect(12, 0, 125, 0));
 }
 
-TEST(SceneGeometryTest, RollingIntervalFromRefreshSpeed)
-{
-    const QList<QPair<int, int>> cases{{0, 500}, {14, 62}, {25, 37}, {50, 19}};
-    for (const auto& [speed, interval] : cases) {
-        EXPECT_EQ(SceneGeometry::RollingInterval(speed), interval) << speed;
-    }
-}
-
 TEST_F(DrawWindowTest, ApplySkinSetsRollingIntervalAndListConfiguration)
 {
     m_prizes = {prize(QStringLiteral("一等奖"), 1, 1)};

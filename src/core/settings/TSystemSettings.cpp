@@ -6,6 +6,7 @@
 #include "storage/DES.h"
 
 #include <QStandardPaths>
+#include <cmath>
 
 namespace {
 
@@ -192,6 +193,21 @@ void TSystemSettings::SetSceneObjectHidden(int position, bool hidden)
         HideSceneObjects = HideSceneObjects.leftJustified(position, u'0');
     }
     HideSceneObjects[position - 1] = hidden ? u'1' : u'0';
+}
+
+bool TSystemSettings::NeutralWording() const
+{
+    return SceneTextOptionAt(stoNeutralWording).value_or(0) == 1;
+}
+
+bool TSystemSettings::BriefPrizeName() const
+{
+    return SceneTextOptionAt(stoPrizeNameFormat).value_or(0) == 1 || NeutralWording();
+}
+
+int TSystemSettings::RollingInterval() const
+{
+    return int(std::nearbyint(1000.0 / (int(RefreshSpeed) + 2)));
 }
 
 std::optional<int> TSystemSettings::SceneTextOptionAt(int position, QString* error) const

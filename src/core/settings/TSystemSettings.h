@@ -150,6 +150,22 @@ struct TSystemSettings
     bool SceneObjectHidden(int position) const;
     void SetSceneObjectHidden(int position, bool hidden);
 
+    // The positions of "SceneTextOption".
+    enum TSceneTextOptionPosition
+    {
+        stoTitleFormat = 1,     // how the title shows the prize and its places
+        stoPrizeNameFormat = 2, // 1: the prize name without its "奖品:" label
+        stoNeutralWording = 3,  // 1: 抽取/抽中名单/项目 in place of 抽奖/中奖名单/奖项
+    };
+    // The captions use the neutral wording (position 3 is 1).
+    bool NeutralWording() const;
+    // The prize name shows without its "奖品:" label: position 2 asks for it,
+    // and the neutral wording drops the label too.
+    bool BriefPrizeName() const;
+    // The rolling list's tick in ms from "RefreshSpeed": 1000 / (speed + 2),
+    // halves to even as the stored speeds were tuned with (62 ms at 14).
+    int RollingInterval() const;
+
     // Position 1..3 of "SceneTextOption" as a number (a missing position is
     // 0). A character that is not a hexadecimal digit gives no value and the
     // reason in error.

@@ -98,8 +98,7 @@ QDateTime TDrawTask::now() const
 
 int TDrawTask::RollingInterval() const
 {
-    // Halves round to even, as the stored speeds were tuned with (62 ms at 14).
-    return int(std::nearbyint(1000.0 / (int(settings().RefreshSpeed) + 2)));
+    return settings().RollingInterval();
 }
 
 int TDrawTask::sceneTextOption(int position) const
@@ -129,7 +128,7 @@ void TDrawTask::setListItems(QList<TDrawListItem> items)
 
 QString TDrawTask::ApplyWording(const QString& text) const
 {
-    if (sceneTextOption(3) != 1) {
+    if (!settings().NeutralWording()) {
         return text;
     }
     QString s = text;
@@ -143,7 +142,7 @@ QString TDrawTask::ApplyWording(const QString& text) const
 QString TDrawTask::TitleText() const
 {
     const TCurrentPrize& cp = *m_current;
-    const int mode = sceneTextOption(1);
+    const int mode = sceneTextOption(TSystemSettings::stoTitleFormat);
     QString text = cp.Prize;
     if (!m_added && cp.Drawn >= cp.Total) {
         return text + QStringLiteral("(已抽完)");
@@ -341,8 +340,7 @@ void TDrawTask::SelectPrize(int index, bool added)
 
     QString name;
     if (!prize.PrizeName.isEmpty()) {
-        name = sceneTextOption(2) == 1 || sceneTextOption(3) == 1 ? prize.PrizeName
-                                                                  : QStringLiteral("奖品:") + prize.PrizeName;
+        name = settings().BriefPrizeName() ? prize.PrizeName : QStringLiteral("奖品:") + prize.PrizeName;
     }
     m_view.setPrizeNameCaption(name);
 

@@ -89,9 +89,4 @@ bool CoveredBy(const QRect& element, const QRect& list)
     return pointIn(element.x(), element.y(), left, top, right, bottom) && pointIn(x2, y2, left, top, right, bottom);
 }
 
-int RollingInterval(int refreshSpeed)
-{
-    return ScenePaint::RoundHalfEven(1000.0 / (refreshSpeed + 2));
-}
-
 } // namespace SceneGeometry

@@ -55,8 +55,4 @@ QRect WidenedListRect(const QRect& normal, const QRect& frame);
 // corners inside the list grown by 10 pixels on every side.
 bool CoveredBy(const QRect& element, const QRect& list);
 
-// The rolling timer's interval: Round(1000 / (RefreshSpeed + 2)) ms, halves
-// to even (RefreshSpeed 14 gives 62).
-int RollingInterval(int refreshSpeed);
-
 } // namespace SceneGeometry

@@ -83,7 +83,7 @@ TSceneForm::TSceneForm(QWidget* panel, const TSceneEnvironment& env, ISceneHost*
 {
     Q_ASSERT(panel && host);
     m_rollingTimer.setTimerType(Qt::PreciseTimer);
-    m_rollingTimer.setInterval(SceneGeometry::RollingInterval(settings().RefreshSpeed));
+    m_rollingTimer.setInterval(settings().RollingInterval());
     connect(&m_rollingTimer, &QTimer::timeout, this, [this] {
         if (m_task) {
             m_task->RollTick();
@@ -344,7 +344,7 @@ void TSceneForm::ApplySkin()
     list->setTextOffsetX(s.TextListOffsetX);
     list->setTextOffsetY(s.TextListOffsetY);
 
-    m_rollingTimer.setInterval(SceneGeometry::RollingInterval(s.RefreshSpeed));
+    m_rollingTimer.setInterval(s.RollingInterval());
 
     if (!BuildWinnerTexts(&error)) {
         qWarning().noquote() << "winner texts:" << error;
@@ -493,7 +493,7 @@ bool TSceneForm::BuildWinnerTexts(QString* error)
     }
     const bool latestOnly = s.WinnerListKind == 1 || (s.WinnerListKind == 2 && !allDone);
     const QString listWord =
-        s.SceneTextOptionAt(3).value_or(0) == 1 ? QStringLiteral("抽中名单") : QStringLiteral("中奖名单");
+        s.NeutralWording() ? QStringLiteral("抽中名单") : QStringLiteral("中奖名单");
     const int limit = m_designMode ? kDesignWinnerLimit : 0;
     const TWinnerStore store(*m_env.draw.database);
 

@@ -36,9 +36,7 @@ QString SectionTitle(const TPrize& prize, int count, const TSystemSettings& sett
     }
     if (!prize.PrizeName.isEmpty() && (format == 0 || format == 2)) {
         // A scene that words its captions briefly drops the "奖品:" label.
-        const bool brief =
-            settings.SceneTextOptionAt(2).value_or(0) == 1 || settings.SceneTextOptionAt(3).value_or(0) == 1;
-        title += brief ? QString(u"(" + prize.PrizeName + u")") : QString(u"(奖品:" + prize.PrizeName + u")");
+        title += settings.BriefPrizeName() ? QString(u"(" + prize.PrizeName + u")") : QString(u"(奖品:" + prize.PrizeName + u")");
     }
     return title;
 }

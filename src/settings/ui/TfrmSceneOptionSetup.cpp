@@ -70,9 +70,9 @@ void TfrmSceneOptionSetup::LoadFrom(const TSystemSettings& settings)
         m_elements[i]->setChecked(settings.SceneObjectHidden(i + 1));
     }
     // A position that is not a hexadecimal digit shows as the first choice.
-    m_titleFormat->setCurrentIndex(qBound(0, settings.SceneTextOptionAt(1).value_or(0), m_titleFormat->count() - 1));
-    m_prizeFormat->setCurrentIndex(qBound(0, settings.SceneTextOptionAt(2).value_or(0), m_prizeFormat->count() - 1));
-    m_replaceWords->setChecked(settings.SceneTextOptionAt(3).value_or(0) == 1);
+    m_titleFormat->setCurrentIndex(qBound(0, settings.SceneTextOptionAt(TSystemSettings::stoTitleFormat).value_or(0), m_titleFormat->count() - 1));
+    m_prizeFormat->setCurrentIndex(qBound(0, settings.SceneTextOptionAt(TSystemSettings::stoPrizeNameFormat).value_or(0), m_prizeFormat->count() - 1));
+    m_replaceWords->setChecked(settings.NeutralWording());
 }
 
 void TfrmSceneOptionSetup::StoreInto(TSystemSettings& settings) const

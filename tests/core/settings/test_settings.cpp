@@ -365,6 +365,30 @@ TEST(ScenePositions, HiddenElementsAndTextOptions)
     EXPECT_TRUE(error.contains(u"2")) << error.toStdString();
 }
 
+// The draw task and the draw window both tick by this one figure.
+TEST(SystemSettingsRules, RollingIntervalAndWordingOptions)
+{
+    TSystemSettings s;
+    const QList<QPair<int, int>> intervals{{0, 500}, {14, 62}, {25, 37}, {50, 19}};
+    for (const auto& [speed, interval] : intervals) {
+        s.RefreshSpeed = speed;
+        EXPECT_EQ(s.RollingInterval(), interval) << speed; // 62.5 at 14 rounds to the even 62
+    }
+
+    struct Case
+    {
+        const char* option;
+        bool neutral;
+        bool brief;
+    };
+    for (const Case& c : {Case{"", false, false}, Case{"01", false, true}, Case{"001", true, true},
+                          Case{"210", false, true}, Case{"00x", false, false}}) {
+        s.SceneTextOption = QString::fromLatin1(c.option);
+        EXPECT_EQ(s.NeutralWording(), c.neutral) << c.option;
+        EXPECT_EQ(s.BriefPrizeName(), c.brief) << c.option;
+    }
+}
+
 TEST_F(SettingsFilesTest, CliListsEverySettingWithoutRevealingPasswords)
 {
     TSystemSettings s;
