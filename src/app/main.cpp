@@ -131,6 +131,10 @@ int main(int argc, char** argv)
     TfrmSetup setupDialog(dataModule, &mainWindow, &prizeEditor, player, &mainWindow);
     setupDialog.setShowPlayer([&playerWindow]() { playerWindow.ShowPlayer(); });
     mainWindow.SetDialogHandler(TfrmMain::TMainDialog::Setup, [&setupDialog]() { setupDialog.exec(); });
+    mainWindow.SetDialogHandler(TfrmMain::TMainDialog::PrizeSetup, [&setupDialog]() {
+        setupDialog.ShowPrizePage();
+        setupDialog.exec();
+    });
     // Password prompts, the screen lock and the shortcut applications.
     auto* accessDialogs = new TAccessDialogs(dataModule, mainWindow, player);
     TfrmMainDesigner::InstallDataModule(&dataModule);

@@ -23,6 +23,7 @@
 #include "settings/TPrizeRows.h"
 #include "settings/TTemplateFiles.h"
 #include "settings/TWinnerPresets.h"
+#include "settings/ui/THotKeyEdit.h"
 #include "settings/ui/TfrmCheckPassword.h"
 #include "settings/ui/TfrmSceneOptionSetup.h"
 #include "settings/ui/TfrmShortcutApplicEdit.h"
@@ -44,7 +45,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
-#include <QKeySequenceEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
@@ -1122,21 +1122,17 @@ QWidget* TfrmSetup::buildAdvancedPage()
         auto* caption = new QTableWidgetItem(TShortCutList::caption(i));
         caption->setFlags(Qt::ItemIsEnabled);
         m_hotKeys->setItem(i, 0, caption);
-        auto* edit = new QKeySequenceEdit(m_hotKeys);
-        // One key per action: editing stops after the first key.
-        connect(edit, &QKeySequenceEdit::keySequenceChanged, edit, [edit](const QKeySequence& seq) {
-            if (seq.count() > 1) {
-                edit->setKeySequence(QKeySequence(seq[0]));
+        auto* edit = new THotKeyEdit(m_hotKeys);
+        edit->setObjectName(QStringLiteral("edHotKey%1").arg(i));
+        m_hotKeys->setCellWidget(i, 1, edit);
+        connect(edit, &THotKeyEdit::keyChanged, this, [this, i](TShortCut key) {
+            if (!m_loading) {
+                m_data.shortCuts().setValue(i, key);
             }
         });
-        connect(edit, &QKeySequenceEdit::editingFinished, edit, [edit]() { edit->clearFocus(); });
-        edit->setClearButtonEnabled(true);
-        m_hotKeys->setCellWidget(i, 1, edit);
-        connect(edit, &QKeySequenceEdit::keySequenceChanged, this, [this, i](const QKeySequence& seq) {
-            if (m_loading) {
-                return;
-            }
-            m_data.shortCuts().setValue(i, seq.isEmpty() ? scNone : QtKeyToShortCut(seq[0]));
+        connect(edit, &THotKeyEdit::refused, this, [this](const QString& text) {
+            m_show(QStringLiteral("“%1”不是可用的按键名称，快捷键没有改变。\n请直接按下要使用的按键组合，或输入如“Ctrl+O”、“空格键”、“ESC键”的名称。")
+                       .arg(text));
         });
     }
     kl->addWidget(m_hotKeys);
@@ -1238,6 +1234,16 @@ void TfrmSetup::fillLists()
         m_sounds[i]->addItems(TfrmPublic::ListSoundChoices(folders[i]));
     }
     m_winnerOptions->FillPictures();
+}
+
+void TfrmSetup::ShowPrizePage()
+{
+    for (int i = 0; i < m_tabs->count(); ++i) {
+        if (m_tabs->widget(i)->isAncestorOf(m_prizes)) {
+            m_tabs->setCurrentIndex(i);
+            return;
+        }
+    }
 }
 
 void TfrmSetup::LoadOptions()
@@ -1378,9 +1384,7 @@ void TfrmSetup::LoadOptions()
         m_auth[i]->setChecked(auth[i]);
     }
     for (int i = 0; i < TShortCutList::kCount; ++i) {
-        auto* edit = static_cast<QKeySequenceEdit*>(m_hotKeys->cellWidget(i, 1));
-        const TShortCut key = m_data.shortCuts().value(i);
-        edit->setKeySequence(key == scNone ? QKeySequence() : QKeySequence(ShortCutToQtKey(key)));
+        static_cast<THotKeyEdit*>(m_hotKeys->cellWidget(i, 1))->setKey(m_data.shortCuts().value(i));
     }
     m_hideAdvancedBt->setChecked(s.HidePrizeAdvancedBt);
 

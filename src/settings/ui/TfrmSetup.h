@@ -94,6 +94,8 @@ public:
 
     // Reloads every control from the settings, as each showing does.
     void LoadOptions();
+    // Brings the prize page to the front ("奖项设置" in the task menu).
+    void ShowPrizePage();
     // The OK/Apply/export step: false (and a message) when a prize row is
     // not valid or a file could not be written; nothing is written then
     // unless the reason was a failed write.
