@@ -3,7 +3,9 @@
 
 #include "audio/IAudioPlayer.h"
 #include "core/TfrmPublic.h"
+#include "core/db/TCandidateStore.h"
 #include "core/db/TLotteryDatabase.h"
+#include "core/db/TWinnerStore.h"
 #include "core/prizes/PrizeFile.h"
 #include "core/ui/TSharedDialogs.h"
 #include "draw/task/TDrawAudit.h"
@@ -24,6 +26,7 @@
 #include "settings/TTemplateFiles.h"
 #include "settings/TWinnerPresets.h"
 #include "settings/ui/THotKeyEdit.h"
+#include "settings/ui/TPrizeListDelegate.h"
 #include "settings/ui/TfrmCheckPassword.h"
 #include "settings/ui/TfrmSceneOptionSetup.h"
 #include "settings/ui/TfrmShortcutApplicEdit.h"
@@ -564,13 +567,24 @@ QWidget* TfrmSetup::buildPrizePage()
     }
     m_prizes->setHeaderLabels(headers);
     for (int c = PrizeRows::colFontSize; c < PrizeRows::colCount; ++c) {
-        m_prizes->setColumnHidden(c, true);
+        m_prizes->setColumnHidden(c, c != PrizeRows::colGroupId);
     }
+    // The list a prize draws from stands beside its counts.
+    m_prizes->header()->moveSection(m_prizes->header()->visualIndex(PrizeRows::colGroupId), PrizeRows::colEachDraw + 1);
+    m_prizeCells = new TPrizeListDelegate(m_prizes);
+    m_prizes->setItemDelegate(m_prizeCells);
     m_prizes->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_prizes->header()->setStretchLastSection(false);
     m_prizes->setDragDropMode(QAbstractItemView::InternalMove);
     m_prizes->setSelectionMode(QAbstractItemView::SingleSelection);
-    row->addWidget(m_prizes, 1);
+    m_prizeNote = new QLabel(group);
+    m_prizeNote->setObjectName(QStringLiteral("lbPrizeNote"));
+    m_prizeNote->setWordWrap(true);
+    m_prizeNote->hide();
+    auto* listColumn = new QVBoxLayout;
+    listColumn->addWidget(m_prizes, 1);
+    listColumn->addWidget(m_prizeNote);
+    row->addLayout(listColumn, 1);
     auto* side = new QVBoxLayout;
     const struct
     {
@@ -1279,9 +1293,21 @@ void TfrmSetup::LoadOptions()
 
     // prizes
     m_prizes->clear();
-    for (const TPrize& prize : m_data.prizes()) {
-        setRow(new QTreeWidgetItem(m_prizes), PrizeRows::FromPrize(prize));
+    QStringList prizeNotes;
+    QHash<int, int> invalid;
+    if (TLotteryDatabase* db = m_data.database(); db && db->isOpen()) {
+        TDbError dbError;
+        if (!TWinnerStore(*db).invalidCountsByPrize(&invalid, &dbError)) {
+            prizeNotes << QStringLiteral("作废名额读取失败，“已抽取”显示的是全部已抽人数：") + dbError.message;
+        }
     }
+    for (qsizetype i = 0; i < m_data.prizes().size(); ++i) {
+        auto* item = new QTreeWidgetItem(m_prizes);
+        setRow(item, PrizeRows::FromPrize(m_data.prizes().at(i)));
+        item->setData(PrizeRows::colAccumul, TPrizeListDelegate::kInvalidRole, invalid.value(int(i)));
+    }
+    m_prizeNote->setText(prizeNotes.join(u'\n'));
+    readPrizeListNames();
     if (m_prizes->topLevelItemCount() > 0) {
         m_prizes->setCurrentItem(m_prizes->topLevelItem(0));
     }
@@ -1652,6 +1678,34 @@ void TfrmSetup::setRow(QTreeWidgetItem* item, const QStringList& row)
     item->setFlags(item->flags() & ~Qt::ItemIsDropEnabled);
 }
 
+void TfrmSetup::readPrizeListNames()
+{
+    QHash<int, QString> names;
+    QString failure;
+    if (TLotteryDatabase* db = m_data.database(); db && db->isOpen()) {
+        QList<TCandidateGroup> groups;
+        TDbError dbError;
+        if (TCandidateStore(*db).groups(&groups, &dbError)) {
+            for (const TCandidateGroup& g : std::as_const(groups)) {
+                names.insert(g.Group_ID, g.GroupName);
+            }
+        } else {
+            failure = QStringLiteral("抽奖名单读取失败：") + dbError.message;
+        }
+    }
+    m_prizeCells->setListNames(names);
+    // The list note goes and comes with each reading; an invalid-count note
+    // from the loading stays.
+    QStringList notes = m_prizeNote->text().split(u'\n', Qt::SkipEmptyParts);
+    notes.removeIf([](const QString& note) { return note.startsWith(QStringLiteral("抽奖名单读取失败")); });
+    if (!failure.isEmpty()) {
+        notes << failure;
+    }
+    m_prizeNote->setText(notes.join(u'\n'));
+    m_prizeNote->setVisible(!notes.isEmpty());
+    m_prizes->viewport()->update();
+}
+
 QList<QStringList> TfrmSetup::prizeRows() const
 {
     QList<QStringList> rows;
@@ -1717,6 +1771,8 @@ bool TfrmSetup::runPrizeEditor(QStringList* row, int editedRow)
     TPrize edited;
     m_prizeEditor->ReadPrize(&edited);
     *row = PrizeRows::FromPrize(edited);
+    // The editor may have been the first to see a new list.
+    readPrizeListNames();
     return true;
 }
 

@@ -33,6 +33,7 @@ class TFont;
 struct TWinnerPreset;
 class TFont;
 struct TWinnerPreset;
+class TPrizeListDelegate;
 class TfrmMain;
 class TfrmPrizeEdit;
 class TfrmPublic;
@@ -147,6 +148,8 @@ public:
     QMenu* templateMenu() const { return m_templateMenu; }
     QPushButton* editTemplateButton() const { return m_btEditTemplate; }
     QTreeWidget* prizeList() const { return m_prizes; }
+    TPrizeListDelegate* prizeCells() const { return m_prizeCells; }
+    QLabel* prizeNote() const { return m_prizeNote; }
     QPushButton* prizeButton(const QString& objectName) const;
     QComboBox* lotteryOrderBox() const { return m_lotteryOrder; }
     QComboBox* defaultPictureBox() const { return m_defaultPicture; }
@@ -196,6 +199,7 @@ private:
     void reloadMainScene();
     void restoreLook();
     void updatePrizeButtons();
+    void readPrizeListNames();
     void updateTemplateActions();
     void updateAutoGroups();
     void setRow(QTreeWidgetItem* item, const QStringList& row);
@@ -268,6 +272,8 @@ private:
     QLabel* m_scenePreview = nullptr;
     // prizes
     QTreeWidget* m_prizes = nullptr;
+    TPrizeListDelegate* m_prizeCells = nullptr;
+    QLabel* m_prizeNote = nullptr;
     QComboBox* m_lotteryOrder = nullptr;
     QComboBox* m_defaultPicture = nullptr;
     QCheckBox* m_eachOnce = nullptr;
