@@ -129,7 +129,7 @@ int main(int argc, char** argv)
     });
     mainWindow.SetDialogHandler(TfrmMain::TMainDialog::WinningListEdit, [&winnerEditor]() { winnerEditor.exec(); });
     TfrmSetup setupDialog(dataModule, &mainWindow, &prizeEditor, player, &mainWindow);
-    setupDialog.setShowPlayer([&playerWindow]() { playerWindow.ShowPlayer(); });
+    setupDialog.setShowPlayer([&playerWindow, &setupDialog]() { playerWindow.ShowPlayerOver(&setupDialog); });
     mainWindow.SetDialogHandler(TfrmMain::TMainDialog::Setup, [&setupDialog]() { setupDialog.exec(); });
     mainWindow.SetDialogHandler(TfrmMain::TMainDialog::PrizeSetup, [&setupDialog]() {
         setupDialog.ShowPrizePage();

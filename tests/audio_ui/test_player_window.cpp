@@ -12,6 +12,7 @@
 
 #include "TestConfig.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -19,6 +20,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -241,6 +244,36 @@ TEST_F(PlayerWindowTest, VolumeButtonsStepAndStayWithinRange)
     player->SetVolume(0.05);
     click(window->volumeDownButton());
     EXPECT_DOUBLE_EQ(player->Volume(), 0.0);
+}
+
+// The options dialog is modal; the player it opens must still take clicks.
+TEST_F(PlayerWindowTest, PlayerShownFromAModalDialogTakesClicks)
+{
+    QDialog dialog;
+    dialog.resize(300, 200);
+    player->SetVolume(0.5);
+    double blockedVolume = -1;
+    double freeVolume = -1;
+    bool familyLeft = false;
+    // Clicks come as the window system sends them, through the modal check.
+    const auto clickVolumeUp = [this]() {
+        TAButton* up = window->volumeUpButton();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, up->mapTo(window.get(), up->rect().center()));
+    };
+    QTimer::singleShot(0, &dialog, [&]() {
+        window->ShowPlayer();
+        clickVolumeUp();
+        blockedVolume = player->Volume();
+        window->ShowPlayerOver(&dialog);
+        clickVolumeUp();
+        freeVolume = player->Volume();
+        dialog.accept();
+        familyLeft = window->isVisible() && window->windowHandle()->transientParent() == nullptr;
+    });
+    dialog.exec();
+    EXPECT_NEAR(blockedVolume, 0.5, 1e-9) << "an ordinary showing stays behind the modal dialog";
+    EXPECT_NEAR(freeVolume, 0.6, 1e-9);
+    EXPECT_TRUE(familyLeft) << "the player stays up on its own once the dialog closes";
 }
 
 TEST_F(PlayerWindowTest, ResetFlattensTheSoundButKeepsTheVolume)

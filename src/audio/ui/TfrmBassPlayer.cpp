@@ -348,6 +348,28 @@ void TfrmBassPlayer::ShowPlayer()
     activateWindow();
 }
 
+void TfrmBassPlayer::ShowPlayerOver(QWidget* modalDialog)
+{
+    if (!modalDialog) {
+        ShowPlayer();
+        return;
+    }
+    QWidget* owner = modalDialog->window();
+    if (m_modalOwner != owner) {
+        if (m_modalOwner) {
+            m_modalOwner->removeEventFilter(this);
+        }
+        m_modalOwner = owner;
+        owner->installEventFilter(this);
+    }
+    // A window counts as blocked or free when it is shown: one already up
+    // behind the dialog shows again as the dialog's own.
+    hide();
+    winId();
+    windowHandle()->setTransientParent(owner->windowHandle());
+    ShowPlayer();
+}
+
 void TfrmBassPlayer::SetFileChooser(TFileChooser chooser)
 {
     m_chooseFile = std::move(chooser);
@@ -636,6 +658,14 @@ void TfrmBassPlayer::paintEvent(QPaintEvent*)
 
 bool TfrmBassPlayer::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_modalOwner && event->type() == QEvent::Hide) {
+        // The dialog closed: the player stays up on its own.
+        m_modalOwner->removeEventFilter(this);
+        m_modalOwner = nullptr;
+        if (windowHandle()) {
+            windowHandle()->setTransientParent(nullptr);
+        }
+    }
     if (watched == m_skin) {
         if (event->type() == QEvent::MouseButtonPress) {
             auto* mouse = static_cast<QMouseEvent*>(event);

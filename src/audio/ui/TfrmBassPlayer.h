@@ -70,6 +70,10 @@ public:
     // Shows the window without making it modal (at its design place the
     // first time) and brings it to the front.
     void ShowPlayer();
+    // The same from inside a modal dialog (the options' "音响控制"): the
+    // window joins the dialog's window family until the dialog closes, so
+    // that the modal dialog does not block its buttons.
+    void ShowPlayerOver(QWidget* modalDialog);
     // Asks for a sound file and plays it, looping as the current stream
     // does. Works whether the window is shown or not.
     void OpenMusicFile();
@@ -139,6 +143,7 @@ private:
     QMenu* m_popupMenu1 = nullptr;
     QMetaObject::Connection m_stateConnection;
     bool m_placed = false;
+    QPointer<QWidget> m_modalOwner;
     // Dragging the borderless window by its skin.
     QPoint m_dragOffset;
     bool m_moveTried = false;
