@@ -139,15 +139,7 @@ int main(int argc, char** argv)
     auto* accessDialogs = new TAccessDialogs(dataModule, mainWindow, player);
     TfrmMainDesigner::InstallDataModule(&dataModule);
     TfrmSetup::SetDesignerLauncher(&TfrmMainDesigner::DesignTemplate);
-    TfrmSetup::SetEffectEditor([](QWidget* parent, const TFont& font, TAEffect& effect) {
-        TfrmDFFontEffectEditDlg dialog(parent);
-        dialog.SetFontAndEffect(font, effect);
-        if (dialog.exec() != QDialog::Accepted) {
-            return false;
-        }
-        effect = dialog.Effect();
-        return true;
-    });
+    TfrmSetup::SetEffectEditor(&TfrmDFFontEffectEditDlg::Edit);
 
     if (designTemplate) {
         // The same guard as the options dialog the designer is normally

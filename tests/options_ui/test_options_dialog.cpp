@@ -10,6 +10,8 @@
 #include "core/settings/SettingsFiles.h"
 #include "storage/PackFile.h"
 #include "core/ui/TSharedDialogs.h"
+#include "designer/inspector/TfrmDFFontEffectEditDlg.h"
+#include "render/EffectText.h"
 #include "mainwin/hotkeys/TShortCutList.h"
 #include "prizes/ui/TfrmPrizeEdit.h"
 #include "settings/TPrizeRows.h"
@@ -21,6 +23,7 @@
 #include "settings/ui/TfrmWinnerOptionSetup.h"
 #include "storage/TIniFileEx.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QAction>
 #include <QComboBox>
@@ -385,6 +388,40 @@ TEST_F(OptionsDialog, PrizeRowsShowValidWinnersAndTheListByName)
     LoadPrizes(stored, TIniFileEx(data->paths().PrizeFile));
     ASSERT_EQ(stored.size(), 3);
     EXPECT_EQ(stored.at(0).Accumul, 4);
+}
+
+// The effect editor has its own font button: what is chosen there stays with
+// the effect and reaches the settings.
+TEST_F(OptionsDialog, AFontChosenInTheEffectEditorIsKept)
+{
+    TfrmSetup::SetEffectEditor(&TfrmDFFontEffectEditDlg::Edit);
+    open();
+    bool edited = false;
+    QTimer::singleShot(0, dialog.get(), [&edited]() {
+        auto* editor = qobject_cast<TfrmDFFontEffectEditDlg*>(QApplication::activeModalWidget());
+        if (!editor) {
+            return;
+        }
+        QFont chosen(QStringLiteral("隶书"));
+        chosen.setPointSize(30);
+        editor->ApplyChosenFont(chosen);
+        editor->findChild<QCheckBox*>(QStringLiteral("cbOutline"))->setChecked(true);
+        editor->findChild<QPushButton*>(QStringLiteral("btOK"))->click();
+        edited = true;
+    });
+    dialog->findChild<QPushButton*>(QStringLiteral("btEffect0"))->click();
+    TfrmSetup::SetEffectEditor({});
+    ASSERT_TRUE(edited) << "the effect editor did not open";
+    EXPECT_EQ(dialog->workingFont(0).name(), QStringLiteral("隶书"));
+    EXPECT_EQ(dialog->workingFont(0).size(), 30);
+    EXPECT_TRUE(dialog->workingEffect(0).outline().enabled());
+    EXPECT_EQ(dialog->findChild<QComboBox*>(QStringLiteral("cbFontSize0"))->currentText(), QStringLiteral("30"));
+
+    dialog->okButton()->click();
+    TFont saved;
+    StringToFont(reread().TextListFont, saved);
+    EXPECT_EQ(saved.name(), QStringLiteral("隶书"));
+    EXPECT_EQ(saved.size(), 30);
 }
 
 // The hot keys read and take the program's own key texts, never Qt's names.

@@ -2074,8 +2074,15 @@ void TfrmSetup::editFont(int which)
 void TfrmSetup::editEffect(int which)
 {
     TAEffect& effect = m_work->effects[which];
-    const bool changed = effectEditor() ? effectEditor()(this, m_work->fonts[which], effect) : basicEffectEditor(this, effect);
+    TFont& font = m_work->fonts[which];
+    const bool changed = effectEditor() ? effectEditor()(this, font, effect) : basicEffectEditor(this, effect);
     if (changed) {
+        QComboBox* sizes[3] = {m_textSize, m_listSize, m_titleSize};
+        QPushButton* colours[3] = {m_textColour, m_listColour, m_titleColour};
+        m_loading = true;
+        sizes[which]->setEditText(QString::number(font.size()));
+        showColour(colours[which], font.color());
+        m_loading = false;
         which == kTextFont ? redrawRollPreview() : redrawWinnerPreview();
     }
 }

@@ -55,7 +55,8 @@ public:
     // saved.
     using TDesignerLauncher = std::function<bool(QWidget* parent, const QString& templateName)>;
     // Edits an effect in place, previewed with the text's font; true on OK.
-    using TEffectEditor = std::function<bool(QWidget* parent, const TFont& font, TAEffect& effect)>;
+    // The font goes in and out too: the effect editor has its own font button.
+    using TEffectEditor = std::function<bool(QWidget* parent, TFont& font, TAEffect& effect)>;
     using TShow = std::function<void(const QString&)>;
     using TConfirm = std::function<bool(const QString&)>;
     using TInput = std::function<bool(const QString& caption, const QString& prompt, QString& text)>;
