@@ -148,7 +148,7 @@ int main(int argc, char** argv)
         int rc = 0;
         if (dataModule.settings().AdminPassword.isEmpty()
             || accessDialogs->inputPassword()->AskPassword(TPasswordMode::pmAdmin)) {
-            TfrmMainDesigner::DesignTemplate(nullptr, *designTemplate);
+            TfrmMainDesigner::DesignTemplate(nullptr, *designTemplate, dataModule.settings().BackgroundPicture);
         } else {
             rc = 1;
         }

@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -424,6 +425,30 @@ TEST_F(OptionsDialog, AFontChosenInTheEffectEditorIsKept)
     EXPECT_EQ(saved.size(), 30);
 }
 
+// "编辑模板" designs over the background the dialog shows, saved or not.
+TEST_F(OptionsDialog, TheDesignerOpensOnTheBackgroundJustChosen)
+{
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    ASSERT_TRUE(picture.save(data->paths().MediaPath + QStringLiteral("夜空.png")));
+    QStringList launched;
+    TfrmSetup::SetDesignerLauncher([&launched](QWidget*, const QString& name, const QString& background) {
+        launched << name + u'|' + background;
+        return false;
+    });
+    open();
+    const QString saved = data->settings().BackgroundPicture;
+    ASSERT_NE(saved, QStringLiteral("夜空.png"));
+    TSharedDialogs::SelectComboItem(dialog->templateBox(), QStringLiteral("年会"));
+    TSharedDialogs::SelectComboItem(dialog->backgroundBox(), QStringLiteral("夜空.png"));
+    ASSERT_EQ(dialog->backgroundBox()->currentText(), QStringLiteral("夜空.png"));
+    dialog->EditTemplate();
+    inputs = {QStringLiteral("新模板")};
+    dialog->NewTemplate();
+    EXPECT_EQ(launched, (QStringList{QStringLiteral("年会|夜空.png"), QStringLiteral("新模板|夜空.png")}));
+    EXPECT_EQ(data->settings().BackgroundPicture, saved) << "choosing is not saving";
+}
+
 // The hot keys read and take the program's own key texts, never Qt's names.
 TEST_F(OptionsDialog, HotKeysShowAndTakeTheProgramsKeyTexts)
 {
@@ -502,7 +527,7 @@ TEST_F(OptionsDialog, ATakenTemplateNameIsRefusedInEveryNamingPrompt)
     }
     dialog->setFileChoosers({}, [&](const QString&, const QString&) { return xmb; });
     bool designerRan = false;
-    TfrmSetup::SetDesignerLauncher([&](QWidget*, const QString&) {
+    TfrmSetup::SetDesignerLauncher([&](QWidget*, const QString&, const QString&) {
         designerRan = true;
         return true;
     });

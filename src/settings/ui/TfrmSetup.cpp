@@ -1887,7 +1887,7 @@ void TfrmSetup::EditTemplate()
         m_show(QStringLiteral("场景设计器在此版本中不可用，无法编辑模板。"));
         return;
     }
-    if (designerLauncher()(this, name)) {
+    if (designerLauncher()(this, name, m_background->currentText())) {
         redrawScenePreview();
     }
 }
@@ -1902,7 +1902,7 @@ void TfrmSetup::NewTemplate()
     if (!askNewTemplateName(QStringLiteral("新建模板"), QStringLiteral("新建模板名称："), &name)) {
         return;
     }
-    if (designerLauncher()(this, name)) {
+    if (designerLauncher()(this, name, m_background->currentText())) {
         fillTemplates(name);
         redrawScenePreview();
     }

@@ -53,7 +53,9 @@ class TfrmSetup : public QDialog
 public:
     // Opens the scene designer on a template; true when the template was
     // saved.
-    using TDesignerLauncher = std::function<bool(QWidget* parent, const QString& templateName)>;
+    // backgroundPicture: the one chosen in the dialog, saved or not.
+    using TDesignerLauncher =
+        std::function<bool(QWidget* parent, const QString& templateName, const QString& backgroundPicture)>;
     // Edits an effect in place, previewed with the text's font; true on OK.
     // The font goes in and out too: the effect editor has its own font button.
     using TEffectEditor = std::function<bool(QWidget* parent, TFont& font, TAEffect& effect)>;
