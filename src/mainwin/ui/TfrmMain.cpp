@@ -604,6 +604,8 @@ void TfrmMain::ApplySkin()
     m_menu->setMenuFont(menuFont);
     m_bar->show();
     m_menu->raise();
+    m_skinHue = hue;
+    Q_EMIT SkinApplied(hue);
 }
 
 void TfrmMain::ApplyOptions()

@@ -122,6 +122,8 @@ public:
     void RunKeyAction(TMainKeyAction action);
 
     void ApplySkin();
+    // The hue the skin was last drawn with (the player follows it).
+    int skinHue() const { return m_skinHue; }
     // After the options were committed or imported: the scene takes the
     // chosen template and background and loads again, the task refreshes
     // its prize, the winner window reads its settings, and the bar its skin.
@@ -174,6 +176,10 @@ public:
     // The draw buttons of the bar show exactly while a task is open.
     void SetDrawButtonsVisible(bool visible);
     void SetBackdropPicture(const QString& file);
+
+Q_SIGNALS:
+    // The skin was drawn again with this hue (options applied or previewed).
+    void SkinApplied(int hue);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -231,4 +237,5 @@ private:
     std::unique_ptr<TAutoLock> m_autoLock;
     bool m_lockSuspended = false;
     bool m_syncingVolume = false;
+    int m_skinHue = 0;
 };
