@@ -210,7 +210,7 @@ TEST_F(InspectorTest, TextColourUnderAGradientSaysItIsNotDrawn)
     const QString note = colour.data(TPropertyModel::kNoteRole).toString();
     EXPECT_TRUE(note.contains(u"渐变色"_s)) << note.toStdString();
     EXPECT_FALSE(colour.data(Qt::DisplayRole).toString().contains(note));
-    EXPECT_TRUE(colour.data(Qt::ToolTipRole).toString().endsWith(note));
+    EXPECT_TRUE(colour.data(Qt::ToolTipRole).toString().contains(u"渐变色生效中"_s));
     EXPECT_TRUE(row("FillColor").data(TPropertyModel::kNoteRole).toString().isEmpty()) << "only the text colour";
 
     // The grid shows it after the value; an editor opened there holds the value only.

@@ -476,7 +476,7 @@ QString TPropertyModel::noteText(const TRow& row) const
     for (const QObject* object : Objects()) {
         const QVariant effect = ReadPath(object, {"Effect"});
         if (effect.metaType() == QMetaType::fromType<TAEffect>() && effect.value<TAEffect>().gradual().enabled()) {
-            return QStringLiteral("（字体特效的渐变色生效中，此颜色不显示）");
+            return QStringLiteral("（被渐变色覆盖）");
         }
     }
     return {};
@@ -697,8 +697,13 @@ QVariant TPropertyModel::data(const QModelIndex& index, int role) const
     case Qt::EditRole:
         return index.column() == 0 ? QVariant(row->caption) : value(index);
     case Qt::ToolTipRole:
-        return index.column() == 0 ? QVariant(QString::fromLatin1(row->path.join('.')))
-                                   : QVariant(displayText(*row) + noteText(*row));
+        if (index.column() == 0) {
+            return QString::fromLatin1(row->path.join('.'));
+        }
+        // The grid's short note, spelt out.
+        return noteText(*row).isEmpty()
+                   ? displayText(*row)
+                   : displayText(*row) + QStringLiteral("（字体特效的渐变色生效中，此颜色不显示；关闭渐变后生效）");
     case kNoteRole:
         return index.column() == 1 ? QVariant(noteText(*row)) : QVariant();
     case Qt::DecorationRole:
