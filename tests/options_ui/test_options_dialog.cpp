@@ -449,6 +449,43 @@ TEST_F(OptionsDialog, TheDesignerOpensOnTheBackgroundJustChosen)
     EXPECT_EQ(data->settings().BackgroundPicture, saved) << "choosing is not saving";
 }
 
+// The winner list preview is drawn by the winner window's own painter: each
+// cell fill style colours the cells the way the screen does (style 4 fills
+// every cell with the second colour, it does not alternate).
+TEST_F(OptionsDialog, WinnerPreviewFillsCellsAsTheWinnerWindowDoes)
+{
+    open();
+    QTest::qWait(50);
+    const QColor first(0, 255, 0);
+    const QColor second(255, 0, 255);
+    dialog->findChild<QPushButton*>(QStringLiteral("btListColour1"))->setProperty("colour", 0x00FF00);
+    dialog->findChild<QPushButton*>(QStringLiteral("btListColour2"))->setProperty("colour", 0xFF00FF);
+    dialog->findChild<QSpinBox*>(QStringLiteral("seListAlpha1"))->setValue(100);
+    dialog->findChild<QSpinBox*>(QStringLiteral("seListAlpha2"))->setValue(100);
+    dialog->findChild<QSpinBox*>(QStringLiteral("seMaxCols"))->setValue(1);
+    const struct
+    {
+        int style;
+        bool firstShown;
+        bool secondShown;
+    } cases[] = {{0, true, true}, {3, true, false}, {4, false, true}, {5, false, false}};
+    for (const auto& c : cases) {
+        dialog->winnerStyleBox()->setCurrentIndex(c.style == 0 ? 1 : 0);
+        dialog->winnerStyleBox()->setCurrentIndex(c.style);
+        const QImage shown = dialog->winnerPreview()->pixmap().toImage();
+        ASSERT_FALSE(shown.isNull());
+        int firstPixels = 0;
+        int secondPixels = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            const QColor pixel = shown.pixelColor(3, y);
+            firstPixels += pixel == first;
+            secondPixels += pixel == second;
+        }
+        EXPECT_EQ(firstPixels > 0, c.firstShown) << "style " << c.style << ": " << firstPixels;
+        EXPECT_EQ(secondPixels > 0, c.secondShown) << "style " << c.style << ": " << secondPixels;
+    }
+}
+
 // The hot keys read and take the program's own key texts, never Qt's names.
 TEST_F(OptionsDialog, HotKeysShowAndTakeTheProgramsKeyTexts)
 {

@@ -26,6 +26,7 @@
 #include "settings/TTemplateFiles.h"
 #include "settings/TWinnerPresets.h"
 #include "settings/ui/THotKeyEdit.h"
+#include "settings/ui/TOptionPreviews.h"
 #include "settings/ui/TPrizeListDelegate.h"
 #include "settings/ui/TfrmCheckPassword.h"
 #include "settings/ui/TfrmSceneOptionSetup.h"
@@ -2208,21 +2209,28 @@ void TfrmSetup::redrawRollPreview()
     format.InterceptEnd = quint8(m_interceptEnd->value());
     const QString text = format.FormatDrawText(m_sampleText);
 
+    OptionPreviews::TRollLook look;
+    look.Font = m_work->fonts[kTextFont];
+    look.Effect = m_work->effects[kTextFont];
+    look.CellColor = colourOf(m_cellColour);
+    look.CellAlpha = quint8(m_cellAlpha->value());
+    look.Spacing = quint8(m_cellSpacing->value());
+    look.Alignment = alignmentOf(m_textAlign->currentIndex());
+    look.Layout = layoutOf(m_textLayout->currentIndex());
+    look.OffsetX = m_offsetX->value();
+    look.OffsetY = m_offsetY->value();
+    // Room for the text at the chosen size: the display list shrinks a text
+    // that does not fit, which is not what the preview is for.
     TAFont drawer;
-    drawer.setEffect(m_work->effects[kTextFont]);
-    drawer.setAlignment(alignmentOf(m_textAlign->currentIndex()));
-    drawer.setLayout(layoutOf(m_textLayout->currentIndex()));
-    const QSize measured = drawer.MeasureText(text, m_work->fonts[kTextFont], 0, 0);
-    const int spacing = m_cellSpacing->value();
+    drawer.setEffect(look.Effect);
+    const QSize measured = drawer.MeasureText(text, look.Font, 0, 0);
+    const int spacing = look.Spacing;
     const QSize box = previewRoom(m_rollPreview, QSize(5, 5));
-    const QSize size(qMax(measured.width() + 2 * spacing + 20, box.width()),
-                     qMax(measured.height() + 2 * spacing, box.height()));
+    const QSize size(qMax(measured.width() + 2 * spacing + 20 + qAbs(look.OffsetX), box.width()),
+                     qMax(measured.height() + 2 * spacing + qAbs(look.OffsetY), box.height()));
     QPixmap pm = previewCanvas(size);
     QPainter p(&pm);
-    const QRect cellRect = pm.rect().adjusted(spacing, spacing, -spacing, -spacing);
-    p.fillRect(cellRect, colourAt(m_cellColour, m_cellAlpha));
-    drawer.DrawText(p, text, cellRect.x() + m_offsetX->value(), cellRect.y() + m_offsetY->value(), cellRect.width(),
-                    cellRect.height(), m_work->fonts[kTextFont]);
+    OptionPreviews::PaintRoll(p, size, look, text);
     p.end();
     m_rollPreview->setPixmap(pm);
     m_rollPreview->resize(pm.size());
@@ -2239,75 +2247,19 @@ void TfrmSetup::redrawWinnerPreview()
         entries << (m_recNo->isChecked() ? QStringLiteral("(%1)%2").arg(i).arg(QStringLiteral("名单文字"))
                                          : QStringLiteral("名单文字"));
     }
-    TAFont titleDrawer;
-    titleDrawer.setEffect(m_work->effects[kTitleFont]);
-    titleDrawer.setAlignment(taCenter);
-    TAFont listDrawer;
-    listDrawer.setEffect(m_work->effects[kListFont]);
-    listDrawer.setAlignment(alignmentOf(m_listAlign->currentIndex()));
-    const QSize titleSize = titleDrawer.MeasureText(title, m_work->fonts[kTitleFont], 0, 0);
-    QSize entrySize;
-    for (const QString& e : entries) {
-        entrySize = entrySize.expandedTo(listDrawer.MeasureText(e, m_work->fonts[kListFont], 0, 0));
-    }
-    const int cols = qMax(1, qMin(m_maxCols->value(), 2));
+    // The looks as the controls hold them now, through the winner window's
+    // own reading of the settings.
+    TSystemSettings shown = m_data.settings();
+    storeControls(shown);
+    TMarqueeLook look = TMarqueeLook::FromSettings(shown, m_data.paths().CustomMediaPath);
+    look.PictureMode = false;
+    look.TopPicture.clear();
+    look.BottomPicture.clear();
     const QSize box = previewRoom(m_winnerPreview, QSize(21, 21));
-    const int width = qMax(qMax(titleSize.width(), cols * entrySize.width() + 30) + 2 * qAbs(m_offsetX->value()) + 10,
-                           box.width());
-    const int rows = (int(entries.size()) + cols - 1) / cols;
-    const int height = qMax(titleSize.height() + rows * entrySize.height() + 20, box.height());
-    QPixmap pm = previewCanvas(QSize(width, height));
+    const QImage list = OptionPreviews::WinnerList(look, title, entries, box.width());
+    QPixmap pm = previewCanvas(QSize(qMax(list.width(), box.width()), qMax(list.height(), box.height())));
     QPainter p(&pm);
-    p.fillRect(pm.rect(), colourAt(m_backColour, m_backAlpha));
-
-    const QRect titleRect(0, 0, width, titleSize.height() + 10);
-    const bool vertical = m_titleStyle->currentIndex() % 2 == 1;
-    QLinearGradient gradient(titleRect.topLeft(), vertical ? titleRect.bottomLeft() : titleRect.topRight());
-    QColor c1 = toQColor(colourOf(m_titleBack1));
-    QColor c2 = toQColor(colourOf(m_titleBack2));
-    const int titleAlpha = m_titleAlpha->value() * 255 / 100;
-    c1.setAlpha(titleAlpha);
-    c2.setAlpha(titleAlpha);
-    if (m_titleStyle->currentIndex() >= 2) {
-        gradient.setColorAt(0, c1);
-        gradient.setColorAt(0.5, c2);
-        gradient.setColorAt(1, c1);
-    } else {
-        gradient.setColorAt(0, c1);
-        gradient.setColorAt(1, c2);
-    }
-    p.fillRect(titleRect, gradient);
-    titleDrawer.DrawText(p, title, 0, titleRect.y() + 5, width, titleSize.height(), m_work->fonts[kTitleFont]);
-
-    const int cellWidth = width / cols;
-    const int style = m_listStyle->currentIndex();
-    for (int i = 0; i < entries.size(); ++i) {
-        const int r = i / cols;
-        const int c = i % cols;
-        const QRect cell(c * cellWidth, titleRect.bottom() + 5 + r * entrySize.height(), cellWidth, entrySize.height());
-        bool second = false;
-        switch (style) {
-        case 0:
-            second = r % 2 == 1;
-            break;
-        case 1:
-            second = c % 2 == 1;
-            break;
-        case 2:
-            second = (r + c) % 2 == 1;
-            break;
-        case 4:
-            second = i % 2 == 1;
-            break;
-        default:
-            break;
-        }
-        if (style != 5) {
-            p.fillRect(cell.adjusted(1, 1, -1, -1),
-                       second ? colourAt(m_listBack2, m_listAlpha2) : colourAt(m_listBack1, m_listAlpha1));
-        }
-        listDrawer.DrawText(p, entries[i], cell.x(), cell.y(), cell.width(), cell.height(), m_work->fonts[kListFont]);
-    }
+    p.drawImage(0, 0, list);
     p.end();
     m_winnerPreview->setPixmap(pm);
     m_winnerPreview->resize(pm.size());
