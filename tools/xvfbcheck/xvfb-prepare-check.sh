@@ -3,6 +3,7 @@
 # The preparation windows of a new organiser in the real program, on a virtual
 # X screen: the task menu with its hot keys, "奖项设置" opening the options on
 # the prize page (an invalidated winner, a prize drawing from a named list),
+# the rolling and winner-list previews,
 # the player opened with "音响控制" taking a click while the options are open,
 # under a blue skin hue, the hot-key table and the temporary prize editor.
 #
@@ -36,6 +37,11 @@ if [[ "${1:-}" == "--inner" ]]; then
     shot 02-options-prize-page
     wid=$(xdotool search --onlyvisible --name "^系统选项设置$" | head -1)
     eval "$(xdotool getwindowgeometry --shell "$wid")"
+    # The two pages with previews drawn by the screen's own painters.
+    clickAt $((X + 188)) $((Y + 23)) 1.5
+    shot 02b-options-rolling-preview
+    clickAt $((X + 280)) $((Y + 23)) 1.5
+    shot 02c-options-winner-preview
     # The music page and its "音响控制".
     clickAt $((X + 360)) $((Y + 23)) 1
     shot 03-options-music-page
