@@ -8,6 +8,7 @@
 #include "designer/ui/TfrmMainDesigner.h"
 #include "lists/ui/TfrmListDataEdit.h"
 #include "mainwin/ui/IMainScene.h"
+#include "mainwin/ui/TWinnerListPreview.h"
 #include "mainwin/ui/TfrmMain.h"
 #include "mainwin/ui/TfrmMarqueeWinner.h"
 #include "prizes/ui/TTemporaryPrize.h"
@@ -140,6 +141,7 @@ int main(int argc, char** argv)
     TfrmMainDesigner::InstallDataModule(&dataModule);
     TfrmSetup::SetDesignerLauncher(&TfrmMainDesigner::DesignTemplate);
     TfrmSetup::SetEffectEditor(&TfrmDFFontEffectEditDlg::Edit);
+    TfrmSetup::SetWinnerListPainter(&WinnerListPreview);
 
     if (designTemplate) {
         // The same guard as the options dialog the designer is normally

@@ -13,6 +13,7 @@
 #include "designer/inspector/TfrmDFFontEffectEditDlg.h"
 #include "render/EffectText.h"
 #include "mainwin/hotkeys/TShortCutList.h"
+#include "mainwin/ui/TWinnerListPreview.h"
 #include "prizes/ui/TfrmPrizeEdit.h"
 #include "settings/TPrizeRows.h"
 #include "settings/TTemplateFiles.h"
@@ -119,6 +120,7 @@ protected:
     void TearDown() override
     {
         TfrmSetup::SetDesignerLauncher({});
+        TfrmSetup::SetWinnerListPainter({});
         dialog.reset();
         editor.reset();
         window.reset();
@@ -454,6 +456,7 @@ TEST_F(OptionsDialog, TheDesignerOpensOnTheBackgroundJustChosen)
 // every cell with the second colour, it does not alternate).
 TEST_F(OptionsDialog, WinnerPreviewFillsCellsAsTheWinnerWindowDoes)
 {
+    TfrmSetup::SetWinnerListPainter(&WinnerListPreview);
     open();
     QTest::qWait(50);
     const QColor first(0, 255, 0);
@@ -484,6 +487,7 @@ TEST_F(OptionsDialog, WinnerPreviewFillsCellsAsTheWinnerWindowDoes)
         EXPECT_EQ(firstPixels > 0, c.firstShown) << "style " << c.style << ": " << firstPixels;
         EXPECT_EQ(secondPixels > 0, c.secondShown) << "style " << c.style << ": " << secondPixels;
     }
+    TfrmSetup::SetWinnerListPainter({});
 }
 
 // The hot keys read and take the program's own key texts, never Qt's names.

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/ui/TOptionPreviews.h"
 
-#include "mainwin/ui/TMarqueeList.h"
-#include "render/ColorRules.h"
 #include "render/ui/list/TATextImageList.h"
 
 #include <QPainter>
@@ -28,25 +26,6 @@ void PaintRoll(QPainter& painter, const QSize& size, const TRollLook& look, cons
     list.resize(size);
     list.Add(text);
     list.PaintTo(painter);
-}
-
-QImage WinnerList(const TMarqueeLook& look, const QString& title, const QStringList& names, int width)
-{
-    TMarqueeItem section;
-    section.Title = title;
-    section.Names = names;
-    section.PictureFiles = QStringList(names.size());
-    TMarqueeList list;
-    list.setLook(look);
-    list.Build({section}, width, 0);
-    const int height = std::max(list.contentHeight(), 1);
-    QImage image(list.width(), height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    // The window lays its background under the list as it scrolls.
-    painter.fillRect(image.rect(), ToQColor(look.BackAlpha, look.BackColor));
-    list.picture().drawPart(painter, 0, 0, height);
-    return image;
 }
 
 } // namespace OptionPreviews

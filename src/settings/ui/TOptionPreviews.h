@@ -1,20 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "mainwin/ui/TMarqueeLook.h"
 #include "render/TAEffect.h"
 #include "render/TFont.h"
 #include "render/TextTypes.h"
 
-#include <QImage>
 #include <QSize>
-#include <QStringList>
+#include <QString>
 
 class QPainter;
 
-// The options dialog's previews, drawn by the painters the draw screen and
-// the winner window use themselves, so a preview never shows a look the
-// screen does not have.
+// The options dialog's rolling preview, drawn by the draw screen's own display
+// list, so the preview never shows a look the screen does not have. (The
+// winner-list preview comes from the winner window's side: TfrmSetup's
+// winner list painter.)
 namespace OptionPreviews {
 
 // The rolling display's looks as the options dialog's controls hold them.
@@ -34,9 +33,5 @@ struct TRollLook
 // One candidate text in one cell of the draw window's display list, painted
 // over the whole of size.
 void PaintRoll(QPainter& painter, const QSize& size, const TRollLook& look, const QString& text);
-
-// The winner window's list: one section (title bar and names) laid out for
-// width on the window's background, as tall as it comes out.
-QImage WinnerList(const TMarqueeLook& look, const QString& title, const QStringList& names, int width);
 
 } // namespace OptionPreviews

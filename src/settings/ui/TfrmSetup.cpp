@@ -86,6 +86,12 @@ TfrmSetup::TEffectEditor& effectEditor()
     return editor;
 }
 
+TfrmSetup::TWinnerListPainter& winnerListPainter()
+{
+    static TfrmSetup::TWinnerListPainter painter;
+    return painter;
+}
+
 constexpr int kTextFont = 0;
 constexpr int kListFont = 1;
 constexpr int kTitleFont = 2;
@@ -331,6 +337,11 @@ TfrmSetup::~TfrmSetup() = default;
 void TfrmSetup::SetDesignerLauncher(TDesignerLauncher launcher)
 {
     designerLauncher() = std::move(launcher);
+}
+
+void TfrmSetup::SetWinnerListPainter(TWinnerListPainter painter)
+{
+    winnerListPainter() = std::move(painter);
 }
 
 void TfrmSetup::SetEffectEditor(TEffectEditor editor)
@@ -2251,12 +2262,13 @@ void TfrmSetup::redrawWinnerPreview()
     // own reading of the settings.
     TSystemSettings shown = m_data.settings();
     storeControls(shown);
-    TMarqueeLook look = TMarqueeLook::FromSettings(shown, m_data.paths().CustomMediaPath);
-    look.PictureMode = false;
-    look.TopPicture.clear();
-    look.BottomPicture.clear();
+    if (!winnerListPainter()) {
+        m_winnerPreview->setText(QStringLiteral("（此版本没有中奖名单预览）"));
+        m_winnerPreview->adjustSize();
+        return;
+    }
     const QSize box = previewRoom(m_winnerPreview, QSize(21, 21));
-    const QImage list = OptionPreviews::WinnerList(look, title, entries, box.width());
+    const QImage list = winnerListPainter()(shown, m_data.paths().CustomMediaPath, title, entries, box.width());
     QPixmap pm = previewCanvas(QSize(qMax(list.width(), box.width()), qMax(list.height(), box.height())));
     QPainter p(&pm);
     p.drawImage(0, 0, list);

@@ -5,6 +5,7 @@
 #include "core/settings/TSystemSettings.h"
 
 #include <QDialog>
+#include <QImage>
 #include <QPixmap>
 #include <QStringList>
 
@@ -59,6 +60,10 @@ public:
     // Edits an effect in place, previewed with the text's font; true on OK.
     // The font goes in and out too: the effect editor has its own font button.
     using TEffectEditor = std::function<bool(QWidget* parent, TFont& font, TAEffect& effect)>;
+    // The winner window's list painted from the looks in the settings (the
+    // winner window lives above this dialog): one section laid out for width.
+    using TWinnerListPainter = std::function<QImage(const TSystemSettings& looks, const QString& customMediaPath,
+                                                    const QString& title, const QStringList& names, int width)>;
     using TShow = std::function<void(const QString&)>;
     using TConfirm = std::function<bool(const QString&)>;
     using TInput = std::function<bool(const QString& caption, const QString& prompt, QString& text)>;
@@ -84,6 +89,7 @@ public:
 
     static void SetDesignerLauncher(TDesignerLauncher launcher);
     static void SetEffectEditor(TEffectEditor editor);
+    static void SetWinnerListPainter(TWinnerListPainter painter);
 
     void setShowPlayer(std::function<void()> showPlayer) { m_showPlayer = std::move(showPlayer); }
     void setHooks(TShow show, TConfirm confirm, TInput input);
