@@ -16,7 +16,7 @@ packages=(
     fonts-wqy-microhei fonts-noto-cjk fonts-hanazono
     cups printer-driver-cups-pdf
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth xdotool x11-apps imagemagick
+    xvfb xauth xdotool x11-apps imagemagick sqlite3
     poppler-utils
     dpkg-dev desktop-file-utils appstream
 )

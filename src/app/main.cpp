@@ -8,6 +8,7 @@
 #include "designer/ui/TfrmMainDesigner.h"
 #include "lists/ui/TfrmListDataEdit.h"
 #include "mainwin/ui/IMainScene.h"
+#include "mainwin/ui/TWinnerListPreview.h"
 #include "mainwin/ui/TfrmMain.h"
 #include "mainwin/ui/TfrmMarqueeWinner.h"
 #include "prizes/ui/TTemporaryPrize.h"
@@ -130,21 +131,18 @@ int main(int argc, char** argv)
     });
     mainWindow.SetDialogHandler(TfrmMain::TMainDialog::WinningListEdit, [&winnerEditor]() { winnerEditor.exec(); });
     TfrmSetup setupDialog(dataModule, &mainWindow, &prizeEditor, player, &mainWindow);
-    setupDialog.setShowPlayer([&playerWindow]() { playerWindow.ShowPlayer(); });
+    setupDialog.setShowPlayer([&playerWindow, &setupDialog]() { playerWindow.ShowPlayerOver(&setupDialog); });
     mainWindow.SetDialogHandler(TfrmMain::TMainDialog::Setup, [&setupDialog]() { setupDialog.exec(); });
+    mainWindow.SetDialogHandler(TfrmMain::TMainDialog::PrizeSetup, [&setupDialog]() {
+        setupDialog.ShowPrizePage();
+        setupDialog.exec();
+    });
     // Password prompts, the screen lock and the shortcut applications.
     auto* accessDialogs = new TAccessDialogs(dataModule, mainWindow, player);
     TfrmMainDesigner::InstallDataModule(&dataModule);
     TfrmSetup::SetDesignerLauncher(&TfrmMainDesigner::DesignTemplate);
-    TfrmSetup::SetEffectEditor([](QWidget* parent, const TFont& font, TAEffect& effect) {
-        TfrmDFFontEffectEditDlg dialog(parent);
-        dialog.SetFontAndEffect(font, effect);
-        if (dialog.exec() != QDialog::Accepted) {
-            return false;
-        }
-        effect = dialog.Effect();
-        return true;
-    });
+    TfrmSetup::SetEffectEditor(&TfrmDFFontEffectEditDlg::Edit);
+    TfrmSetup::SetWinnerListPainter(&WinnerListPreview);
 
     if (designTemplate) {
         // The same guard as the options dialog the designer is normally
@@ -153,7 +151,7 @@ int main(int argc, char** argv)
         int rc = 0;
         if (dataModule.settings().AdminPassword.isEmpty()
             || accessDialogs->inputPassword()->AskPassword(TPasswordMode::pmAdmin)) {
-            TfrmMainDesigner::DesignTemplate(nullptr, *designTemplate);
+            TfrmMainDesigner::DesignTemplate(nullptr, *designTemplate, dataModule.settings().BackgroundPicture);
         } else {
             rc = 1;
         }

@@ -61,6 +61,36 @@ QStringList FromPrize(const TPrize& prize)
     return row;
 }
 
+QString DrawnText(const QStringList& row, int invalid)
+{
+    const QString stored = row.value(colAccumul);
+    if (invalid <= 0) {
+        return stored;
+    }
+    const std::optional<qint32> total = wholeNumber(row.value(colTotal), false);
+    const std::optional<qint32> accumul = wholeNumber(stored, true);
+    if (!total || !accumul) {
+        return stored;
+    }
+    TPrize prize;
+    prize.Total = *total;
+    prize.Accumul = *accumul;
+    return prize.DrawnCountText(invalid);
+}
+
+QString ListText(const QString& groupId, const QHash<int, QString>& listNames)
+{
+    const std::optional<qint32> id = wholeNumber(groupId, true);
+    if (!id) {
+        return groupId;
+    }
+    if (*id == 0) {
+        return QStringLiteral("[全部抽奖名单]");
+    }
+    const auto it = listNames.constFind(*id);
+    return it != listNames.constEnd() ? *it : QStringLiteral("（名单%1已不存在）").arg(*id);
+}
+
 bool ToPrizes(const QList<QStringList>& rows, TPrizes* prizes, QString* error)
 {
     TPrizes built;

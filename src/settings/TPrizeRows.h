@@ -3,6 +3,7 @@
 
 #include "core/prizes/TPrize.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -36,6 +37,14 @@ QStringList VisibleCaptions();
 QString ColumnCaption(int column);
 
 QStringList FromPrize(const TPrize& prize);
+
+// What the "已抽取" cell shows: the stored count as it is, or, when winners
+// of the prize were invalidated, the valid winners of the places and the
+// invalidated ones ("3/3，作废1"). The stored count never changes for it.
+QString DrawnText(const QStringList& row, int invalid);
+// What the "抽奖名单" cell shows for a list id: "[全部抽奖名单]" for 0, the
+// list's name, or the id with a note when no list has it (any more).
+QString ListText(const QString& groupId, const QHash<int, QString>& listNames);
 
 // Rebuilds the prizes in row order. Accumul reads as a number or 0 (an
 // empty "已抽取" is a prize not yet drawn); every other numeric column must

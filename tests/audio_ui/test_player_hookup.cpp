@@ -4,6 +4,10 @@
 #include "audio/ui/TfrmBassPlayer.h"
 #include "mainwin/ui/TMainBottomBar.h"
 #include "render/ui/TAButton.h"
+#include "render/ui/TAPictureControl.h"
+#include "render/ui/TBImage.h"
+
+#include <cstdlib>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -82,3 +86,26 @@ TEST_F(PlayerHookupTest, KeysPressedOnThePlayerReachTheMainWindow)
 }
 
 } // namespace
+
+// Under a turned skin (the blue theme) the player turns with the bar, also
+// while the options dialog previews a hue.
+TEST_F(PlayerHookupTest, PlayerFollowsTheSkinsHue)
+{
+    const auto* skin = playerWindow->findChild<TBImage*>(QStringLiteral("imgSkin"));
+    ASSERT_NE(skin, nullptr);
+    if (skin->picture().isNull()) {
+        GTEST_SKIP() << "the run folder has no player pictures; build corvala_media first";
+    }
+    EXPECT_EQ(playerWindow->hue(), data->settings().ThemeSkinHue);
+    const QPoint redFrame(skin->width() / 2, 20);
+    const QColor before = skin->picture().pixelColor(redFrame);
+    data->settings().ThemeSkinHue = 160;
+    window->ApplySkin();
+    EXPECT_EQ(playerWindow->hue(), 160);
+    for (const TAPictureControl* control : playerWindow->findChildren<TAPictureControl*>()) {
+        EXPECT_EQ(control->hue(), 160) << control->objectName().toStdString();
+    }
+    const QColor after = skin->picture().pixelColor(redFrame);
+    EXPECT_GT(std::abs(after.hsvHue() - before.hsvHue()), 90)
+        << before.name().toStdString() << " -> " << after.name().toStdString();
+}

@@ -13,6 +13,7 @@
 
 #include "TestConfig.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -20,12 +21,19 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace {
+
+std::string s(const QString& text)
+{
+    return text.toStdString();
+}
 
 QString runFolder()
 {
@@ -46,7 +54,14 @@ class TStallingPlayer : public TSilentAudioPlayer
 {
 public:
     bool stalled = false;
+    // A stream played again tells its length only a moment after it starts.
+    bool lengthKnown = true;
     TPlayState State() const override { return stalled ? TPlayState::psStalled : TSilentAudioPlayer::State(); }
+    qint64 Length() const override { return lengthKnown ? TSilentAudioPlayer::Length() : 0; }
+    QString InfoText() const override
+    {
+        return lengthKnown ? TSilentAudioPlayer::InfoText() : QStringLiteral("频率:44khz 码率:0kbps 长度:");
+    }
 };
 
 class PlayerWindowTest : public ::testing::Test
@@ -223,11 +238,22 @@ TEST_F(PlayerWindowTest, BarsMoveThePlayer)
 TEST_F(PlayerWindowTest, VolumeButtonsStepAndStayWithinRange)
 {
     showWindow();
-    // Where the open and loop buttons overlap them, the volume buttons win.
-    EXPECT_EQ(window->childAt(455, 73), window->volumeUpButton());
-    EXPECT_EQ(window->childAt(430, 90), window->volumeDownButton());
-    EXPECT_EQ(window->childAt(468, 73), window->loopButton());
-    EXPECT_EQ(window->childAt(418, 73), window->openButton());
+    // Big enough to read and hit, and clear of every other button, so that
+    // a click meant for the volume never opens a file or turns the loop.
+    for (TAButton* volume : {window->volumeUpButton(), window->volumeDownButton()}) {
+        EXPECT_GE(volume->width(), 50);
+        EXPECT_GE(volume->height(), 20);
+        for (TAButton* other : window->findChildren<TAButton*>()) {
+            if (other != volume) {
+                EXPECT_FALSE(volume->geometry().intersects(other->geometry()))
+                    << s(volume->objectName()) << " / " << s(other->objectName());
+            }
+        }
+    }
+    for (TAButton* button : {window->volumeUpButton(), window->volumeDownButton(), window->loopButton(),
+                             window->openButton()}) {
+        EXPECT_EQ(window->childAt(button->geometry().center()), button) << s(button->objectName());
+    }
     player->SetVolume(0.5);
     click(window->volumeUpButton());
     EXPECT_NEAR(player->Volume(), 0.6, 1e-9);
@@ -242,6 +268,36 @@ TEST_F(PlayerWindowTest, VolumeButtonsStepAndStayWithinRange)
     player->SetVolume(0.05);
     click(window->volumeDownButton());
     EXPECT_DOUBLE_EQ(player->Volume(), 0.0);
+}
+
+// The options dialog is modal; the player it opens must still take clicks.
+TEST_F(PlayerWindowTest, PlayerShownFromAModalDialogTakesClicks)
+{
+    QDialog dialog;
+    dialog.resize(300, 200);
+    player->SetVolume(0.5);
+    double blockedVolume = -1;
+    double freeVolume = -1;
+    bool familyLeft = false;
+    // Clicks come as the window system sends them, through the modal check.
+    const auto clickVolumeUp = [this]() {
+        TAButton* up = window->volumeUpButton();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, up->mapTo(window.get(), up->rect().center()));
+    };
+    QTimer::singleShot(0, &dialog, [&]() {
+        window->ShowPlayer();
+        clickVolumeUp();
+        blockedVolume = player->Volume();
+        window->ShowPlayerOver(&dialog);
+        clickVolumeUp();
+        freeVolume = player->Volume();
+        dialog.accept();
+        familyLeft = window->isVisible() && window->windowHandle()->transientParent() == nullptr;
+    });
+    dialog.exec();
+    EXPECT_NEAR(blockedVolume, 0.5, 1e-9) << "an ordinary showing stays behind the modal dialog";
+    EXPECT_NEAR(freeVolume, 0.6, 1e-9);
+    EXPECT_TRUE(familyLeft) << "the player stays up on its own once the dialog closes";
 }
 
 TEST_F(PlayerWindowTest, ResetFlattensTheSoundButKeepsTheVolume)
@@ -338,6 +394,23 @@ TEST_F(PlayerWindowTest, TimerShowsTimePositionAndTurnsTheDisc)
     EXPECT_EQ(window->positionBar()->position(), clock);
     EXPECT_EQ(window->disc()->rotateAngle(), (clock / 10) % 360);
     EXPECT_EQ(window->lengthLabel()->caption(), QStringLiteral("120:00"));
+}
+
+TEST_F(PlayerWindowTest, ALengthKnownOnlyAfterTheStartIsShownOnTheNextTick)
+{
+    showWindow();
+    player->SetStreamLength(3 * 60 * 1000 + 5000);
+    player->lengthKnown = false;
+    startPlaying(QStringLiteral("再来一次.mp3"));
+    EXPECT_EQ(window->lengthLabel()->caption(), QStringLiteral("--:--"));
+    EXPECT_EQ(window->infoLine()->text(), QStringLiteral("正在读取歌曲信息…"));
+
+    player->lengthKnown = true;
+    window->Timer1Timer();
+    EXPECT_EQ(window->lengthLabel()->caption(), QStringLiteral("03:05"));
+    EXPECT_EQ(window->infoLine()->text(), player->InfoText());
+    EXPECT_NE(window->infoLine()->text(), QStringLiteral("频率:44khz 码率:0kbps 长度:"));
+    EXPECT_EQ(window->positionBar()->max(), 3 * 60 * 1000 + 5000);
 }
 
 TEST_F(PlayerWindowTest, AFileThatEndsStopsTheDisplayOnTheNextTick)

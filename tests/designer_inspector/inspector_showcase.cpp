@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Shows the object inspector on a few scene elements for the real-window
 // check: "inspector" (default) shows the grid on a text element with its font
-// expanded and a colour list dropped down; "text", "colors" and "effect" open
+// expanded and a colour list dropped down ("gradient": the text colour row
+// under a gradient effect); "text", "colors" and "effect" open
 // that dialog over it.
 #include "core/ui/TSharedDialogs.h"
 #include "designer/inspector/TDFPropertyInspector.h"
@@ -59,6 +60,13 @@ int main(int argc, char** argv)
         } else if (mode == QLatin1String("colors")) {
             inspector.SetObjects({lights});
             grid->OpenDialog(model->indexOf("ColorItems"));
+        } else if (mode == QLatin1String("gradient")) {
+            // The text colour under a gradient: the grid says it is not drawn.
+            TAEffect effect = label->effect();
+            effect.gradual().setEnabled(true);
+            label->setEffect(effect);
+            model->Refresh();
+            grid->setCurrentIndex(model->indexOf("Font.Color"));
         } else if (mode == QLatin1String("effect")) {
             TAEffect effect = label->effect();
             effect.shadow().setEnabled(true);

@@ -2,6 +2,7 @@
 #include "InspectorFixture.h"
 
 #include "designer/inspector/InspectorTables.h"
+#include "designer/inspector/TPropertyDelegate.h"
 #include "draw/template/ComponentStream.h"
 #include "draw/ui/TSceneTemplate.h"
 
@@ -61,13 +62,27 @@ TEST_F(InspectorTest, ObjectRowsShowHintsAndNestTheirProperties)
     EXPECT_EQ(shown("Font"), "(双击设置字体)");
     EXPECT_EQ(shown("Effect"), "(双击设置字体特效)");
     const QModelIndex font = row("Font").siblingAtColumn(0);
-    EXPECT_EQ(captions(model, font), (QStringList{u"字符集"_s, u"颜色"_s, u"高度"_s, u"字体名称"_s, u"大小"_s, u"字形"_s}));
+    // The size in points, not the raw pixel height; no Windows charset.
+    EXPECT_EQ(captions(model, font), (QStringList{u"颜色"_s, u"字体名称"_s, u"大小"_s, u"字形"_s}));
     EXPECT_EQ(captions(model, row("Font.Style").siblingAtColumn(0)),
               (QStringList{u"粗体"_s, u"斜体"_s, u"下划线"_s, u"删除线"_s}));
     EXPECT_EQ(captions(model, row("Effect").siblingAtColumn(0)),
               (QStringList{u"不透明度"_s, u"水平镜像显示"_s, u"垂直镜像显示"_s}));
     EXPECT_EQ(shown("Font.Name"), "宋体");
-    EXPECT_EQ(shown("Font.Charset"), "DEFAULT_CHARSET");
+    EXPECT_EQ(shown("Font.Size"), QString::number(label->textFont().size()));
+    EXPECT_FALSE(row("Font.Charset").isValid());
+    EXPECT_FALSE(row("Font.Height").isValid());
+    EXPECT_TRUE(row("Height").isValid()) << "the element's own height stays";
+
+    // What is not shown is kept as stored when the font is edited.
+    TFont gb = label->textFont();
+    gb.setCharset(134);
+    label->setTextFont(gb);
+    model.SetObjects({label});
+    QString error;
+    ASSERT_TRUE(model.setValueText(row("Font.Size"), u"28"_s, &error)) << error.toStdString();
+    EXPECT_EQ(label->textFont().size(), 28);
+    EXPECT_EQ(label->textFont().charset(), 134);
 
     model.SetObjects({lights});
     EXPECT_EQ(shown("ColorItems"), "(双击设置灯光颜色)");
@@ -121,7 +136,6 @@ INSTANTIATE_TEST_SUITE_P(
                       TValueCase{"Label1", "AutoSize", "是", 1},
                       TValueCase{"Label1", "FillColor", "红色", 0x0000FF},
                       TValueCase{"Label1", "Font.Color", "橙色", 0x4080FF},
-                      TValueCase{"Label1", "Font.Charset", "GB2312_CHARSET", 134},
                       TValueCase{"Label1", "Effect.HorzMirror", "是", 1},
                       TValueCase{"Marquee1", "RollMode", "上下来回滚动", rdUpDown},
                       TValueCase{"Marquee1", "MarqueeLace.LaceStyle", "花边样式3", lsStyle3},
@@ -156,8 +170,12 @@ TEST_F(InspectorTest, ColorValuesOutsideTheTableAreTakenAsTypedAndJunkIsRefused)
         TColor stored;
         const char* shown;
     } cases[] = {
-        {"$00123456", 0x123456, "$00123456"},
-        {"#FF8000", 0x0080FF, "$000080FF"},
+        // Colours without a name read as #RRGGBB beside their swatch, not as
+        // the raw stored $00BBGGRR.
+        {"$00123456", 0x123456, "#563412"},
+        {"#FF8000", 0x0080FF, "#FF8000"},
+        {"$00FFDC00", 0xFFDC00, "#00DCFF"},
+        {"$8000000F", static_cast<TColor>(0x8000000Fu), "$8000000F"},
         {"0xFF", 0xFF, "红色"},
         {"255", 0xFF, "红色"},
     };
@@ -175,6 +193,34 @@ TEST_F(InspectorTest, ColorValuesOutsideTheTableAreTakenAsTypedAndJunkIsRefused)
     }
     EXPECT_EQ(label->fillColor(), 0xFF);
     EXPECT_EQ(before.count(), 0);
+}
+
+// A text colour under a gradient effect changes nothing on screen: the grid
+// says so beside the colour, without making the note part of the value.
+TEST_F(InspectorTest, TextColourUnderAGradientSaysItIsNotDrawn)
+{
+    model.SetObjects({label, marquee});
+    EXPECT_TRUE(row("Font.Color").data(TPropertyModel::kNoteRole).toString().isEmpty());
+
+    TAEffect gradient = marquee->effect();
+    gradient.gradual().setEnabled(true);
+    marquee->setEffect(gradient);
+    model.Refresh();
+    const QModelIndex colour = row("Font.Color");
+    const QString note = colour.data(TPropertyModel::kNoteRole).toString();
+    EXPECT_TRUE(note.contains(u"渐变色"_s)) << note.toStdString();
+    EXPECT_FALSE(colour.data(Qt::DisplayRole).toString().contains(note));
+    EXPECT_TRUE(colour.data(Qt::ToolTipRole).toString().contains(u"渐变色生效中"_s));
+    EXPECT_TRUE(row("FillColor").data(TPropertyModel::kNoteRole).toString().isEmpty()) << "only the text colour";
+
+    // The grid shows it after the value; an editor opened there holds the value only.
+    TPropertyDelegate delegate;
+    QStyleOptionViewItem option;
+    delegate.initStyleOption(&option, colour);
+    EXPECT_TRUE(option.text.endsWith(note)) << option.text.toStdString();
+
+    model.SetObjects({label});
+    EXPECT_TRUE(row("Font.Color").data(TPropertyModel::kNoteRole).toString().isEmpty());
 }
 
 TEST_F(InspectorTest, IntegersOutsideTheirTypeAreRefusedWithTheRange)

@@ -113,8 +113,8 @@ TEST_F(ShippedMedia, ButtonSheetsStackTheirLooksWhereTheButtonsCutThem)
         {u"Media/Systems/Player_Button2.png", {cell(61, 0, 76, 14), cell(61, 29, 76, 43), cell(61, 58, 76, 72)}},
         {u"Media/Systems/Player_Close.png", {cell(0, 0, 14, 14), cell(0, 20, 14, 34), cell(0, 40, 14, 54)}},
         {u"Media/Systems/Player_volume.png",
-         {cell(0, 0, 33, 15), cell(0, 16, 33, 31), cell(0, 32, 33, 47), cell(36, 0, 69, 15), cell(36, 16, 69, 31),
-          cell(36, 32, 69, 47)}},
+         {cell(0, 0, 58, 23), cell(0, 24, 58, 47), cell(0, 48, 58, 71), cell(60, 0, 118, 23), cell(60, 24, 118, 47),
+          cell(60, 48, 118, 71)}},
         {u"Media/Systems/Player_Button.png",
          {cell(0, 0, 25, 23), cell(0, 27, 25, 50), cell(26, 0, 57, 23), cell(26, 27, 57, 50)}},
     };

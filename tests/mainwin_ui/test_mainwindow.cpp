@@ -3,7 +3,9 @@
 
 #include "core/settings/TSystemSettings.h"
 #include "draw/task/IClock.h"
+#include "core/hotkeys/TShortCutList.h"
 #include "mainwin/ui/TMainBottomBar.h"
+#include "mainwin/ui/TMainMenuItem.h"
 #include "mainwin/ui/THelpWindow.h"
 #include "mainwin/ui/TfrmExpandMonitor.h"
 #include "periphery/ui/TfrmAbout.h"
@@ -208,7 +210,7 @@ TEST_F(MainWindowFixture, TaskMenuHasItsItemsAndLaterDialogsStayDisabled)
     EXPECT_EQ(captions, (QStringList{QStringLiteral("打开当前抽奖任务"), QStringLiteral("重新开始抽奖任务"),
                                      QStringLiteral("补抽中奖名额..."), QStringLiteral("增加临时奖项..."),
                                      QStringLiteral("显示中奖名单"), QStringLiteral("-"), QStringLiteral("系统选项设置"),
-                                     QStringLiteral("抽奖名单管理"), QStringLiteral("中奖名单管理"), QStringLiteral("-"),
+                                     QStringLiteral("奖项设置"), QStringLiteral("抽奖名单管理"), QStringLiteral("中奖名单管理"), QStringLiteral("-"),
                                      QStringLiteral("帮助和支持"), QStringLiteral("关于本软件"), QStringLiteral("锁定屏幕"), QStringLiteral("退出系统")}));
 
     const auto enabled = [this](const char16_t* caption) {
@@ -217,7 +219,8 @@ TEST_F(MainWindowFixture, TaskMenuHasItsItemsAndLaterDialogsStayDisabled)
     EXPECT_TRUE(enabled(u"打开当前抽奖任务"));
     EXPECT_TRUE(enabled(u"帮助和支持"));
     EXPECT_TRUE(enabled(u"关于本软件"));
-    for (const char16_t* later : {u"增加临时奖项...", u"系统选项设置", u"抽奖名单管理", u"中奖名单管理", u"锁定屏幕"}) {
+    for (const char16_t* later :
+         {u"增加临时奖项...", u"系统选项设置", u"奖项设置", u"抽奖名单管理", u"中奖名单管理", u"锁定屏幕"}) {
         EXPECT_FALSE(enabled(later)) << QString::fromUtf16(later).toStdString();
     }
     EXPECT_FALSE(window->bottomBar()->playerButton()->isEnabled());
@@ -242,6 +245,77 @@ TEST_F(MainWindowFixture, TaskMenuHasItsItemsAndLaterDialogsStayDisabled)
     pressKey(Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(setupRuns, 1);
     EXPECT_EQ(messages, QStringList{QStringLiteral("无法验证密码，此操作需要密码验证！")});
+}
+
+TEST_F(MainWindowFixture, MenuItemsShowTheirCurrentHotKeysWhole)
+{
+    createWindow();
+    const auto keyText = [this](const char16_t* caption) {
+        return static_cast<TMainMenuItem*>(window->menuItem(QString::fromUtf16(caption)))->keyText();
+    };
+    const struct
+    {
+        const char16_t* caption;
+        const char16_t* property;
+    } keyed[] = {
+        {u"打开当前抽奖任务", u"OpenTask"},  {u"重新开始抽奖任务", u"NewTask"}, {u"补抽中奖名额...", u"AddedLottery"},
+        {u"增加临时奖项...", u"AddTempPrize"}, {u"显示中奖名单", u"ShowWinners"}, {u"系统选项设置", u"Setup"},
+        {u"抽奖名单管理", u"UserListEdit"},  {u"中奖名单管理", u"WinningListEdit"}, {u"锁定屏幕", u"LockScreen"},
+        {u"退出系统", u"CloseSoft"},
+    };
+    for (const auto& k : keyed) {
+        const TShortCut key = data->shortCuts().value(TShortCutList::indexOf(QStringView(k.property)));
+        ASSERT_NE(key, scNone) << QString::fromUtf16(k.property).toStdString();
+        EXPECT_EQ(keyText(k.caption), ShortCutToText(key)) << QString::fromUtf16(k.caption).toStdString();
+    }
+    EXPECT_EQ(keyText(u"打开当前抽奖任务"), QStringLiteral("Ctrl+O"));
+    for (const char16_t* keyless : {u"奖项设置", u"帮助和支持", u"关于本软件"}) {
+        EXPECT_TRUE(keyText(keyless).isEmpty()) << QString::fromUtf16(keyless).toStdString();
+    }
+
+    // A key changed in the options shows at the next opening of the menu,
+    // and a long key text widens the menu instead of running into the caption.
+    const int narrow = window->taskMenu()->width();
+    data->shortCuts().setOpenTask(TShortCut(scCtrl | scShift | scAlt | 0x2D));
+    QTest::mouseClick(window->bottomBar()->menuButton(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(keyText(u"打开当前抽奖任务"), QStringLiteral("Shift+Ctrl+Alt+Insert"));
+    EXPECT_GT(window->taskMenu()->width(), narrow);
+    for (int i = 0; i < window->taskMenu()->ItemCount(); ++i) {
+        const auto* item = static_cast<TMainMenuItem*>(window->taskMenu()->Item(i));
+        EXPECT_LE(item->preferredWidth(), item->width()) << item->caption().toStdString();
+    }
+}
+
+TEST_F(MainWindowFixture, PrizeSetupItemOpensItsDialogBehindTheAdministratorPassword)
+{
+    createWindow();
+    TMenubar* item = window->menuItem(QStringLiteral("奖项设置"));
+    int runs = 0;
+    window->SetDialogHandler(Dialog::PrizeSetup, [&runs]() { ++runs; });
+    ASSERT_TRUE(item->isEnabled());
+    QTest::mouseClick(window->bottomBar()->menuButton(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(30, 10));
+    EXPECT_EQ(runs, 1);
+
+    int asked = 0;
+    bool accept = false;
+    window->SetPasswordCheck([&asked, &accept](TfrmMain::TPasswordLevel level) {
+        EXPECT_EQ(level, TfrmMain::TPasswordLevel::Admin);
+        ++asked;
+        return accept;
+    });
+    data->settings().AdminPassword = QStringLiteral("$argon2id$stored");
+    window->PrizeSetup();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(runs, 1);
+    accept = true;
+    window->PrizeSetup();
+    EXPECT_EQ(runs, 2);
+
+    window->SetDialogHandler(Dialog::PrizeSetup, {});
+    EXPECT_FALSE(item->isEnabled());
+    window->PrizeSetup();
+    EXPECT_EQ(messages.value(0), QStringLiteral("“奖项设置”在此版本中不可用！"));
 }
 
 TEST_F(MainWindowFixture, ListManagerRunsBetweenPauseAndResume)

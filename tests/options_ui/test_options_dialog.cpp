@@ -4,6 +4,7 @@
 #include "MainWindowFixture.h"
 #include "draw/task/TDrawStartup.h"
 
+#include "core/db/TCandidateStore.h"
 #include "core/db/TLotteryDatabase.h"
 #include "core/migrate/TProgramMigration.h"
 #include "core/prizes/PrizeFile.h"
@@ -11,20 +12,31 @@
 #include "storage/PackFile.h"
 #include "core/ui/TSharedDialogs.h"
 #include "core/hotkeys/TShortCutList.h"
+#include "designer/inspector/TfrmDFFontEffectEditDlg.h"
+#include "render/EffectText.h"
+#include "mainwin/ui/TWinnerListPreview.h"
 #include "prizes/ui/TfrmPrizeEdit.h"
 #include "settings/TPrizeRows.h"
 #include "settings/TTemplateFiles.h"
+#include "settings/ui/THotKeyEdit.h"
+#include "settings/ui/TPrizeListDelegate.h"
 #include "settings/ui/TfrmSceneOptionSetup.h"
 #include "settings/ui/TfrmSetup.h"
 #include "settings/ui/TfrmWinnerOptionSetup.h"
 #include "storage/TIniFileEx.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QSlider>
@@ -38,6 +50,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -108,6 +121,7 @@ protected:
     void TearDown() override
     {
         TfrmSetup::SetDesignerLauncher({});
+        TfrmSetup::SetWinnerListPainter({});
         dialog.reset();
         editor.reset();
         window.reset();
@@ -315,6 +329,218 @@ TEST_F(OptionsDialog, APrizeRowThatContradictsTheWinnersIsRefusedAndNothingIsWri
     EXPECT_EQ(data->prizes().at(2).Accumul, 0);
 }
 
+// The list shows what the draw will do: the valid winners when some were
+// invalidated, and the list each prize draws from by name. The stored
+// drawn count is what is saved, wherever the row moves.
+TEST_F(OptionsDialog, PrizeRowsShowValidWinnersAndTheListByName)
+{
+    int sales = 0;
+    ASSERT_TRUE(TCandidateStore(*data->database()).addGroup(QStringLiteral("销售部"), &sales));
+    data->prizes()[0].Total = 3;
+    data->prizes()[0].Accumul = 4;
+    data->prizes()[1].Accumul = 1;
+    data->prizes()[1].Group_ID = sales;
+    data->prizes()[2].Group_ID = sales + 100;
+    QSqlQuery q(data->database()->connection());
+    for (const auto& [prizeId, title, number, invalid] :
+         {std::tuple{0, u"一等奖", u"0001", 0}, std::tuple{0, u"一等奖", u"0002", 1}, std::tuple{0, u"一等奖", u"0003", 0},
+          std::tuple{0, u"一等奖", u"0004", 0}, std::tuple{1, u"二等奖", u"0005", 0}}) {
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO winners (PrizeID, Prize, Number, BatchNo, Invalid) "
+                                          "VALUES (%1, '%2', '%3', 1, %4)")
+                               .arg(prizeId)
+                               .arg(QString::fromUtf16(title), QString::fromUtf16(number))
+                               .arg(invalid)))
+            << s(q.lastError().text());
+    }
+    open();
+    QTreeWidget* list = dialog->prizeList();
+    const auto shown = [this, list](int row, int column) {
+        return dialog->prizeCells()->cellText(list->model()->index(row, column));
+    };
+    EXPECT_FALSE(list->isColumnHidden(PrizeRows::colGroupId));
+    EXPECT_EQ(list->headerItem()->text(PrizeRows::colGroupId), QStringLiteral("抽奖名单"));
+    EXPECT_EQ(list->header()->visualIndex(PrizeRows::colGroupId), PrizeRows::colEachDraw + 1);
+
+    const struct
+    {
+        int row;
+        const char16_t* drawn;
+        const char16_t* listName;
+    } cases[] = {
+        {0, u"3/3，作废1", u"[全部抽奖名单]"},
+        {1, u"1", u"销售部"},
+        {2, u"0", u"（名单%1已不存在）"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(shown(c.row, PrizeRows::colAccumul), QString::fromUtf16(c.drawn)) << c.row;
+        EXPECT_EQ(shown(c.row, PrizeRows::colGroupId), QString::fromUtf16(c.listName).arg(sales + 100)) << c.row;
+    }
+    EXPECT_EQ(list->topLevelItem(0)->text(PrizeRows::colAccumul), QStringLiteral("4"));
+    EXPECT_TRUE(dialog->prizeNote()->isHidden());
+
+    // The invalidated place travels with its row; the saved count stays 4.
+    list->setCurrentItem(list->topLevelItem(0));
+    dialog->MovePrize(1);
+    EXPECT_EQ(list->topLevelItem(1)->text(PrizeRows::colPrize), QStringLiteral("一等奖"));
+    EXPECT_EQ(shown(1, PrizeRows::colAccumul), QStringLiteral("3/3，作废1"));
+    EXPECT_EQ(shown(0, PrizeRows::colAccumul), QStringLiteral("1"));
+    dialog->MovePrize(-1);
+    dialog->okButton()->click();
+    EXPECT_FALSE(dialog->isVisible()) << s(messages.join(u'\n'));
+    EXPECT_EQ(data->prizes().at(0).Accumul, 4);
+    TPrizes stored;
+    LoadPrizes(stored, TIniFileEx(data->paths().PrizeFile));
+    ASSERT_EQ(stored.size(), 3);
+    EXPECT_EQ(stored.at(0).Accumul, 4);
+}
+
+// The effect editor has its own font button: what is chosen there stays with
+// the effect and reaches the settings.
+TEST_F(OptionsDialog, AFontChosenInTheEffectEditorIsKept)
+{
+    TfrmSetup::SetEffectEditor(&TfrmDFFontEffectEditDlg::Edit);
+    open();
+    bool edited = false;
+    QTimer::singleShot(0, dialog.get(), [&edited]() {
+        auto* editor = qobject_cast<TfrmDFFontEffectEditDlg*>(QApplication::activeModalWidget());
+        if (!editor) {
+            return;
+        }
+        QFont chosen(QStringLiteral("隶书"));
+        chosen.setPointSize(30);
+        editor->ApplyChosenFont(chosen);
+        editor->findChild<QCheckBox*>(QStringLiteral("cbOutline"))->setChecked(true);
+        editor->findChild<QPushButton*>(QStringLiteral("btOK"))->click();
+        edited = true;
+    });
+    dialog->findChild<QPushButton*>(QStringLiteral("btEffect0"))->click();
+    TfrmSetup::SetEffectEditor({});
+    ASSERT_TRUE(edited) << "the effect editor did not open";
+    EXPECT_EQ(dialog->workingFont(0).name(), QStringLiteral("隶书"));
+    EXPECT_EQ(dialog->workingFont(0).size(), 30);
+    EXPECT_TRUE(dialog->workingEffect(0).outline().enabled());
+    EXPECT_EQ(dialog->findChild<QComboBox*>(QStringLiteral("cbFontSize0"))->currentText(), QStringLiteral("30"));
+
+    dialog->okButton()->click();
+    TFont saved;
+    StringToFont(reread().TextListFont, saved);
+    EXPECT_EQ(saved.name(), QStringLiteral("隶书"));
+    EXPECT_EQ(saved.size(), 30);
+}
+
+// "编辑模板" designs over the background the dialog shows, saved or not.
+TEST_F(OptionsDialog, TheDesignerOpensOnTheBackgroundJustChosen)
+{
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    ASSERT_TRUE(picture.save(data->paths().MediaPath + QStringLiteral("夜空.png")));
+    QStringList launched;
+    TfrmSetup::SetDesignerLauncher([&launched](QWidget*, const QString& name, const QString& background) {
+        launched << name + u'|' + background;
+        return false;
+    });
+    open();
+    const QString saved = data->settings().BackgroundPicture;
+    ASSERT_NE(saved, QStringLiteral("夜空.png"));
+    TSharedDialogs::SelectComboItem(dialog->templateBox(), QStringLiteral("年会"));
+    TSharedDialogs::SelectComboItem(dialog->backgroundBox(), QStringLiteral("夜空.png"));
+    ASSERT_EQ(dialog->backgroundBox()->currentText(), QStringLiteral("夜空.png"));
+    dialog->EditTemplate();
+    inputs = {QStringLiteral("新模板")};
+    dialog->NewTemplate();
+    EXPECT_EQ(launched, (QStringList{QStringLiteral("年会|夜空.png"), QStringLiteral("新模板|夜空.png")}));
+    EXPECT_EQ(data->settings().BackgroundPicture, saved) << "choosing is not saving";
+}
+
+// The winner list preview is drawn by the winner window's own painter: each
+// cell fill style colours the cells the way the screen does (style 4 fills
+// every cell with the second colour, it does not alternate).
+TEST_F(OptionsDialog, WinnerPreviewFillsCellsAsTheWinnerWindowDoes)
+{
+    TfrmSetup::SetWinnerListPainter(&WinnerListPreview);
+    open();
+    QTest::qWait(50);
+    const QColor first(0, 255, 0);
+    const QColor second(255, 0, 255);
+    dialog->findChild<QPushButton*>(QStringLiteral("btListColour1"))->setProperty("colour", 0x00FF00);
+    dialog->findChild<QPushButton*>(QStringLiteral("btListColour2"))->setProperty("colour", 0xFF00FF);
+    dialog->findChild<QSpinBox*>(QStringLiteral("seListAlpha1"))->setValue(100);
+    dialog->findChild<QSpinBox*>(QStringLiteral("seListAlpha2"))->setValue(100);
+    dialog->findChild<QSpinBox*>(QStringLiteral("seMaxCols"))->setValue(1);
+    const struct
+    {
+        int style;
+        bool firstShown;
+        bool secondShown;
+    } cases[] = {{0, true, true}, {3, true, false}, {4, false, true}, {5, false, false}};
+    for (const auto& c : cases) {
+        dialog->winnerStyleBox()->setCurrentIndex(c.style == 0 ? 1 : 0);
+        dialog->winnerStyleBox()->setCurrentIndex(c.style);
+        const QImage shown = dialog->winnerPreview()->pixmap().toImage();
+        ASSERT_FALSE(shown.isNull());
+        int firstPixels = 0;
+        int secondPixels = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            const QColor pixel = shown.pixelColor(3, y);
+            firstPixels += pixel == first;
+            secondPixels += pixel == second;
+        }
+        EXPECT_EQ(firstPixels > 0, c.firstShown) << "style " << c.style << ": " << firstPixels;
+        EXPECT_EQ(secondPixels > 0, c.secondShown) << "style " << c.style << ": " << secondPixels;
+    }
+    TfrmSetup::SetWinnerListPainter({});
+}
+
+// The hot keys read and take the program's own key texts, never Qt's names.
+TEST_F(OptionsDialog, HotKeysShowAndTakeTheProgramsKeyTexts)
+{
+    open();
+    QTableWidget* table = dialog->hotKeyTable();
+    const auto edit = [table](const char16_t* property) {
+        return static_cast<THotKeyEdit*>(table->cellWidget(TShortCutList::indexOf(QStringView(property)), 1));
+    };
+    const struct
+    {
+        const char16_t* property;
+        const char16_t* text;
+    } shownTexts[] = {
+        {u"MainButton", u"空格键"},  {u"CloseTask", u"ESC键"},       {u"OpenTask", u"Ctrl+O"},
+        {u"MusicOpen", u"Ctrl+Insert"}, {u"ShowPlayer", u"Ctrl+PgUp"}, {u"IncVolume", u"Ctrl+上键↑"},
+    };
+    for (const auto& t : shownTexts) {
+        EXPECT_EQ(edit(t.property)->text(), QString::fromUtf16(t.text)) << s(QString::fromUtf16(t.property));
+    }
+
+    // A pressed key is taken at once, in the program's text.
+    THotKeyEdit* open = edit(u"OpenTask");
+    open->setFocus();
+    QTest::keyClick(open, Qt::Key_Escape, Qt::ShiftModifier);
+    EXPECT_EQ(open->text(), QStringLiteral("Shift+ESC键"));
+    EXPECT_EQ(data->shortCuts().OpenTask(), TShortCut(scShift | 0x1B));
+    QTest::keyClick(open, Qt::Key_Tab);
+    EXPECT_EQ(open->text(), QStringLiteral("制表键(Tab)"));
+    EXPECT_EQ(open->key(), TShortCut(0x09));
+
+    // A pasted name is read when editing ends; a wrong one is refused with a
+    // word and the key stays.
+    open->setText(QStringLiteral("ctrl+空格键"));
+    Q_EMIT open->editingFinished();
+    EXPECT_EQ(data->shortCuts().OpenTask(), TShortCut(scCtrl | 0x20));
+    EXPECT_EQ(open->text(), QStringLiteral("Ctrl+空格键"));
+    open->setText(QStringLiteral("Ctrl+回车"));
+    Q_EMIT open->editingFinished();
+    EXPECT_EQ(data->shortCuts().OpenTask(), TShortCut(scCtrl | 0x20));
+    EXPECT_EQ(open->text(), QStringLiteral("Ctrl+空格键"));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.at(0).contains(QStringLiteral("“Ctrl+回车”不是可用的按键名称"))) << s(messages.at(0));
+
+    // The clear button's empty text: no key.
+    open->clear();
+    EXPECT_EQ(data->shortCuts().OpenTask(), scNone);
+    dialog->okButton()->click();
+    EXPECT_EQ(reread().ShortCutList.mid(4, 4), QStringLiteral("0000"));
+}
+
 TEST_F(OptionsDialog, DeletingAndClearingPrizesAsksFirst)
 {
     open();
@@ -343,7 +569,7 @@ TEST_F(OptionsDialog, ATakenTemplateNameIsRefusedInEveryNamingPrompt)
     }
     dialog->setFileChoosers({}, [&](const QString&, const QString&) { return xmb; });
     bool designerRan = false;
-    TfrmSetup::SetDesignerLauncher([&](QWidget*, const QString&) {
+    TfrmSetup::SetDesignerLauncher([&](QWidget*, const QString&, const QString&) {
         designerRan = true;
         return true;
     });

@@ -746,7 +746,10 @@ TEST_F(PrizeDialogs, TemporaryPrizeGoesThroughTheEditorToTheScene)
     editor->nameEdit()->setText(QStringLiteral("旧奖项"));
 
     QStringList shownDefaults;
+    data->settings().HidePrizeAdvancedBt = false;
+    bool advancedOffered = true;
     const auto fillAndOk = [&]() {
+        advancedOffered = editor->advancedButton()->isVisible();
         shownDefaults = {editor->nameEdit()->text(), editor->pictureBox()->currentText(),
                          editor->totalEdit()->text(), editor->accumulEdit()->text(), editor->eachDrawEdit()->text(),
                          editor->fontSizeBox()->currentText(), editor->groupBox()->currentText(),
@@ -762,6 +765,8 @@ TEST_F(PrizeDialogs, TemporaryPrizeGoesThroughTheEditorToTheScene)
     EXPECT_TRUE(AddTemporaryPrize(*editor, scene, [&shown](const QString& t) { shown << t; }));
     EXPECT_EQ(shownDefaults, (QStringList{QString(), u"[默认图片].png"_qs, u"0"_qs, u"0"_qs, QString(), u"[默认]"_qs,
                                           u"[全部抽奖名单]"_qs, u"0"_qs}));
+    // Its rules would be another prize's and would not be kept.
+    EXPECT_FALSE(advancedOffered);
     ASSERT_EQ(scene.added.size(), 1);
     const TPrize& p = scene.added.first();
     EXPECT_EQ(s(p.Prize), "临时奖");
@@ -780,9 +785,19 @@ TEST_F(PrizeDialogs, TemporaryPrizeGoesThroughTheEditorToTheScene)
     EXPECT_FALSE(AddTemporaryPrize(*editor, scene, [&shown](const QString& t) { shown << t; }));
     EXPECT_EQ(shown, QStringList{u"磁盘已满"_qs});
     scene.calls.clear();
-    QTimer::singleShot(0, editor.get(), [this]() { editor->reject(); });
+    QTimer::singleShot(0, editor.get(), [this]() {
+        editor->ShowAdvanced();
+        editor->reject();
+    });
     EXPECT_FALSE(AddTemporaryPrize(*editor, scene, [&shown](const QString& t) { shown << t; }));
     EXPECT_EQ(scene.calls, (QStringList{u"PauseRolling"_qs, u"ResumeRolling"_qs}));
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.constLast().startsWith(u"临时奖项没有高级设置"_qs)) << s(messages.constLast());
+
+    // The ordinary editor offers the rules again.
+    editor->show();
+    EXPECT_TRUE(editor->advancedButton()->isVisible());
+    editor->hide();
 }
 
 TEST_F(PrizeDialogs, AdvancedButtonFollowsTheSetting)

@@ -320,24 +320,25 @@ QImage closeSheet()
 
 QImage volumeSheet()
 {
-    // Up: (0, 0, 33, 15), (0, 16, 33, 31), (0, 32, 33, 47);
-    // down: (36, 0, 69, 15), (36, 16, 69, 31), (36, 32, 69, 47).
-    QImage img = newImage(70, 48);
+    // Faces big enough to read and hit on a projector laptop:
+    // up: (0, 0, 58, 23), (0, 24, 58, 47), (0, 48, 58, 71);
+    // down: (60, 0, 118, 23), (60, 24, 118, 47), (60, 48, 118, 71).
+    QImage img = newImage(118, 71);
     QPainter p(&img);
     prepare(p);
     for (int up = 0; up < 2; ++up) {
-        const qreal left = up ? 0 : 36;
+        const qreal left = up ? 0 : 60;
         for (int look = 0; look < 3; ++look) {
-            const QRectF r(left + 0.5, look * 16 + 0.5, 32, 14);
+            const QRectF r(left + 0.5, look * 24 + 0.5, 57, 22);
             smallFace(p, r, look, [up](QPainter& q, const QRectF& cell, const QColor& ink) {
-                q.setFont(uiFont(9, true));
+                q.setFont(uiFont(12, true));
                 q.setPen(ink);
-                q.drawText(cell.adjusted(0, 0, -11, 0), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("音量"));
-                q.setPen(roundPen(ink, 1.6));
-                const QPointF c(cell.right() - 6.5, cell.center().y());
-                q.drawLine(c + QPointF(-3, 0), c + QPointF(3, 0));
+                q.drawText(cell.adjusted(4, 0, -18, 0), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("音量"));
+                q.setPen(roundPen(ink, 2.0));
+                const QPointF c(cell.right() - 10.5, cell.center().y());
+                q.drawLine(c + QPointF(-4.5, 0), c + QPointF(4.5, 0));
                 if (up) {
-                    q.drawLine(c + QPointF(0, -3), c + QPointF(0, 3));
+                    q.drawLine(c + QPointF(0, -4.5), c + QPointF(0, 4.5));
                 }
             });
         }

@@ -29,6 +29,7 @@ if [[ "${1:-}" == "--inner" ]]; then
     step text "文本编辑器" "$tag-02-text-editor"
     step colors "灯光颜色编辑器" "$tag-03-color-items"
     step effect "字体特效设置" "$tag-04-font-effect"
+    step gradient "编辑元件属性" "$tag-05-colour-under-gradient"
     exit 0
 fi
 

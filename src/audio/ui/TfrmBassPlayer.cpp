@@ -8,6 +8,7 @@
 #include "render/TFont.h"
 #include "render/ui/TAButton.h"
 #include "render/ui/TAFFTGraphic.h"
+#include "render/ui/TAPictureControl.h"
 #include "render/ui/TATrackBar.h"
 #include "render/ui/TBImage.h"
 #include "render/ui/TBLabel.h"
@@ -24,6 +25,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -237,18 +239,20 @@ void TfrmBassPlayer::FormCreate()
     m_btClose->setHoverRect(TAButton::Cell(0, 20, 14, 34));
     m_btClose->setDownRect(TAButton::Cell(0, 40, 14, 54));
 
-    m_btVolumeUp = makeButton(QStringLiteral("btVolumeUp"), QPoint(427, 66), QSize(34, 15), QStringLiteral("增加音量"));
-    m_btVolumeUp->setNormalFile(systemPicture(u"Player_volume.png"));
-    m_btVolumeUp->setNormalRect(TAButton::Cell(0, 0, 33, 15));
-    m_btVolumeUp->setHoverRect(TAButton::Cell(0, 16, 33, 31));
-    m_btVolumeUp->setDownRect(TAButton::Cell(0, 32, 33, 47));
-
+    // Beside the open button, clear of it and of the loop button, large
+    // enough to read and to hit.
     m_btVolumeDown =
-        makeButton(QStringLiteral("btVolumeDown"), QPoint(427, 83), QSize(34, 15), QStringLiteral("减小音量"));
+        makeButton(QStringLiteral("btVolumeDown"), QPoint(284, 62), QSize(58, 23), QStringLiteral("减小音量"));
     m_btVolumeDown->setNormalFile(systemPicture(u"Player_volume.png"));
-    m_btVolumeDown->setNormalRect(TAButton::Cell(36, 0, 69, 15));
-    m_btVolumeDown->setHoverRect(TAButton::Cell(36, 16, 69, 31));
-    m_btVolumeDown->setDownRect(TAButton::Cell(36, 32, 69, 47));
+    m_btVolumeDown->setNormalRect(TAButton::Cell(60, 0, 118, 23));
+    m_btVolumeDown->setHoverRect(TAButton::Cell(60, 24, 118, 47));
+    m_btVolumeDown->setDownRect(TAButton::Cell(60, 48, 118, 71));
+
+    m_btVolumeUp = makeButton(QStringLiteral("btVolumeUp"), QPoint(346, 62), QSize(58, 23), QStringLiteral("增加音量"));
+    m_btVolumeUp->setNormalFile(systemPicture(u"Player_volume.png"));
+    m_btVolumeUp->setNormalRect(TAButton::Cell(0, 0, 58, 23));
+    m_btVolumeUp->setHoverRect(TAButton::Cell(0, 24, 58, 47));
+    m_btVolumeUp->setDownRect(TAButton::Cell(0, 48, 58, 71));
 
     m_btReset = makeButton(QStringLiteral("btReset"), QPoint(56, 220), QSize(30, 16), QStringLiteral("复位默认配置"));
     m_btReset->setText(QStringLiteral("复位"));
@@ -271,12 +275,6 @@ void TfrmBassPlayer::FormCreate()
     m_btLoop->setDownFile(systemPicture(u"Player_Button.png"));
     m_btLoop->setHoverRect(TAButton::Cell(26, 0, 57, 23));
     m_btLoop->setDownRect(TAButton::Cell(26, 27, 57, 50));
-
-    // The open and loop buttons reach under the volume buttons; the volume
-    // buttons stay on top so that a click on their "+" or "-" changes the
-    // volume instead of the loop. The skin shows the other two faces beside.
-    m_btVolumeUp->raise();
-    m_btVolumeDown->raise();
 
     applyShape();
 }
@@ -331,6 +329,8 @@ void TfrmBassPlayer::applyShape()
 
 void TfrmBassPlayer::AttachToMainWindow(TfrmMain& mainWindow)
 {
+    SetHue(mainWindow.skinHue());
+    connect(&mainWindow, &TfrmMain::SkinApplied, this, &TfrmBassPlayer::SetHue);
     mainWindow.AddKeySource(this);
     mainWindow.SetDialogHandler(TfrmMain::TMainDialog::ShowPlayer, [this]() { ShowPlayer(); });
     mainWindow.SetDialogHandler(TfrmMain::TMainDialog::MusicOpen, [this]() { OpenMusicFile(); });
@@ -346,6 +346,37 @@ void TfrmBassPlayer::ShowPlayer()
     show();
     raise();
     activateWindow();
+}
+
+void TfrmBassPlayer::ShowPlayerOver(QWidget* modalDialog)
+{
+    if (!modalDialog) {
+        ShowPlayer();
+        return;
+    }
+    QWidget* owner = modalDialog->window();
+    if (m_modalOwner != owner) {
+        if (m_modalOwner) {
+            m_modalOwner->removeEventFilter(this);
+        }
+        m_modalOwner = owner;
+        owner->installEventFilter(this);
+    }
+    // A window counts as blocked or free when it is shown: one already up
+    // behind the dialog shows again as the dialog's own.
+    hide();
+    winId();
+    windowHandle()->setTransientParent(owner->windowHandle());
+    ShowPlayer();
+}
+
+void TfrmBassPlayer::SetHue(int hue)
+{
+    m_hue = std::clamp(hue, 0, 255);
+    // The window's shape stays the one cut from the unturned skin.
+    for (TAPictureControl* control : findChildren<TAPictureControl*>()) {
+        control->setHue(quint8(m_hue));
+    }
 }
 
 void TfrmBassPlayer::SetFileChooser(TFileChooser chooser)
@@ -525,19 +556,19 @@ void TfrmBassPlayer::RefreshPlayState()
     }
     const TPlayState state = m_player->State();
     if (state == TPlayState::psPlaying || state == TPlayState::psPaused) {
-        m_length->setCaption(FormatPlayTime(m_player->Length()));
         const QString verb = state == TPlayState::psPlaying ? QStringLiteral("正在播放 ") : QStringLiteral("暂停播放 ");
         const QString stateText = verb + m_player->FileName();
         m_stateLine->setText(
             m_stateLine->fontMetrics().elidedText(stateText, Qt::ElideMiddle, m_stateLine->width()));
         m_stateLine->setToolTip(stateText);
-        m_infoLine->setText(
-            m_infoLine->fontMetrics().elidedText(m_player->InfoText(), Qt::ElideRight, m_infoLine->width()));
+        m_shownLength = -1;
+        refreshStreamInfo();
         m_length->show();
         m_stateLine->show();
         m_infoLine->show();
         m_disc->show();
     } else if (state == TPlayState::psStopped) {
+        m_shownLength = -1;
         m_spectrum->UpdateSpectrum();
         m_positionBar->setPosition(0);
         m_playTime->setCaption(FormatPlayTime(0));
@@ -549,7 +580,6 @@ void TfrmBassPlayer::RefreshPlayState()
 
     const bool playing = m_player->IsPlaying();
     if (playing) {
-        m_positionBar->setMax(int(std::min<qint64>(m_player->Length(), std::numeric_limits<int>::max())));
         m_positionBar->setEnabled(true);
         if (isVisible() && !m_positionBar->dragging()) {
             m_timer1.start();
@@ -562,10 +592,33 @@ void TfrmBassPlayer::RefreshPlayState()
     m_loopMark->setVisible(m_player->HasStream() ? m_player->Looping() : m_loopWanted);
 }
 
+void TfrmBassPlayer::refreshStreamInfo()
+{
+    // A stream played again reports its length (and with it the bit rate)
+    // a moment after it starts; until then the display says it does not know.
+    const qint64 length = m_player->Length();
+    if (length == m_shownLength) {
+        return;
+    }
+    m_shownLength = length;
+    m_positionBar->setMax(int(std::clamp<qint64>(length, 0, std::numeric_limits<int>::max())));
+    if (length <= 0) {
+        m_length->setCaption(QStringLiteral("--:--"));
+        m_infoLine->setText(QStringLiteral("正在读取歌曲信息…"));
+        return;
+    }
+    m_length->setCaption(FormatPlayTime(length));
+    m_infoLine->setText(
+        m_infoLine->fontMetrics().elidedText(m_player->InfoText(), Qt::ElideRight, m_infoLine->width()));
+}
+
 void TfrmBassPlayer::Timer1Timer()
 {
     if (!m_player) {
         return;
+    }
+    if (m_player->HasStream()) {
+        refreshStreamInfo();
     }
     m_spectrum->UpdateSpectrum();
     const qint64 position = m_player->Position();
@@ -636,6 +689,14 @@ void TfrmBassPlayer::paintEvent(QPaintEvent*)
 
 bool TfrmBassPlayer::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_modalOwner && event->type() == QEvent::Hide) {
+        // The dialog closed: the player stays up on its own.
+        m_modalOwner->removeEventFilter(this);
+        m_modalOwner = nullptr;
+        if (windowHandle()) {
+            windowHandle()->setTransientParent(nullptr);
+        }
+    }
     if (watched == m_skin) {
         if (event->type() == QEvent::MouseButtonPress) {
             auto* mouse = static_cast<QMouseEvent*>(event);

@@ -70,6 +70,14 @@ public:
     // Shows the window without making it modal (at its design place the
     // first time) and brings it to the front.
     void ShowPlayer();
+    // The same from inside a modal dialog (the options' "音响控制"): the
+    // window joins the dialog's window family until the dialog closes, so
+    // that the modal dialog does not block its buttons.
+    void ShowPlayerOver(QWidget* modalDialog);
+    // Turns the player's pictures by the skin's hue (0: as drawn), as the
+    // main window's bar is turned.
+    void SetHue(int hue);
+    int hue() const { return m_hue; }
     // Asks for a sound file and plays it, looping as the current stream
     // does. Works whether the window is shown or not.
     void OpenMusicFile();
@@ -125,6 +133,7 @@ private:
     TAButton* makeButton(const QString& name, const QPoint& place, const QSize& size, const QString& hint);
     TATrackBar* makeBar(const QString& name, const QRect& geometry, bool vertical, const QString& thumb);
     void setPlayPauseFace(bool playing);
+    void refreshStreamInfo();
     void applyShape();
     QString askForFile(QWidget* owner, const QString& filter) const;
     void positionBarPressed();
@@ -139,6 +148,11 @@ private:
     QMenu* m_popupMenu1 = nullptr;
     QMetaObject::Connection m_stateConnection;
     bool m_placed = false;
+    QPointer<QWidget> m_modalOwner;
+    int m_hue = 0;
+    // The stream length the display shows; it is read again on every tick
+    // until the stream knows it.
+    qint64 m_shownLength = -1;
     // Dragging the borderless window by its skin.
     QPoint m_dragOffset;
     bool m_moveTried = false;

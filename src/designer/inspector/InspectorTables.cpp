@@ -235,6 +235,21 @@ QString ColorIdent(TColor color)
     return QStringLiteral("$%1").arg(quint32(color), 8, 16, QLatin1Char('0')).toUpper();
 }
 
+QString ColorText(TColor color)
+{
+    const QString ident = ColorIdent(color);
+    const QString named = ShownName("TColor", ident);
+    if (named != ident || (quint32(color) >> 24) != 0) {
+        return named;
+    }
+    // Red in the low byte, as #RRGGBB reads it the other way round.
+    return QStringLiteral("#%1%2%3")
+        .arg(color & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg((color >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg((color >> 16) & 0xFF, 2, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
 bool ParseColor(const QString& text, TColor* color)
 {
     const QString trimmed = text.trimmed();

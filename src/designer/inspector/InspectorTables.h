@@ -42,6 +42,9 @@ QString Identifier(QByteArrayView typeName, const QString& text);
 // Colour values as identifiers: "$00BBGGRR" (negative system colours as
 // "$FFxxxxxx"). Parsing accepts that form, "0x..." / "#RRGGBB" and decimal.
 QString ColorIdent(TColor color);
+// What the grid shows for a colour: its name when it has one, else "#RRGGBB"
+// (a system colour with a flag in the high byte keeps its "$" form).
+QString ColorText(TColor color);
 bool ParseColor(const QString& text, TColor* color);
 
 // The captions of the font style bits and their identifiers, bit 0 first.

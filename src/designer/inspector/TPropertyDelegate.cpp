@@ -212,6 +212,15 @@ void TPropertyDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
     }
 }
 
+void TPropertyDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    // The note follows the value on screen; editors and edits see the value only.
+    if (const QString note = index.data(TPropertyModel::kNoteRole).toString(); !note.isEmpty()) {
+        option->text += note;
+    }
+}
+
 void TPropertyDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                                              const QModelIndex&) const
 {

@@ -25,6 +25,9 @@ public:
                               const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+    // What a row shows: its value, then the model's note (public: tests read it).
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
     // The text an editor holds now (tests and the grid read it).
     static QString EditorText(const QWidget* editor);
 

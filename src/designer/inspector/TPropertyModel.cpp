@@ -241,6 +241,12 @@ void TPropertyModel::buildRows(TRow* parent, const QMetaObject* meta, const QLis
         if ((kind != TPropertyKind::pkFontName && !IsListed(name)) || (prefix.isEmpty() && !shownOn(meta, name))) {
             continue;
         }
+        // A font's raw pixel height says what its size in points says, and
+        // its Windows charset changes nothing in the drawing: both stay as
+        // stored, only the points are offered.
+        if (meta == &TFont::staticMetaObject && (name == "Height" || name == "Charset")) {
+            continue;
+        }
         auto row = std::make_unique<TRow>();
         row->parent = parent;
         row->number = int(parent->children.size());
@@ -440,7 +446,7 @@ QString TPropertyModel::displayText(const TRow& row) const
         return key ? ShownName(meta.enumName(), QString::fromLatin1(key)) : QString::number(v.toInt());
     }
     case TPropertyKind::pkColor:
-        return ShownName("TColor", ColorIdent(TColor(v.toLongLong())));
+        return ColorText(TColor(v.toLongLong()));
     case TPropertyKind::pkSet:
         return SetText(row.setNames, v.toInt());
     case TPropertyKind::pkCharset:
@@ -459,6 +465,21 @@ QString TPropertyModel::displayText(const TRow& row) const
     default:
         return v.toString();
     }
+}
+
+QString TPropertyModel::noteText(const TRow& row) const
+{
+    // A text's colour is not drawn while its effect paints a gradient.
+    if (row.kind != TPropertyKind::pkColor || row.path != QList<QByteArray>{"Font", "Color"}) {
+        return {};
+    }
+    for (const QObject* object : Objects()) {
+        const QVariant effect = ReadPath(object, {"Effect"});
+        if (effect.metaType() == QMetaType::fromType<TAEffect>() && effect.value<TAEffect>().gradual().enabled()) {
+            return QStringLiteral("（被渐变色覆盖）");
+        }
+    }
+    return {};
 }
 
 QStringList TPropertyModel::pickList(const QModelIndex& index) const
@@ -676,7 +697,15 @@ QVariant TPropertyModel::data(const QModelIndex& index, int role) const
     case Qt::EditRole:
         return index.column() == 0 ? QVariant(row->caption) : value(index);
     case Qt::ToolTipRole:
-        return index.column() == 0 ? QVariant(QString::fromLatin1(row->path.join('.'))) : QVariant(displayText(*row));
+        if (index.column() == 0) {
+            return QString::fromLatin1(row->path.join('.'));
+        }
+        // The grid's short note, spelt out.
+        return noteText(*row).isEmpty()
+                   ? displayText(*row)
+                   : displayText(*row) + QStringLiteral("（字体特效的渐变色生效中，此颜色不显示；关闭渐变后生效）");
+    case kNoteRole:
+        return index.column() == 1 ? QVariant(noteText(*row)) : QVariant();
     case Qt::DecorationRole:
         if (index.column() == 1 && row->kind == TPropertyKind::pkColor && sameOnAll(*row)) {
             const TColor color = TColor(value(index).toLongLong());

@@ -41,6 +41,9 @@ class TPropertyModel : public QAbstractItemModel
 public:
     static constexpr int kKindRole = Qt::UserRole + 1;
     static constexpr int kNameRole = Qt::UserRole + 2;
+    // A word the grid shows beside the value (not part of it): why an edit
+    // there shows no change on screen.
+    static constexpr int kNoteRole = Qt::UserRole + 3;
 
     explicit TPropertyModel(QObject* parent = nullptr);
     ~TPropertyModel() override;
@@ -96,6 +99,7 @@ private:
     TRow* rowOf(const QModelIndex& index) const;
     void buildRows(TRow* parent, const QMetaObject* meta, const QList<QByteArray>& prefix);
     QString displayText(const TRow& row) const;
+    QString noteText(const TRow& row) const;
     bool sameOnAll(const TRow& row) const;
     void announceAll();
 

@@ -310,6 +310,18 @@ void TfrmDFFontEffectEditDlg::pickColor(QPushButton* button, TColor* target)
     }
 }
 
+bool TfrmDFFontEffectEditDlg::Edit(QWidget* parent, TFont& font, TAEffect& effect)
+{
+    TfrmDFFontEffectEditDlg dialog(parent);
+    dialog.SetFontAndEffect(font, effect);
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    font = dialog.Font();
+    effect.Assign(dialog.Effect());
+    return true;
+}
+
 void TfrmDFFontEffectEditDlg::SetFontAndEffect(const TFont& font, const TAEffect& effect)
 {
     m_font = font;

@@ -23,6 +23,10 @@ class TfrmDFFontEffectEditDlg : public QDialog
 public:
     explicit TfrmDFFontEffectEditDlg(QWidget* parent = nullptr);
 
+    // Shows the dialog on the pair; on OK both come back, since a font chosen
+    // with "更改字体(&F)..." here belongs with its effect. False on cancel.
+    static bool Edit(QWidget* parent, TFont& font, TAEffect& effect);
+
     void SetFontAndEffect(const TFont& font, const TAEffect& effect);
     const TFont& Font() const { return m_font; }
     const TAEffect& Effect() const { return m_effect; }

@@ -163,7 +163,7 @@ void TfrmMainDesigner::InstallDataModule(TfrmPublic* data)
     g_dataModule = data;
 }
 
-bool TfrmMainDesigner::DesignTemplate(QWidget* parent, const QString& templateName)
+bool TfrmMainDesigner::DesignTemplate(QWidget* parent, const QString& templateName, const QString& backgroundPicture)
 {
     if (!g_dataModule) {
         TSharedDialogs::ShowMsg(QStringLiteral("模板设计不可用：程序数据尚未载入"), QMessageBox::Warning, parent);
@@ -176,7 +176,7 @@ bool TfrmMainDesigner::DesignTemplate(QWidget* parent, const QString& templateNa
     env.draw.paths = data.paths();
     env.skinFile = [&data](const QString& fileName) { return data.SkinFile(fileName); };
     TfrmMainDesigner designer(env, parent);
-    return designer.Execute(templateName, data.settings().BackgroundPicture);
+    return designer.Execute(templateName, backgroundPicture);
 }
 
 bool TfrmMainDesigner::IsValidTemplateName(const QString& name)

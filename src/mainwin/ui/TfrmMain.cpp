@@ -38,6 +38,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -188,12 +189,15 @@ void TfrmMain::buildBackdrop()
     m_backdropLabel->hide();
 }
 
-TMenubar* TfrmMain::addMenuItem(const QString& caption, void (TfrmMain::*slot)())
+TMenubar* TfrmMain::addMenuItem(const QString& caption, void (TfrmMain::*slot)(), const char* keyName)
 {
     auto* item = new TMainMenuItem(caption, m_menu);
     m_menu->AddItem(item);
     if (slot) {
         connect(item, &TMenubar::Click, this, slot);
+    }
+    if (keyName) {
+        m_menuKeys.append({QPointer<TMainMenuItem>(item), TShortCutList::indexOf(QString::fromLatin1(keyName))});
     }
     return item;
 }
@@ -202,21 +206,42 @@ void TfrmMain::buildTaskMenu()
 {
     m_menu = new TPNGMenu(this);
     m_menu->setObjectName(QStringLiteral("TaskMenu"));
-    addMenuItem(QStringLiteral("打开当前抽奖任务"), &TfrmMain::OpenCurrentTask);
-    addMenuItem(QStringLiteral("重新开始抽奖任务"), &TfrmMain::RestartTask);
-    addMenuItem(QStringLiteral("补抽中奖名额..."), &TfrmMain::AddedLottery);
-    addMenuItem(QStringLiteral("增加临时奖项..."), &TfrmMain::AddTempPrize);
-    addMenuItem(QStringLiteral("显示中奖名单"), &TfrmMain::ShowWinners);
+    addMenuItem(QStringLiteral("打开当前抽奖任务"), &TfrmMain::OpenCurrentTask, "OpenTask");
+    addMenuItem(QStringLiteral("重新开始抽奖任务"), &TfrmMain::RestartTask, "NewTask");
+    addMenuItem(QStringLiteral("补抽中奖名额..."), &TfrmMain::AddedLottery, "AddedLottery");
+    addMenuItem(QStringLiteral("增加临时奖项..."), &TfrmMain::AddTempPrize, "AddTempPrize");
+    addMenuItem(QStringLiteral("显示中奖名单"), &TfrmMain::ShowWinners, "ShowWinners");
     addMenuItem(QStringLiteral("-"), nullptr);
-    addMenuItem(QStringLiteral("系统选项设置"), &TfrmMain::Setup);
-    addMenuItem(QStringLiteral("抽奖名单管理"), &TfrmMain::UserListEdit);
-    addMenuItem(QStringLiteral("中奖名单管理"), &TfrmMain::WinningListEdit);
+    addMenuItem(QStringLiteral("系统选项设置"), &TfrmMain::Setup, "Setup");
+    addMenuItem(QStringLiteral("奖项设置"), &TfrmMain::PrizeSetup);
+    addMenuItem(QStringLiteral("抽奖名单管理"), &TfrmMain::UserListEdit, "UserListEdit");
+    addMenuItem(QStringLiteral("中奖名单管理"), &TfrmMain::WinningListEdit, "WinningListEdit");
     addMenuItem(QStringLiteral("-"), nullptr);
     addMenuItem(QStringLiteral("帮助和支持"), &TfrmMain::Help);
     addMenuItem(QStringLiteral("关于本软件"), &TfrmMain::About);
-    addMenuItem(QStringLiteral("锁定屏幕"), &TfrmMain::LockScreen);
-    addMenuItem(QStringLiteral("退出系统"), &TfrmMain::Exit);
+    addMenuItem(QStringLiteral("锁定屏幕"), &TfrmMain::LockScreen, "LockScreen");
+    addMenuItem(QStringLiteral("退出系统"), &TfrmMain::Exit, "CloseSoft");
     m_menu->hide();
+}
+
+void TfrmMain::updateMenuKeys()
+{
+    for (const auto& [item, index] : std::as_const(m_menuKeys)) {
+        if (item) {
+            item->setKeyText(ShortCutToText(m_data.shortCuts().value(index)));
+        }
+    }
+    // The menu grows until every caption and key shows whole; the skin
+    // picture stretches with it.
+    int width = TPNGMenu::kDefaultWidth;
+    for (int i = 0; i < m_menu->ItemCount(); ++i) {
+        if (const auto* item = qobject_cast<const TMainMenuItem*>(m_menu->Item(i))) {
+            width = std::max(width, item->preferredWidth() + TPNGMenu::kItemWidthMargin);
+        }
+    }
+    if (width != m_menu->width()) {
+        m_menu->resize(width, m_menu->height());
+    }
 }
 
 void TfrmMain::connectBar()
@@ -579,6 +604,8 @@ void TfrmMain::ApplySkin()
     m_menu->setMenuFont(menuFont);
     m_bar->show();
     m_menu->raise();
+    m_skinHue = hue;
+    Q_EMIT SkinApplied(hue);
 }
 
 void TfrmMain::ApplyOptions()
@@ -717,6 +744,7 @@ void TfrmMain::SetBackdropPicture(const QString& file)
 
 void TfrmMain::UpdateMenuItems()
 {
+    updateMenuKeys();
     const TSystemSettings& s = m_data.settings();
     const bool canAsk = bool(m_passwordCheck);
     const bool hasScene = bool(m_scene);
@@ -731,6 +759,7 @@ void TfrmMain::UpdateMenuItems()
     enable(u"增加临时奖项...", hasScene && hasDialogHandler(TMainDialog::AddTempPrize));
     enable(u"显示中奖名单", hasScene);
     enable(u"系统选项设置", hasDialogHandler(TMainDialog::Setup) && (s.AdminPassword.isEmpty() || canAsk));
+    enable(u"奖项设置", hasDialogHandler(TMainDialog::PrizeSetup) && (s.AdminPassword.isEmpty() || canAsk));
     const bool listGuarded = s.UserListAuthenticate && !s.AdminPassword.isEmpty();
     enable(u"抽奖名单管理", hasDialogHandler(TMainDialog::UserListEdit) && (!listGuarded || canAsk));
     enable(u"中奖名单管理", hasDialogHandler(TMainDialog::WinningListEdit));
@@ -802,14 +831,24 @@ void TfrmMain::ShowWinners()
 
 void TfrmMain::Setup()
 {
-    if (!hasDialogHandler(TMainDialog::Setup)) {
-        showMessage(QStringLiteral("“系统选项设置”在此版本中不可用！"));
+    runSetup(TMainDialog::Setup, QStringLiteral("系统选项设置"));
+}
+
+void TfrmMain::PrizeSetup()
+{
+    runSetup(TMainDialog::PrizeSetup, QStringLiteral("奖项设置"));
+}
+
+void TfrmMain::runSetup(TMainDialog dialog, const QString& caption)
+{
+    if (!hasDialogHandler(dialog)) {
+        showMessage(QStringLiteral("“%1”在此版本中不可用！").arg(caption));
         return;
     }
     if (!m_data.settings().AdminPassword.isEmpty() && !askPassword(TPasswordLevel::Admin)) {
         return;
     }
-    runDialog(TMainDialog::Setup);
+    runDialog(dialog);
     // The lock's wait may have changed: it counts from now.
     m_autoLock->Restart();
     // After OK and after cancel alike: the dialog may have previewed a skin.

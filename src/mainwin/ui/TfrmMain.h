@@ -25,6 +25,7 @@ class TAppMessageFilter;
 class TBImage;
 class TBLabel;
 class TMainBottomBar;
+class TMainMenuItem;
 class TMenubar;
 class TPNGMenu;
 class TfrmExpandMonitor;
@@ -62,6 +63,7 @@ public:
         AddTempPrize,    // "增加临时奖项..."
         ShowPlayer,      // the player window
         MusicOpen,       // the player window's open-music action
+        PrizeSetup,      // "奖项设置": the options dialog on its prize page
     };
     enum class TPasswordLevel
     {
@@ -120,6 +122,8 @@ public:
     void RunKeyAction(TMainKeyAction action);
 
     void ApplySkin();
+    // The hue the skin was last drawn with (the player follows it).
+    int skinHue() const { return m_skinHue; }
     // After the options were committed or imported: the scene takes the
     // chosen template and background and loads again, the task refreshes
     // its prize, the winner window reads its settings, and the bar its skin.
@@ -143,6 +147,7 @@ public:
     void AddTempPrize();
     void ShowWinners();
     void Setup();
+    void PrizeSetup();
     void UserListEdit();
     void WinningListEdit();
     void LockScreen();
@@ -172,6 +177,10 @@ public:
     void SetDrawButtonsVisible(bool visible);
     void SetBackdropPicture(const QString& file);
 
+Q_SIGNALS:
+    // The skin was drawn again with this hue (options applied or previewed).
+    void SkinApplied(int hue);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -191,7 +200,10 @@ private:
     bool confirm(const QString& text);
     bool winnerWindowShowing() const;
     void syncVolumeBar();
-    TMenubar* addMenuItem(const QString& caption, void (TfrmMain::*slot)());
+    // keyName: the hot-key table's property whose key the item shows.
+    TMenubar* addMenuItem(const QString& caption, void (TfrmMain::*slot)(), const char* keyName = nullptr);
+    void updateMenuKeys();
+    void runSetup(TMainDialog dialog, const QString& caption);
 
     TfrmPublic& m_data;
     QPointer<IAudioPlayer> m_player;
@@ -204,6 +216,8 @@ private:
     TBLabel* m_backdropLabel = nullptr;
     TMainBottomBar* m_bar = nullptr;
     TPNGMenu* m_menu = nullptr;
+    // Menu items and the hot-key table position of the key each shows.
+    QList<QPair<QPointer<TMainMenuItem>, int>> m_menuKeys;
     QMenu* m_popupMenu1 = nullptr;
     QTimer* m_timer1 = nullptr;
     TfrmExpandMonitor* m_expandMonitor = nullptr;
@@ -223,4 +237,5 @@ private:
     std::unique_ptr<TAutoLock> m_autoLock;
     bool m_lockSuspended = false;
     bool m_syncingVolume = false;
+    int m_skinHue = 0;
 };

@@ -5,4 +5,5 @@ target_sources(corvala_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/TMarqueeLook.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TMarqueePicture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TMarqueeSections.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TWinnerListPreview.cpp
 )

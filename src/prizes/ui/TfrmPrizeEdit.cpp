@@ -324,7 +324,13 @@ bool TfrmPrizeEdit::RunTemporaryPrize(TPrize* prize)
     m_fontSize->setCurrentIndex(0);
     m_group->setCurrentIndex(0);
     m_filter->SetFilter(0, QString());
-    if (exec() != QDialog::Accepted) {
+    // The rules dialog would show the last edited prize's lists and nothing
+    // typed there would reach the temporary prize.
+    m_temporary = true;
+    const int result = exec();
+    m_temporary = false;
+    m_btAdvanced->setVisible(!m_data.settings().HidePrizeAdvancedBt);
+    if (result != QDialog::Accepted) {
         return false;
     }
     *prize = TPrize();
@@ -360,7 +366,7 @@ void TfrmPrizeEdit::refreshFilterText()
 
 void TfrmPrizeEdit::showEvent(QShowEvent* event)
 {
-    m_btAdvanced->setVisible(!m_data.settings().HidePrizeAdvancedBt);
+    m_btAdvanced->setVisible(!m_data.settings().HidePrizeAdvancedBt && !m_temporary);
     refreshPreview();
     refreshExplain();
     refreshFilterText();
@@ -410,6 +416,10 @@ void TfrmPrizeEdit::ShowFilter()
 
 void TfrmPrizeEdit::ShowAdvanced()
 {
+    if (m_temporary) {
+        m_messages.notice(QStringLiteral("临时奖项没有高级设置；需要内定、排除或分配名单时，请在“奖项设置”中添加奖项。"), this);
+        return;
+    }
     const std::optional<qint64> e = numberOf(m_eachDraw);
     if (!e || *e <= 0) {
         m_messages.notice(QStringLiteral("请填写每次抽取名额！"), this);

@@ -116,6 +116,8 @@ private:
     int m_editedRow = -1;
     int m_eachDrawLimit = 32767;
     bool m_choicesKnown = false;
+    // A temporary prize takes no rule lists: its editor offers none.
+    bool m_temporary = false;
     QString m_lastGroup;
     int m_lastComp = -1;
     QString m_lastValue;

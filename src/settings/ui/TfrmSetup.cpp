@@ -3,7 +3,9 @@
 
 #include "audio/IAudioPlayer.h"
 #include "core/TfrmPublic.h"
+#include "core/db/TCandidateStore.h"
 #include "core/db/TLotteryDatabase.h"
+#include "core/db/TWinnerStore.h"
 #include "core/prizes/PrizeFile.h"
 #include "core/ui/TSharedDialogs.h"
 #include "core/records/TDrawAudit.h"
@@ -23,6 +25,9 @@
 #include "settings/TPrizeRows.h"
 #include "settings/TTemplateFiles.h"
 #include "settings/TWinnerPresets.h"
+#include "settings/ui/THotKeyEdit.h"
+#include "settings/ui/TOptionPreviews.h"
+#include "settings/ui/TPrizeListDelegate.h"
 #include "settings/ui/TfrmCheckPassword.h"
 #include "settings/ui/TfrmSceneOptionSetup.h"
 #include "settings/ui/TfrmShortcutApplicEdit.h"
@@ -44,7 +49,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
-#include <QKeySequenceEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
@@ -80,6 +84,12 @@ TfrmSetup::TEffectEditor& effectEditor()
 {
     static TfrmSetup::TEffectEditor editor;
     return editor;
+}
+
+TfrmSetup::TWinnerListPainter& winnerListPainter()
+{
+    static TfrmSetup::TWinnerListPainter painter;
+    return painter;
 }
 
 constexpr int kTextFont = 0;
@@ -329,6 +339,11 @@ void TfrmSetup::SetDesignerLauncher(TDesignerLauncher launcher)
     designerLauncher() = std::move(launcher);
 }
 
+void TfrmSetup::SetWinnerListPainter(TWinnerListPainter painter)
+{
+    winnerListPainter() = std::move(painter);
+}
+
 void TfrmSetup::SetEffectEditor(TEffectEditor editor)
 {
     effectEditor() = std::move(editor);
@@ -564,13 +579,24 @@ QWidget* TfrmSetup::buildPrizePage()
     }
     m_prizes->setHeaderLabels(headers);
     for (int c = PrizeRows::colFontSize; c < PrizeRows::colCount; ++c) {
-        m_prizes->setColumnHidden(c, true);
+        m_prizes->setColumnHidden(c, c != PrizeRows::colGroupId);
     }
+    // The list a prize draws from stands beside its counts.
+    m_prizes->header()->moveSection(m_prizes->header()->visualIndex(PrizeRows::colGroupId), PrizeRows::colEachDraw + 1);
+    m_prizeCells = new TPrizeListDelegate(m_prizes);
+    m_prizes->setItemDelegate(m_prizeCells);
     m_prizes->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_prizes->header()->setStretchLastSection(false);
     m_prizes->setDragDropMode(QAbstractItemView::InternalMove);
     m_prizes->setSelectionMode(QAbstractItemView::SingleSelection);
-    row->addWidget(m_prizes, 1);
+    m_prizeNote = new QLabel(group);
+    m_prizeNote->setObjectName(QStringLiteral("lbPrizeNote"));
+    m_prizeNote->setWordWrap(true);
+    m_prizeNote->hide();
+    auto* listColumn = new QVBoxLayout;
+    listColumn->addWidget(m_prizes, 1);
+    listColumn->addWidget(m_prizeNote);
+    row->addLayout(listColumn, 1);
     auto* side = new QVBoxLayout;
     const struct
     {
@@ -1122,21 +1148,17 @@ QWidget* TfrmSetup::buildAdvancedPage()
         auto* caption = new QTableWidgetItem(TShortCutList::caption(i));
         caption->setFlags(Qt::ItemIsEnabled);
         m_hotKeys->setItem(i, 0, caption);
-        auto* edit = new QKeySequenceEdit(m_hotKeys);
-        // One key per action: editing stops after the first key.
-        connect(edit, &QKeySequenceEdit::keySequenceChanged, edit, [edit](const QKeySequence& seq) {
-            if (seq.count() > 1) {
-                edit->setKeySequence(QKeySequence(seq[0]));
+        auto* edit = new THotKeyEdit(m_hotKeys);
+        edit->setObjectName(QStringLiteral("edHotKey%1").arg(i));
+        m_hotKeys->setCellWidget(i, 1, edit);
+        connect(edit, &THotKeyEdit::keyChanged, this, [this, i](TShortCut key) {
+            if (!m_loading) {
+                m_data.shortCuts().setValue(i, key);
             }
         });
-        connect(edit, &QKeySequenceEdit::editingFinished, edit, [edit]() { edit->clearFocus(); });
-        edit->setClearButtonEnabled(true);
-        m_hotKeys->setCellWidget(i, 1, edit);
-        connect(edit, &QKeySequenceEdit::keySequenceChanged, this, [this, i](const QKeySequence& seq) {
-            if (m_loading) {
-                return;
-            }
-            m_data.shortCuts().setValue(i, seq.isEmpty() ? scNone : QtKeyToShortCut(seq[0]));
+        connect(edit, &THotKeyEdit::refused, this, [this](const QString& text) {
+            m_show(QStringLiteral("“%1”不是可用的按键名称，快捷键没有改变。\n请直接按下要使用的按键组合，或输入如“Ctrl+O”、“空格键”、“ESC键”的名称。")
+                       .arg(text));
         });
     }
     kl->addWidget(m_hotKeys);
@@ -1240,6 +1262,16 @@ void TfrmSetup::fillLists()
     m_winnerOptions->FillPictures();
 }
 
+void TfrmSetup::ShowPrizePage()
+{
+    for (int i = 0; i < m_tabs->count(); ++i) {
+        if (m_tabs->widget(i)->isAncestorOf(m_prizes)) {
+            m_tabs->setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
 void TfrmSetup::LoadOptions()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -1273,9 +1305,21 @@ void TfrmSetup::LoadOptions()
 
     // prizes
     m_prizes->clear();
-    for (const TPrize& prize : m_data.prizes()) {
-        setRow(new QTreeWidgetItem(m_prizes), PrizeRows::FromPrize(prize));
+    QStringList prizeNotes;
+    QHash<int, int> invalid;
+    if (TLotteryDatabase* db = m_data.database(); db && db->isOpen()) {
+        TDbError dbError;
+        if (!TWinnerStore(*db).invalidCountsByPrize(&invalid, &dbError)) {
+            prizeNotes << QStringLiteral("作废名额读取失败，“已抽取”显示的是全部已抽人数：") + dbError.message;
+        }
     }
+    for (qsizetype i = 0; i < m_data.prizes().size(); ++i) {
+        auto* item = new QTreeWidgetItem(m_prizes);
+        setRow(item, PrizeRows::FromPrize(m_data.prizes().at(i)));
+        item->setData(PrizeRows::colAccumul, TPrizeListDelegate::kInvalidRole, invalid.value(int(i)));
+    }
+    m_prizeNote->setText(prizeNotes.join(u'\n'));
+    readPrizeListNames();
     if (m_prizes->topLevelItemCount() > 0) {
         m_prizes->setCurrentItem(m_prizes->topLevelItem(0));
     }
@@ -1378,9 +1422,7 @@ void TfrmSetup::LoadOptions()
         m_auth[i]->setChecked(auth[i]);
     }
     for (int i = 0; i < TShortCutList::kCount; ++i) {
-        auto* edit = static_cast<QKeySequenceEdit*>(m_hotKeys->cellWidget(i, 1));
-        const TShortCut key = m_data.shortCuts().value(i);
-        edit->setKeySequence(key == scNone ? QKeySequence() : QKeySequence(ShortCutToQtKey(key)));
+        static_cast<THotKeyEdit*>(m_hotKeys->cellWidget(i, 1))->setKey(m_data.shortCuts().value(i));
     }
     m_hideAdvancedBt->setChecked(s.HidePrizeAdvancedBt);
 
@@ -1648,6 +1690,34 @@ void TfrmSetup::setRow(QTreeWidgetItem* item, const QStringList& row)
     item->setFlags(item->flags() & ~Qt::ItemIsDropEnabled);
 }
 
+void TfrmSetup::readPrizeListNames()
+{
+    QHash<int, QString> names;
+    QString failure;
+    if (TLotteryDatabase* db = m_data.database(); db && db->isOpen()) {
+        QList<TCandidateGroup> groups;
+        TDbError dbError;
+        if (TCandidateStore(*db).groups(&groups, &dbError)) {
+            for (const TCandidateGroup& g : std::as_const(groups)) {
+                names.insert(g.Group_ID, g.GroupName);
+            }
+        } else {
+            failure = QStringLiteral("抽奖名单读取失败：") + dbError.message;
+        }
+    }
+    m_prizeCells->setListNames(names);
+    // The list note goes and comes with each reading; an invalid-count note
+    // from the loading stays.
+    QStringList notes = m_prizeNote->text().split(u'\n', Qt::SkipEmptyParts);
+    notes.removeIf([](const QString& note) { return note.startsWith(QStringLiteral("抽奖名单读取失败")); });
+    if (!failure.isEmpty()) {
+        notes << failure;
+    }
+    m_prizeNote->setText(notes.join(u'\n'));
+    m_prizeNote->setVisible(!notes.isEmpty());
+    m_prizes->viewport()->update();
+}
+
 QList<QStringList> TfrmSetup::prizeRows() const
 {
     QList<QStringList> rows;
@@ -1713,6 +1783,8 @@ bool TfrmSetup::runPrizeEditor(QStringList* row, int editedRow)
     TPrize edited;
     m_prizeEditor->ReadPrize(&edited);
     *row = PrizeRows::FromPrize(edited);
+    // The editor may have been the first to see a new list.
+    readPrizeListNames();
     return true;
 }
 
@@ -1827,7 +1899,7 @@ void TfrmSetup::EditTemplate()
         m_show(QStringLiteral("场景设计器在此版本中不可用，无法编辑模板。"));
         return;
     }
-    if (designerLauncher()(this, name)) {
+    if (designerLauncher()(this, name, m_background->currentText())) {
         redrawScenePreview();
     }
 }
@@ -1842,7 +1914,7 @@ void TfrmSetup::NewTemplate()
     if (!askNewTemplateName(QStringLiteral("新建模板"), QStringLiteral("新建模板名称："), &name)) {
         return;
     }
-    if (designerLauncher()(this, name)) {
+    if (designerLauncher()(this, name, m_background->currentText())) {
         fillTemplates(name);
         redrawScenePreview();
     }
@@ -2014,8 +2086,15 @@ void TfrmSetup::editFont(int which)
 void TfrmSetup::editEffect(int which)
 {
     TAEffect& effect = m_work->effects[which];
-    const bool changed = effectEditor() ? effectEditor()(this, m_work->fonts[which], effect) : basicEffectEditor(this, effect);
+    TFont& font = m_work->fonts[which];
+    const bool changed = effectEditor() ? effectEditor()(this, font, effect) : basicEffectEditor(this, effect);
     if (changed) {
+        QComboBox* sizes[3] = {m_textSize, m_listSize, m_titleSize};
+        QPushButton* colours[3] = {m_textColour, m_listColour, m_titleColour};
+        m_loading = true;
+        sizes[which]->setEditText(QString::number(font.size()));
+        showColour(colours[which], font.color());
+        m_loading = false;
         which == kTextFont ? redrawRollPreview() : redrawWinnerPreview();
     }
 }
@@ -2141,21 +2220,28 @@ void TfrmSetup::redrawRollPreview()
     format.InterceptEnd = quint8(m_interceptEnd->value());
     const QString text = format.FormatDrawText(m_sampleText);
 
+    OptionPreviews::TRollLook look;
+    look.Font = m_work->fonts[kTextFont];
+    look.Effect = m_work->effects[kTextFont];
+    look.CellColor = colourOf(m_cellColour);
+    look.CellAlpha = quint8(m_cellAlpha->value());
+    look.Spacing = quint8(m_cellSpacing->value());
+    look.Alignment = alignmentOf(m_textAlign->currentIndex());
+    look.Layout = layoutOf(m_textLayout->currentIndex());
+    look.OffsetX = m_offsetX->value();
+    look.OffsetY = m_offsetY->value();
+    // Room for the text at the chosen size: the display list shrinks a text
+    // that does not fit, which is not what the preview is for.
     TAFont drawer;
-    drawer.setEffect(m_work->effects[kTextFont]);
-    drawer.setAlignment(alignmentOf(m_textAlign->currentIndex()));
-    drawer.setLayout(layoutOf(m_textLayout->currentIndex()));
-    const QSize measured = drawer.MeasureText(text, m_work->fonts[kTextFont], 0, 0);
-    const int spacing = m_cellSpacing->value();
+    drawer.setEffect(look.Effect);
+    const QSize measured = drawer.MeasureText(text, look.Font, 0, 0);
+    const int spacing = look.Spacing;
     const QSize box = previewRoom(m_rollPreview, QSize(5, 5));
-    const QSize size(qMax(measured.width() + 2 * spacing + 20, box.width()),
-                     qMax(measured.height() + 2 * spacing, box.height()));
+    const QSize size(qMax(measured.width() + 2 * spacing + 20 + qAbs(look.OffsetX), box.width()),
+                     qMax(measured.height() + 2 * spacing + qAbs(look.OffsetY), box.height()));
     QPixmap pm = previewCanvas(size);
     QPainter p(&pm);
-    const QRect cellRect = pm.rect().adjusted(spacing, spacing, -spacing, -spacing);
-    p.fillRect(cellRect, colourAt(m_cellColour, m_cellAlpha));
-    drawer.DrawText(p, text, cellRect.x() + m_offsetX->value(), cellRect.y() + m_offsetY->value(), cellRect.width(),
-                    cellRect.height(), m_work->fonts[kTextFont]);
+    OptionPreviews::PaintRoll(p, size, look, text);
     p.end();
     m_rollPreview->setPixmap(pm);
     m_rollPreview->resize(pm.size());
@@ -2172,75 +2258,20 @@ void TfrmSetup::redrawWinnerPreview()
         entries << (m_recNo->isChecked() ? QStringLiteral("(%1)%2").arg(i).arg(QStringLiteral("名单文字"))
                                          : QStringLiteral("名单文字"));
     }
-    TAFont titleDrawer;
-    titleDrawer.setEffect(m_work->effects[kTitleFont]);
-    titleDrawer.setAlignment(taCenter);
-    TAFont listDrawer;
-    listDrawer.setEffect(m_work->effects[kListFont]);
-    listDrawer.setAlignment(alignmentOf(m_listAlign->currentIndex()));
-    const QSize titleSize = titleDrawer.MeasureText(title, m_work->fonts[kTitleFont], 0, 0);
-    QSize entrySize;
-    for (const QString& e : entries) {
-        entrySize = entrySize.expandedTo(listDrawer.MeasureText(e, m_work->fonts[kListFont], 0, 0));
+    // The looks as the controls hold them now, through the winner window's
+    // own reading of the settings.
+    TSystemSettings shown = m_data.settings();
+    storeControls(shown);
+    if (!winnerListPainter()) {
+        m_winnerPreview->setText(QStringLiteral("（此版本没有中奖名单预览）"));
+        m_winnerPreview->adjustSize();
+        return;
     }
-    const int cols = qMax(1, qMin(m_maxCols->value(), 2));
     const QSize box = previewRoom(m_winnerPreview, QSize(21, 21));
-    const int width = qMax(qMax(titleSize.width(), cols * entrySize.width() + 30) + 2 * qAbs(m_offsetX->value()) + 10,
-                           box.width());
-    const int rows = (int(entries.size()) + cols - 1) / cols;
-    const int height = qMax(titleSize.height() + rows * entrySize.height() + 20, box.height());
-    QPixmap pm = previewCanvas(QSize(width, height));
+    const QImage list = winnerListPainter()(shown, m_data.paths().CustomMediaPath, title, entries, box.width());
+    QPixmap pm = previewCanvas(QSize(qMax(list.width(), box.width()), qMax(list.height(), box.height())));
     QPainter p(&pm);
-    p.fillRect(pm.rect(), colourAt(m_backColour, m_backAlpha));
-
-    const QRect titleRect(0, 0, width, titleSize.height() + 10);
-    const bool vertical = m_titleStyle->currentIndex() % 2 == 1;
-    QLinearGradient gradient(titleRect.topLeft(), vertical ? titleRect.bottomLeft() : titleRect.topRight());
-    QColor c1 = toQColor(colourOf(m_titleBack1));
-    QColor c2 = toQColor(colourOf(m_titleBack2));
-    const int titleAlpha = m_titleAlpha->value() * 255 / 100;
-    c1.setAlpha(titleAlpha);
-    c2.setAlpha(titleAlpha);
-    if (m_titleStyle->currentIndex() >= 2) {
-        gradient.setColorAt(0, c1);
-        gradient.setColorAt(0.5, c2);
-        gradient.setColorAt(1, c1);
-    } else {
-        gradient.setColorAt(0, c1);
-        gradient.setColorAt(1, c2);
-    }
-    p.fillRect(titleRect, gradient);
-    titleDrawer.DrawText(p, title, 0, titleRect.y() + 5, width, titleSize.height(), m_work->fonts[kTitleFont]);
-
-    const int cellWidth = width / cols;
-    const int style = m_listStyle->currentIndex();
-    for (int i = 0; i < entries.size(); ++i) {
-        const int r = i / cols;
-        const int c = i % cols;
-        const QRect cell(c * cellWidth, titleRect.bottom() + 5 + r * entrySize.height(), cellWidth, entrySize.height());
-        bool second = false;
-        switch (style) {
-        case 0:
-            second = r % 2 == 1;
-            break;
-        case 1:
-            second = c % 2 == 1;
-            break;
-        case 2:
-            second = (r + c) % 2 == 1;
-            break;
-        case 4:
-            second = i % 2 == 1;
-            break;
-        default:
-            break;
-        }
-        if (style != 5) {
-            p.fillRect(cell.adjusted(1, 1, -1, -1),
-                       second ? colourAt(m_listBack2, m_listAlpha2) : colourAt(m_listBack1, m_listAlpha1));
-        }
-        listDrawer.DrawText(p, entries[i], cell.x(), cell.y(), cell.width(), cell.height(), m_work->fonts[kListFont]);
-    }
+    p.drawImage(0, 0, list);
     p.end();
     m_winnerPreview->setPixmap(pm);
     m_winnerPreview->resize(pm.size());

@@ -5,6 +5,7 @@
 #include "core/settings/TSystemSettings.h"
 
 #include <QDialog>
+#include <QImage>
 #include <QPixmap>
 #include <QStringList>
 
@@ -33,6 +34,7 @@ class TFont;
 struct TWinnerPreset;
 class TFont;
 struct TWinnerPreset;
+class TPrizeListDelegate;
 class TfrmMain;
 class TfrmPrizeEdit;
 class TfrmPublic;
@@ -52,9 +54,16 @@ class TfrmSetup : public QDialog
 public:
     // Opens the scene designer on a template; true when the template was
     // saved.
-    using TDesignerLauncher = std::function<bool(QWidget* parent, const QString& templateName)>;
+    // backgroundPicture: the one chosen in the dialog, saved or not.
+    using TDesignerLauncher =
+        std::function<bool(QWidget* parent, const QString& templateName, const QString& backgroundPicture)>;
     // Edits an effect in place, previewed with the text's font; true on OK.
-    using TEffectEditor = std::function<bool(QWidget* parent, const TFont& font, TAEffect& effect)>;
+    // The font goes in and out too: the effect editor has its own font button.
+    using TEffectEditor = std::function<bool(QWidget* parent, TFont& font, TAEffect& effect)>;
+    // The winner window's list painted from the looks in the settings (the
+    // winner window lives above this dialog): one section laid out for width.
+    using TWinnerListPainter = std::function<QImage(const TSystemSettings& looks, const QString& customMediaPath,
+                                                    const QString& title, const QStringList& names, int width)>;
     using TShow = std::function<void(const QString&)>;
     using TConfirm = std::function<bool(const QString&)>;
     using TInput = std::function<bool(const QString& caption, const QString& prompt, QString& text)>;
@@ -80,6 +89,7 @@ public:
 
     static void SetDesignerLauncher(TDesignerLauncher launcher);
     static void SetEffectEditor(TEffectEditor editor);
+    static void SetWinnerListPainter(TWinnerListPainter painter);
 
     void setShowPlayer(std::function<void()> showPlayer) { m_showPlayer = std::move(showPlayer); }
     void setHooks(TShow show, TConfirm confirm, TInput input);
@@ -94,6 +104,8 @@ public:
 
     // Reloads every control from the settings, as each showing does.
     void LoadOptions();
+    // Brings the prize page to the front ("奖项设置" in the task menu).
+    void ShowPrizePage();
     // The OK/Apply/export step: false (and a message) when a prize row is
     // not valid or a file could not be written; nothing is written then
     // unless the reason was a failed write.
@@ -145,6 +157,8 @@ public:
     QMenu* templateMenu() const { return m_templateMenu; }
     QPushButton* editTemplateButton() const { return m_btEditTemplate; }
     QTreeWidget* prizeList() const { return m_prizes; }
+    TPrizeListDelegate* prizeCells() const { return m_prizeCells; }
+    QLabel* prizeNote() const { return m_prizeNote; }
     QPushButton* prizeButton(const QString& objectName) const;
     QComboBox* lotteryOrderBox() const { return m_lotteryOrder; }
     QComboBox* defaultPictureBox() const { return m_defaultPicture; }
@@ -194,6 +208,7 @@ private:
     void reloadMainScene();
     void restoreLook();
     void updatePrizeButtons();
+    void readPrizeListNames();
     void updateTemplateActions();
     void updateAutoGroups();
     void setRow(QTreeWidgetItem* item, const QStringList& row);
@@ -266,6 +281,8 @@ private:
     QLabel* m_scenePreview = nullptr;
     // prizes
     QTreeWidget* m_prizes = nullptr;
+    TPrizeListDelegate* m_prizeCells = nullptr;
+    QLabel* m_prizeNote = nullptr;
     QComboBox* m_lotteryOrder = nullptr;
     QComboBox* m_defaultPicture = nullptr;
     QCheckBox* m_eachOnce = nullptr;
