@@ -4,6 +4,7 @@
 #include "core/export/ExportTableToFile.h"
 #include "core/export/TExportTable.h"
 #include "core/TfrmPublic.h"
+#include "core/ui/TPictureFileDialog.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -22,6 +23,45 @@
 #include <QTranslator>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+// Qt 6 asks for the file dialog's type names ("Folder", "Drive") under a
+// context that Debian's qtbase_zh_CN does not have yet; the same texts are
+// there under the context Qt 5 used.
+class TRenamedContextTranslator : public QTranslator
+{
+public:
+    TRenamedContextTranslator(const QTranslator* base, QObject* parent)
+        : QTranslator(parent)
+        , m_base(base)
+    {
+    }
+
+    QString translate(const char* context, const char* sourceText, const char* disambiguation,
+                      int n) const override
+    {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0) {
+            return {};
+        }
+        for (const char* old : {"QFileSystemModel", "QFileDialog"}) {
+            for (const char* comment : {disambiguation, static_cast<const char*>(nullptr)}) {
+                const QString text = m_base->translate(old, sourceText, comment, n);
+                if (!text.isEmpty()) {
+                    return text;
+                }
+            }
+        }
+        return {};
+    }
+
+    bool isEmpty() const override { return false; }
+
+private:
+    const QTranslator* m_base;
+};
+
+} // namespace
 
 namespace TSharedDialogs {
 
@@ -55,6 +95,7 @@ bool InstallQtTranslations(QString* error)
         auto* translator = new QTranslator(app);
         if (translator->load(QStringLiteral("qtbase_zh_CN"), folder)) {
             QCoreApplication::installTranslator(translator);
+            QCoreApplication::installTranslator(new TRenamedContextTranslator(translator, app));
             return true;
         }
         delete translator;
@@ -107,6 +148,11 @@ bool InputText(const QString& caption, const QString& prompt, QString& text, QWi
     layout->addWidget(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    // A name of blanks would show as an empty row: OK waits for a real text.
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    const auto follow = [ok](const QString& t) { ok->setEnabled(!t.trimmed().isEmpty()); };
+    follow(edit->text());
+    QObject::connect(edit, &QLineEdit::textChanged, &dialog, follow);
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }
@@ -204,8 +250,8 @@ bool CopyIntoFolder(QComboBox* combo, const QString& sourceFile, const QString& 
 
 static bool pickInto(QComboBox* combo, const QString& folder, int kind, QWidget* parent)
 {
-    const QString file = QFileDialog::getOpenFileName(parent, QString(), QString(),
-                                                      kind == 1 ? SoundFilter() : PictureOpenFilter());
+    const QString file = kind == 1 ? QFileDialog::getOpenFileName(parent, QString(), QString(), SoundFilter())
+                                   : OpenPictureFile(QStringLiteral("选择图片"), QString(), parent);
     if (file.isEmpty()) {
         return false;
     }
@@ -272,14 +318,51 @@ void FlatPanel(QFrame* panel)
 
 QString PictureOpenFilter()
 {
-    return QStringLiteral("所有图片格式 (*.png *.jpg *.gif *.bmp *.tif *.emf *.wmf *.ico);;PNG文件(*.png);;"
-                          "JPG文件(*.jpg);;BMP文件(*.bmp);;GIF文件(*.gif);;TIF文件(*.tif);;EMF文件(*.emf);;"
-                          "WMF文件(*.wmf);;Icon文件(*.ico)");
+    return TPictureFileDialog::openFilter();
 }
 
 QString PictureSaveFilter()
 {
-    return QStringLiteral("PNG文件(*.png);;JPG文件(*.jpg);;BMP文件(*.bmp);;GIF文件(*.gif);;TIF文件(*.tif)");
+    return TPictureFileDialog::saveFilter();
+}
+
+QString OpenPictureFile(const QString& caption, const QString& folder, QWidget* parent)
+{
+    TPictureFileDialog dialog(TPictureFileDialog::pmOpen, caption, folder, parent);
+    if (dialog.exec() != QDialog::Accepted) {
+        return {};
+    }
+    return dialog.selectedFiles().value(0);
+}
+
+QStringList OpenPictureFiles(const QString& caption, const QString& folder, QWidget* parent)
+{
+    TPictureFileDialog dialog(TPictureFileDialog::pmOpenMany, caption, folder, parent);
+    if (dialog.exec() != QDialog::Accepted) {
+        return {};
+    }
+    return dialog.selectedFiles();
+}
+
+QString SavePictureFile(const QString& caption, const QString& proposed, const QString& defaultSuffix,
+                        QWidget* parent)
+{
+    TPictureFileDialog dialog(TPictureFileDialog::pmSave, caption, QFileInfo(proposed).absolutePath(), parent);
+    dialog.setDefaultSuffix(defaultSuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    // The filter of the proposed extension comes first in view.
+    const QString pattern = QStringLiteral("*.") + defaultSuffix.toLower();
+    for (const QString& filter : dialog.nameFilters()) {
+        if (filter.contains(pattern + u')') || filter.contains(pattern + u' ')) {
+            dialog.selectNameFilter(filter);
+            break;
+        }
+    }
+    dialog.selectFile(proposed);
+    if (dialog.exec() != QDialog::Accepted) {
+        return {};
+    }
+    return dialog.selectedFiles().value(0);
 }
 
 QString SoundFilter()
