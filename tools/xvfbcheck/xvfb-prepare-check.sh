@@ -38,6 +38,9 @@ if [[ "${1:-}" == "--inner" ]]; then
     win=$(xdotool search --name "抽奖名单管理" | head -1)
     eval "$(xdotool getwindowgeometry --shell "$win")"
     grid() { xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1; sleep 0.5; }
+    # A click on the picture preview gives the keyboard back without moving
+    # the current row.
+    pane() { xdotool mousemove $((X + 110)) $((Y + HEIGHT - 120)) click 1; sleep 0.5; }
 
     # 名单组 → 新建名单: OK is off while the name is empty or blank.
     xdotool key alt+g
@@ -115,6 +118,7 @@ if [[ "${1:-}" == "--inner" ]]; then
     fi
     shot 12-list-with-picture
     # 转换图片格式 → GIF: succeeds and the row stays current.
+    pane
     xdotool key alt+p
     sleep 0.5
     xdotool key Down Down Down Down Down Down Return
@@ -130,9 +134,8 @@ if [[ "${1:-}" == "--inner" ]]; then
     xdotool key Return
     sleep 1
     shot 15-list-after-convert
-    xdotool key alt+d
-    sleep 0.3
-    xdotool key Up Return
+    pane
+    xdotool key Escape
     sleep 1
 
     # The winner manager: row numbers, columns across the window, and a

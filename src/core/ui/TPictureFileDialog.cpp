@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TPictureFileDialog.h"
 
+#include "core/ui/TSharedDialogs.h"
+
 #include <QAbstractItemView>
 #include <QFileInfo>
 #include <QItemSelectionModel>
@@ -9,7 +11,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QLabel>
-#include <QLocale>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,14 +42,7 @@ const QList<TPictureFormat>& formats()
 
 QString sizeText(qint64 bytes)
 {
-    const QLocale zh(QLocale::Chinese, QLocale::China);
-    if (bytes < 1024) {
-        return QStringLiteral("%1 字节").arg(bytes);
-    }
-    if (bytes < 1024 * 1024) {
-        return zh.toString(double(bytes) / 1024.0, 'f', 1) + QStringLiteral(" KB");
-    }
-    return zh.toString(double(bytes) / (1024.0 * 1024.0), 'f', 1) + QStringLiteral(" MB");
+    return TSharedDialogs::FileSizeText(bytes);
 }
 
 } // namespace
@@ -87,7 +82,7 @@ TPictureFileDialog::TPictureFileDialog(TMode mode, const QString& caption, const
     , m_text(new QLabel(this))
 {
     setObjectName(QStringLiteral("TPictureFileDialog"));
-    setOption(QFileDialog::DontUseNativeDialog, true);
+    TSharedDialogs::PrepareFileDialog(this);
     setAcceptMode(mode == pmSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     setFileMode(mode == pmSave ? QFileDialog::AnyFile
                                : mode == pmOpenMany ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
@@ -130,7 +125,11 @@ TPictureFileDialog::TPictureFileDialog(TMode mode, const QString& caption, const
         }
     }
     showPreview(QString());
-    resize(960, 540);
+    int wide = width() + kPreviewSide;
+    if (const QScreen* screen = parent ? parent->screen() : this->screen()) {
+        wide = std::min(wide, screen->availableGeometry().width() * 95 / 100);
+    }
+    resize(wide, height());
 }
 
 void TPictureFileDialog::showPreview(const QString& file)

@@ -14,7 +14,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
+#include <QScreen>
+#include <QTreeView>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -61,9 +67,64 @@ private:
     const QTranslator* m_base;
 };
 
+// Qt writes sizes "3.29 KiB" even in Chinese; the file lists say "3.3 KB".
+class TFileSizeProxy : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (index.column() == 1 && role == Qt::DisplayRole) {
+            if (auto* files = qobject_cast<QFileSystemModel*>(sourceModel())) {
+                const QModelIndex source = mapToSource(index);
+                if (!files->isDir(source)) {
+                    return TSharedDialogs::FileSizeText(files->size(source));
+                }
+            }
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
 } // namespace
 
 namespace TSharedDialogs {
+
+QString FileSizeText(qint64 bytes)
+{
+    const QLocale zh(QLocale::Chinese, QLocale::China);
+    if (bytes < 1024) {
+        return QStringLiteral("%1 字节").arg(bytes);
+    }
+    if (bytes < 1024 * 1024) {
+        return zh.toString(double(bytes) / 1024.0, 'f', 1) + QStringLiteral(" KB");
+    }
+    if (bytes < qint64(1024) * 1024 * 1024) {
+        return zh.toString(double(bytes) / (1024.0 * 1024.0), 'f', 1) + QStringLiteral(" MB");
+    }
+    return zh.toString(double(bytes) / (1024.0 * 1024.0 * 1024.0), 'f', 2) + QStringLiteral(" GB");
+}
+
+void PrepareFileDialog(QFileDialog* dialog)
+{
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog->setProxyModel(new TFileSizeProxy(dialog));
+    // The detail columns take what their texts need, the name the rest.
+    if (auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = tree->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int c = 1; c < header->count(); ++c) {
+            header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+        }
+    }
+    QSize size(900, 540);
+    if (const QScreen* screen = dialog->parentWidget() ? dialog->parentWidget()->screen() : dialog->screen()) {
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    }
+    dialog->resize(size);
+}
 
 static const QString& title()
 {
@@ -188,6 +249,7 @@ QStringList FontSizeItems()
 bool ExportQueryToFile(const TExportTable& table, QWidget* parent)
 {
     QFileDialog dialog(parent, QStringLiteral("导出数据"));
+    PrepareFileDialog(&dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({QStringLiteral("Excel文件(*.xls)"), QStringLiteral("Excel 2007文件(*.xlsx)"),

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QComboBox;
+class QFileDialog;
 class QFrame;
 class QLineEdit;
 class QTreeWidget;
@@ -69,6 +70,12 @@ QString ListViewToText(const QTreeWidget* view);
 void ShowBalloonTip(QLineEdit* edit, const QString& title, const QString& text);
 // A panel without bevels or border.
 void FlatPanel(QFrame* panel);
+
+// Qt's own file dialog as every window of the program shows it: sized to
+// show its columns whole, sizes written "3.3 KB" as the program writes them.
+void PrepareFileDialog(QFileDialog* dialog);
+// "303 字节", "16.2 KB", "3.5 MB".
+QString FileSizeText(qint64 bytes);
 
 // The picture open and save dialogs, with a preview of the selected picture
 // (TPictureFileDialog). Empty when the user cancelled.

@@ -856,13 +856,15 @@ void TfrmListDataEdit::ImportData()
         notice(QStringLiteral("请先选择一个抽奖名单！"));
         return;
     }
-    const QString file = QFileDialog::getOpenFileName(
-        this, QStringLiteral("导入数据"), m_lastFolder,
-        QStringLiteral("Excel/Access/文本文件(*.xls *.xlsx *.txt *.mdb);;Excel文件(*.xls *.xlsx);;"
-                       "Access文件(*.mdb);;文本文件(*.txt)"));
-    if (file.isEmpty()) {
+    QFileDialog dialog(this, QStringLiteral("导入数据"), m_lastFolder,
+                       QStringLiteral("Excel/Access/文本文件(*.xls *.xlsx *.txt *.mdb);;Excel文件(*.xls *.xlsx);;"
+                                      "Access文件(*.mdb);;文本文件(*.txt)"));
+    TSharedDialogs::PrepareFileDialog(&dialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return;
     }
+    const QString file = dialog.selectedFiles().constFirst();
     m_lastFolder = QFileInfo(file).absolutePath();
     ImportFile(file);
 }
@@ -1258,7 +1260,7 @@ void TfrmListDataEdit::ResizePictures()
         notice(failures.mid(0, 5).join(u'\n'));
         return;
     }
-    notice(QStringLiteral("图片调整成功！"));
+    TSharedDialogs::ShowMsg(QStringLiteral("图片调整成功！"), QMessageBox::Information, this);
 }
 
 void TfrmListDataEdit::ConvertPictures()
@@ -1312,5 +1314,5 @@ void TfrmListDataEdit::ConvertPictures()
         notice(failures.mid(0, 5).join(u'\n'));
         return;
     }
-    notice(QStringLiteral("图片格式转换成功！"));
+    TSharedDialogs::ShowMsg(QStringLiteral("图片格式转换成功！"), QMessageBox::Information, this);
 }

@@ -258,7 +258,8 @@ private:
 // Widens the columns to what their titles and the rows in view need, and
 // gives the room left over to the text columns, so texts are not cut beside
 // empty space. Columns already wider than needed keep their room.
-void fillWidth(QAbstractItemView* view, QHeaderView* header, const QList<int>& growing, bool firstSpansGroups)
+void fillWidth(QAbstractItemView* view, QHeaderView* header, const QList<int>& fitted, const QList<int>& growing,
+               bool firstSpansGroups)
 {
     const int available = view->viewport()->width();
     if (available <= 0) {
@@ -274,7 +275,8 @@ void fillWidth(QAbstractItemView* view, QHeaderView* header, const QList<int>& g
         }
         const QString title = view->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
         int w = fm.horizontalAdvance(title) + 24;
-        if (growing.contains(c) && !(firstSpansGroups && c == 0)) {
+        const bool content = fitted.contains(c) || growing.contains(c);
+        if (content && !(firstSpansGroups && c == 0)) {
             w = std::max(w, view->sizeHintForColumn(c));
         } else if (firstSpansGroups && c == 0) {
             // The prize captions span the row; the winners' prize names sit
@@ -283,7 +285,7 @@ void fillWidth(QAbstractItemView* view, QHeaderView* header, const QList<int>& g
                 w += tree->indentation();
             }
         }
-        need[c] = std::max(w, growing.contains(c) ? 0 : header->sectionSize(c));
+        need[c] = std::max(w, content ? 0 : header->sectionSize(c));
         total += need[c];
         if (growing.contains(c)) {
             growingTotal += need[c];
@@ -661,11 +663,12 @@ void TfrmWinnerListEdit::updateButtons()
 
 void TfrmWinnerListEdit::fitColumns()
 {
-    fillWidth(m_grid, m_grid->header(),
+    // The winner and the remark take most of the room left over.
+    fillWidth(m_grid, m_grid->header(), {TWinnerListModel::colDateTime},
               {TWinnerListModel::colPrize, TWinnerListModel::colPrizeName, TWinnerListModel::colNumber,
-               TWinnerListModel::colMemo, TWinnerListModel::colDateTime},
+               TWinnerListModel::colMemo},
               m_model->grouped());
-    fillWidth(m_notWonGrid, m_notWonGrid->horizontalHeader(),
+    fillWidth(m_notWonGrid, m_notWonGrid->horizontalHeader(), {},
               {TNotWonModel::colNumber, TNotWonModel::colMemo, TNotWonModel::colGroup}, false);
 }
 
@@ -857,12 +860,14 @@ void TfrmWinnerListEdit::ExportData()
     if (picture && m_pictureStale) {
         DrawPicture();
     }
-    const QString fileName = QFileDialog::getSaveFileName(
-        this, QStringLiteral("导出文件"), picture ? QStringLiteral("中奖名单.bmp") : QString(),
-        picture ? QStringLiteral("BMP文件(*.bmp);;JPG文件(*.jpg)") : QStringLiteral("文本文件(*.txt)"));
-    if (fileName.isEmpty()) {
+    QFileDialog dialog(this, QStringLiteral("导出文件"), picture ? QStringLiteral("中奖名单.bmp") : QString(),
+                       picture ? QStringLiteral("BMP文件(*.bmp);;JPG文件(*.jpg)") : QStringLiteral("文本文件(*.txt)"));
+    TSharedDialogs::PrepareFileDialog(&dialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return;
     }
+    const QString fileName = dialog.selectedFiles().constFirst();
     QString target = fileName;
     if (QFileInfo(target).suffix().isEmpty()) {
         target += picture ? QStringLiteral(".bmp") : QStringLiteral(".txt");
