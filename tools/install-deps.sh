@@ -12,7 +12,7 @@ packages=(
     libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-alsa
     libfreexl-dev libminizip-dev libexpat1-dev libxlsxwriter-dev libgsf-1-dev mdbtools-dev
-    libsodium-dev libsqlite3-dev
+    libsodium-dev libsqlite3-dev libgif-dev
     fonts-wqy-microhei fonts-noto-cjk fonts-hanazono
     cups printer-driver-cups-pdf
     libgtest-dev libgmock-dev libbenchmark-dev

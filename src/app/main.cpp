@@ -22,10 +22,13 @@
 #include "draw/task/TDrawStartup.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QPainter>
 #include <QSplashScreen>
 #include <QtDebug>
 
+#include <clocale>
+#include <langinfo.h>
 #include <optional>
 
 static QPixmap productPicture()
@@ -43,9 +46,61 @@ static QPixmap productPicture()
     return pm;
 }
 
+// Qt's own dialogs name file types and format sizes and dates in the system
+// locale Qt reads from the environment when the application starts. The
+// program's texts are Chinese, so on a machine set to another language Qt is
+// shown zh_CN while it starts; afterwards the environment is put back, so the
+// C library and the programs it starts keep the machine's locale.
+class TChineseLocaleForQt
+{
+public:
+    TChineseLocaleForQt()
+    {
+        m_hadLcAll = qEnvironmentVariableIsSet("LC_ALL");
+        m_lcAll = qgetenv("LC_ALL");
+        QByteArray effective = m_lcAll;
+        for (const char* name : {"LC_MESSAGES", "LANG"}) {
+            if (effective.isEmpty()) {
+                effective = qgetenv(name);
+            }
+        }
+        m_changed = !effective.startsWith("zh");
+        if (m_changed) {
+            qputenv("LC_ALL", "zh_CN.UTF-8");
+        }
+    }
+
+    // After the application object exists.
+    void settle()
+    {
+        if (m_changed) {
+            // Qt keeps the locale it read here for the whole run.
+            (void)QLocale::system().name();
+            if (m_hadLcAll) {
+                qputenv("LC_ALL", m_lcAll);
+            } else {
+                qunsetenv("LC_ALL");
+            }
+            std::setlocale(LC_ALL, "");
+            // As Qt does at start: the C library's texts stay UTF-8.
+            if (qstrcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
+                std::setlocale(LC_CTYPE, "C.UTF-8");
+            }
+        }
+        QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    }
+
+private:
+    QByteArray m_lcAll;
+    bool m_hadLcAll = false;
+    bool m_changed = false;
+};
+
 int main(int argc, char** argv)
 {
+    TChineseLocaleForQt chineseLocale;
     QApplication app(argc, argv);
+    chineseLocale.settle();
     QApplication::setApplicationName(QStringLiteral("corvala"));
     QApplication::setApplicationDisplayName(QStringLiteral("朔弦全能抽奖软件"));
 

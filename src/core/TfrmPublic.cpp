@@ -289,9 +289,9 @@ QStringList TfrmPublic::ListFolderFiles(const QString& folder, int kind)
 {
     // ".ogg" and ".mod" play as well as the others and can be picked into the
     // music folders, so they are listed with the sounds.
+    // EMF and WMF pictures have no reader here: listed, they would show blank.
     static const QStringList kPictures = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("bmp"),
-                                          QStringLiteral("ico"), QStringLiteral("png"),  QStringLiteral("gif"),
-                                          QStringLiteral("emf"), QStringLiteral("wmf")};
+                                          QStringLiteral("ico"), QStringLiteral("png"),  QStringLiteral("gif")};
     static const QStringList kSounds = {QStringLiteral("wav"), QStringLiteral("mid"), QStringLiteral("mp3"),
                                         QStringLiteral("ogg"), QStringLiteral("mod")};
     QStringList result;

@@ -4,6 +4,7 @@
 #include "lists/TCandidateImporter.h"
 #include "lists/TImportRowReader.h"
 #include "lists/TImportSource.h"
+#include "lists/TZoneColumn.h"
 #include "lists/TextImport.h"
 
 namespace ImportRun {
@@ -27,7 +28,7 @@ bool importTextLines(const QStringList& lines, TCandidateImporter& importer, con
 }
 
 bool importSheetRows(const TImportSheet& sheet, const TImportRowReader& reader, TCandidateImporter& importer,
-                     const TProgress& progress)
+                     const TProgress& progress, const TZoneColumn* zones)
 {
     if (sheet.columnCount() == 0) {
         return true;
@@ -36,7 +37,7 @@ bool importSheetRows(const TImportSheet& sheet, const TImportRowReader& reader, 
     QString memo;
     for (qsizetype r = 0; r < sheet.rowCount(); ++r) {
         reader.read(r, &number, &memo);
-        if (!number.isEmpty() && !importer.add(number, memo)) {
+        if (!number.isEmpty() && !importer.add(number, memo, zones ? zones->zoneOf(r) : std::nullopt)) {
             return false;
         }
         if (progress && !progress(r + 1, sheet.rowCount())) {

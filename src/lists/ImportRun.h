@@ -8,6 +8,7 @@
 class TCandidateImporter;
 class TImportRowReader;
 class TImportSource;
+class TZoneColumn;
 struct TImportSheet;
 
 // The import loops shared by the list manager and corvala-cli.
@@ -21,9 +22,10 @@ using TProgress = std::function<bool(qsizetype done, qsizetype total)>;
 // False when the import stopped early (cancelled, refused or progress).
 bool importTextLines(const QStringList& lines, TCandidateImporter& importer, const TProgress& progress = {});
 
-// Every row of the sheet through the row reader.
+// Every row of the sheet through the row reader; with a zone column each
+// candidate gets the zone of its row.
 bool importSheetRows(const TImportSheet& sheet, const TImportRowReader& reader, TCandidateImporter& importer,
-                     const TProgress& progress = {});
+                     const TProgress& progress = {}, const TZoneColumn* zones = nullptr);
 
 // The sheet to open on: the first whose first row has a non-empty first
 // cell, or the last one tried. -1 with the error when no sheet can be read.

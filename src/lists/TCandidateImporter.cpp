@@ -82,7 +82,7 @@ bool TCandidateImporter::prepare()
         return false;
     }
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(m_handle, "INSERT INTO users (Number, Memo, Group_ID) VALUES (?, ?, ?)", -1, &statement,
+    if (sqlite3_prepare_v2(m_handle, "INSERT INTO users (Number, Memo, Group_ID, ZoneNo) VALUES (?, ?, ?, ?)", -1, &statement,
                            nullptr)
         != SQLITE_OK) {
         engineError();
@@ -121,7 +121,8 @@ bool TCandidateImporter::begin()
     return true;
 }
 
-TCandidateImporter::TInsert TCandidateImporter::insert(const QString& number, const QString& memo)
+TCandidateImporter::TInsert TCandidateImporter::insert(const QString& number, const QString& memo,
+                                                       std::optional<int> zoneNo)
 {
     sqlite3_stmt* s = m_insert.get();
     // The texts are bound where they lie, as UTF-16; the statement is reset
@@ -133,6 +134,11 @@ TCandidateImporter::TInsert TCandidateImporter::insert(const QString& number, co
         sqlite3_bind_text16(s, 2, memo.utf16(), int(memo.size() * 2), SQLITE_STATIC);
     }
     sqlite3_bind_int(s, 3, m_groupId);
+    if (zoneNo) {
+        sqlite3_bind_int(s, 4, *zoneNo);
+    } else {
+        sqlite3_bind_null(s, 4);
+    }
     const int rc = sqlite3_step(s);
     const int extended = sqlite3_extended_errcode(m_handle);
     TInsert result = TInsert::inAdded;
@@ -150,7 +156,7 @@ TCandidateImporter::TInsert TCandidateImporter::insert(const QString& number, co
     return result;
 }
 
-bool TCandidateImporter::add(const QString& rawNumber, const QString& rawMemo)
+bool TCandidateImporter::add(const QString& rawNumber, const QString& rawMemo, std::optional<int> zoneNo)
 {
     if (m_cancelled || m_failed) {
         return false;
@@ -178,7 +184,7 @@ bool TCandidateImporter::add(const QString& rawNumber, const QString& rawMemo)
         ++m_memosCut;
     }
 
-    TInsert inserted = insert(number, memo);
+    TInsert inserted = insert(number, memo, zoneNo);
     if (inserted == TInsert::inDuplicate) {
         bool remove = false;
         switch (m_mode) {
@@ -219,7 +225,7 @@ bool TCandidateImporter::add(const QString& rawNumber, const QString& rawMemo)
         }
         ++m_kept;
         number = QStringLiteral("%1(重复%2)").arg(number).arg(m_kept);
-        inserted = insert(number, memo);
+        inserted = insert(number, memo, zoneNo);
         if (inserted != TInsert::inAdded) {
             --m_kept;
             if (inserted == TInsert::inDuplicate) {

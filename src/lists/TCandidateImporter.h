@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TLotteryDatabase;
 struct sqlite3;
@@ -46,8 +47,9 @@ public:
     // Adds one candidate (number and remark are trimmed; an empty number is
     // ignored, a number longer than kMaxNumberLength is left out and counted
     // in tooLong(), a remark longer than kMaxMemoLength is cut and counted in
-    // memosCut()). False when the import must stop: cancelled() or error().
-    bool add(const QString& number, const QString& memo);
+    // memosCut()). The zone number, when given, is stored with it. False
+    // when the import must stop: cancelled() or error().
+    bool add(const QString& number, const QString& memo, std::optional<int> zoneNo = std::nullopt);
     // Writes what is pending; false with error() when the commit failed.
     bool finish();
 
@@ -83,7 +85,7 @@ private:
     bool prepare();
     bool commitPending();
     bool begin();
-    TInsert insert(const QString& number, const QString& memo);
+    TInsert insert(const QString& number, const QString& memo, std::optional<int> zoneNo);
     void engineError();
 
     const TLotteryDatabase& m_db;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ImageFile.h"
 
+#include "GifFile.h"
 #include "core/Geometry.h"
 
 #include <QFileInfo>
@@ -45,6 +46,9 @@ static QByteArray writerFormat(const QString& fileName)
 bool SaveImageByExtension(const QImage& picture, const QString& fileName, QString* error)
 {
     const QByteArray format = writerFormat(fileName);
+    if (format == "gif") {
+        return GifFile::write(picture, fileName, error);
+    }
     if (format.isEmpty() || !QImageWriter::supportedImageFormats().contains(format)) {
         if (error) {
             *error = QStringLiteral("不支持保存为此图片格式：%1").arg(QFileInfo(fileName).suffix());
@@ -90,6 +94,11 @@ bool ResizePictureFile(const QString& fileName, int boxWidth, int boxHeight, boo
         }
         return false;
     }
+    // An animated GIF keeps its animation: every frame is scaled.
+    QList<GifFile::TFrame> frames;
+    if (writerFormat(fileName) == "gif") {
+        frames = GifFile::readFrames(fileName);
+    }
     QSize size;
     if (percent != 0) {
         size = QSize(int(std::lround(source.width() * percent / 100.0)),
@@ -103,14 +112,22 @@ bool ResizePictureFile(const QString& fileName, int boxWidth, int boxHeight, boo
         }
         return false;
     }
-    QImage target(size, QImage::Format_ARGB32);
-    target.fill(Qt::transparent);
-    {
+    const auto scaled = [size](const QImage& picture) {
+        QImage target(size, QImage::Format_ARGB32);
+        target.fill(Qt::transparent);
         QPainter p(&target);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(QRect(QPoint(0, 0), size), source);
+        p.drawImage(QRect(QPoint(0, 0), size), picture);
+        p.end();
+        return target;
+    };
+    if (frames.size() > 1) {
+        for (GifFile::TFrame& frame : frames) {
+            frame.image = scaled(frame.image);
+        }
+        return GifFile::write(frames, fileName, error);
     }
-    return SaveImageByExtension(target, fileName, error);
+    return SaveImageByExtension(scaled(source), fileName, error);
 }
 
 } // namespace ImageFile

@@ -17,10 +17,13 @@
 #include "lists/ui/TfrmUpdateZoneNo.h"
 #include "lists/ui/TfrmXLSImportSetup.h"
 #include "draw/task/TDrawStartup.h"
+#include "core/ui/TSharedDialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -64,6 +67,7 @@ public:
     }
 
     QStringList messages;
+    QList<QMessageBox::Icon> icons;
     bool done() const { return m_steps.empty(); }
 
     static TStep press(QMessageBox::StandardButton button)
@@ -84,6 +88,7 @@ private:
         }
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             messages << box->text();
+            icons << box->icon();
         }
         m_last = modal;
         TStep step = std::move(m_steps.front());
@@ -619,6 +624,206 @@ TEST_F(ListManager, HugeTextFileIsRefusedWithTheReason)
     EXPECT_TRUE(import.messages.value(0).contains(QStringLiteral("过大"))) << s(import.messages.value(0));
     EXPECT_TRUE(import.messages.value(0).contains(QStringLiteral("huge.txt"))) << s(import.messages.value(0));
     EXPECT_TRUE(numbers().isEmpty());
+}
+
+// OK of the name dialog waits for a name: empty and blank names are never
+// offered, and a name is stored without its blanks.
+TEST_F(ListManager, ListNamesCannotBeEmptyOrBlank)
+{
+    bool okWhileEmpty = true;
+    bool okWhileBlank = true;
+    bool okWithName = false;
+    TModalScript newList({[&](QWidget* w) {
+        auto* edit = w->findChild<QLineEdit*>(QStringLiteral("edText"));
+        QPushButton* ok = w->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        okWhileEmpty = ok->isEnabled();
+        edit->setText(QStringLiteral("   "));
+        okWhileBlank = ok->isEnabled();
+        edit->setText(QStringLiteral("  三组 "));
+        okWithName = ok->isEnabled();
+        ok->click();
+    }});
+    m_form->NewList();
+    ASSERT_TRUE(newList.done());
+    EXPECT_FALSE(okWhileEmpty);
+    EXPECT_FALSE(okWhileBlank);
+    EXPECT_TRUE(okWithName);
+    ASSERT_EQ(m_form->listGrid()->rowCount(), 2);
+    EXPECT_EQ(s(m_form->listGrid()->item(m_form->listGrid()->currentRow(), 0)->text()), "三组");
+
+    // Renaming offers the old name; blanking it disables OK again.
+    bool okAfterClearing = true;
+    TModalScript rename({[&](QWidget* w) {
+        auto* edit = w->findChild<QLineEdit*>(QStringLiteral("edText"));
+        EXPECT_EQ(s(edit->text()), "三组");
+        edit->setText(QStringLiteral(" "));
+        okAfterClearing = w->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled();
+        qobject_cast<QDialog*>(w)->reject();
+    }});
+    m_form->RenameList();
+    ASSERT_TRUE(rename.done());
+    EXPECT_FALSE(okAfterClearing);
+    EXPECT_EQ(s(m_form->listGrid()->item(m_form->listGrid()->currentRow(), 0)->text()), "三组");
+
+    // Blanked in place, the old name comes back with the reason.
+    TModalScript inPlace({TModalScript::press(QMessageBox::Ok)});
+    m_form->listGrid()->item(m_form->listGrid()->currentRow(), 0)->setText(QStringLiteral("  "));
+    EXPECT_EQ(s(inPlace.messages.value(0)), "名单名称不能为空！");
+    EXPECT_EQ(s(m_form->listGrid()->item(m_form->listGrid()->currentRow(), 0)->text()), "三组");
+}
+
+// A new row with a remark or a photo but no number is not dropped without a
+// word: closing asks, Yes keeps the window open on the row, No drops it.
+TEST_F(ListManager, ClosingWithANamelessNewRowAsks)
+{
+    TCandidateTableModel* model = m_form->candidateModel();
+    model->appendPendingRow();
+    QString error;
+    ASSERT_TRUE(model->setField(model->storedCount(), TCandidateTableModel::colMemo, QStringLiteral("王五的备注"), &error));
+    ASSERT_TRUE(model->hasPendingRow());
+
+    TModalScript keep({TModalScript::press(QMessageBox::Yes)});
+    EXPECT_FALSE(m_form->close());
+    ASSERT_TRUE(keep.done());
+    EXPECT_TRUE(keep.messages.value(0).startsWith(QStringLiteral("抽奖号码或姓名不能为空！"))) << s(keep.messages.value(0));
+    EXPECT_TRUE(m_form->isVisible());
+    EXPECT_TRUE(model->hasPendingRow());
+    EXPECT_EQ(m_form->currentRow(), model->storedCount());
+
+    // Esc asks the same; No gives the row up and the window closes.
+    TModalScript drop({TModalScript::press(QMessageBox::No)});
+    static_cast<QDialog*>(m_form.get())->reject();
+    ASSERT_TRUE(drop.done());
+    EXPECT_FALSE(m_form->isVisible());
+    EXPECT_FALSE(model->hasPendingRow());
+
+    // An untouched new row goes without a question.
+    m_form->show();
+    model->appendPendingRow();
+    TModalScript none(std::deque<TModalScript::TStep>{});
+    EXPECT_TRUE(m_form->close());
+    EXPECT_TRUE(none.messages.isEmpty());
+}
+
+// After the conversion the same candidate stays current and its new picture
+// is in the preview.
+TEST_F(ListManager, PictureConversionKeepsTheCurrentRow)
+{
+    QStringList files;
+    for (int i = 0; i < 3; ++i) {
+        QImage image(40 + i, 30, QImage::Format_RGB32);
+        image.fill(Qt::darkBlue);
+        files << m_dir.filePath(QStringLiteral("p%1.png").arg(i));
+        ASSERT_TRUE(image.save(files.last()));
+    }
+    m_form->AddPictureFiles(files);
+    m_form->selectRow(1);
+    TModalScript convert({[](QWidget* w) {
+                              qobject_cast<TfrmPictureFormatConver*>(w)->setExtension(QStringLiteral(".gif"));
+                              qobject_cast<QDialog*>(w)->accept();
+                          },
+                          TModalScript::press(QMessageBox::Ok)});
+    m_form->ConvertPictures();
+    ASSERT_TRUE(convert.done());
+    // GIF is written now, so the batch ends in success.
+    EXPECT_EQ(s(convert.messages.value(0)), "图片格式转换成功！");
+    EXPECT_EQ(m_form->currentRow(), 1);
+    EXPECT_EQ(s(m_form->previewStatus()->text()), "(图片宽度：41  高度：30)");
+    EXPECT_EQ(m_form->candidateModel()->candidateAt(1).ImageFile, m_dir.filePath(QStringLiteral("p1.gif")));
+    EXPECT_EQ(QImageReader(m_dir.filePath(QStringLiteral("p1.gif"))).format(), QByteArray("gif"));
+}
+
+// A plain import summary is news: the information icon; names the stage
+// cannot draw keep the warning.
+TEST_F(ListManager, ImportSummaryOfASuccessCarriesTheInformationIcon)
+{
+    TModalScript plain({TModalScript::press(QMessageBox::Ok)});
+    m_form->ImportFile(writeText(QStringLiteral("ok.txt"), QStringLiteral("张三\r\n李四\r\n")));
+    ASSERT_EQ(plain.icons.size(), 1);
+    EXPECT_EQ(plain.icons.at(0), QMessageBox::Information);
+    TModalScript rare({TModalScript::press(QMessageBox::Ok)});
+    m_form->ImportFile(writeText(QStringLiteral("rare2.txt"), QStringLiteral("赵") + QChar(0x0378) + QStringLiteral("\r\n")));
+    ASSERT_EQ(rare.icons.size(), 1);
+    EXPECT_EQ(rare.icons.at(0), QMessageBox::Warning);
+}
+
+// The manager opens on the list used last, also in the next run.
+TEST_F(ListManager, OpensOnTheListUsedLast)
+{
+    int second = 0;
+    ASSERT_TRUE(TCandidateStore(*m_data->database()).addGroup(QStringLiteral("二组"), &second));
+    m_form->hide();
+    m_form->show();
+    m_form->selectList(1);
+    ASSERT_EQ(m_form->currentGroupId(), second);
+    m_form->hide();
+    m_form->show();
+    EXPECT_EQ(m_form->currentGroupId(), second);
+    EXPECT_EQ(m_data->settings().LastGroupID, second);
+
+    // Next run: settings saved and read again, a new window.
+    ASSERT_TRUE(m_data->SaveSettings());
+    m_form.reset();
+    m_data.reset();
+    m_data = std::make_unique<TfrmPublic>(m_dir.path());
+    m_data->Startup();
+    m_form = std::make_unique<TfrmListDataEdit>(*m_data);
+    m_form->show();
+    EXPECT_EQ(m_form->currentGroupId(), second);
+
+    // A list that is gone falls back to the first.
+    m_data->settings().LastGroupID = 999;
+    m_form = std::make_unique<TfrmListDataEdit>(*m_data);
+    m_form->show();
+    EXPECT_EQ(m_form->currentGroupId(), 1);
+}
+
+// Zones from a department column: the setup dialog shows the numbering
+// before the import, and each candidate gets the zone of its department.
+TEST_F(ListManager, ZonesFromAColumnWithTheMappingShownFirst)
+{
+    TExportTable table;
+    table.titles = {QStringLiteral("姓名"), QStringLiteral("部门")};
+    const char* const departments[] = {"销售部", "研发部", "销售部", "", "财务部"};
+    for (int i = 0; i < 5; ++i) {
+        table.rows.append({QStringLiteral("员工%1").arg(i + 1), QString::fromUtf8(departments[i])});
+    }
+    const QString file = m_dir.filePath(QStringLiteral("zones.xlsx"));
+    QString error;
+    ASSERT_TRUE(XlsxExport::writeFile(table, file, &error)) << s(error);
+
+    QStringList shownBefore;
+    QStringList shown;
+    TModalScript import({[&](QWidget* w) {
+                             auto* setup = qobject_cast<TfrmXLSImportSetup*>(w);
+                             ASSERT_NE(setup, nullptr);
+                             EXPECT_TRUE(setup->zoneBox()->isVisible());
+                             EXPECT_FALSE(setup->zoneBox()->isChecked());
+                             for (int i = 0; i < setup->zoneMap()->count(); ++i) {
+                                 shownBefore << setup->zoneMap()->item(i)->text();
+                             }
+                             setup->zoneBox()->setChecked(true);
+                             setup->zoneColumnBox()->setCurrentIndex(1);
+                             for (int i = 0; i < setup->zoneMap()->count(); ++i) {
+                                 shown << setup->zoneMap()->item(i)->text();
+                             }
+                             setup->accept();
+                         },
+                         TModalScript::press(QMessageBox::Ok)});
+    m_form->ImportFile(file);
+    ASSERT_TRUE(import.done());
+    EXPECT_EQ(shownBefore, QStringList{QStringLiteral("不导入区号")});
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("销售部 → 区号 1（2 人）"), QStringLiteral("研发部 → 区号 2（1 人）"),
+                                  QStringLiteral("财务部 → 区号 3（1 人）")}));
+    TCandidateTableModel* m = m_form->candidateModel();
+    ASSERT_EQ(m->storedCount(), 5);
+    const std::optional<int> expected[] = {1, 2, 1, std::nullopt, 3};
+    for (int r = 0; r < 5; ++r) {
+        EXPECT_EQ(m->candidateAt(r).ZoneNo, expected[r]) << r;
+    }
+    // The prize rules' import uses the same dialog without zones.
+    TfrmXLSImportSetup other;
+    EXPECT_FALSE(other.zoneBox()->isVisibleTo(&other));
 }
 
 } // namespace

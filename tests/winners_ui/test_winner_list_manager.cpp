@@ -2,6 +2,7 @@
 #include "ReportTestSupport.h"
 #include "draw/task/TDrawStartup.h"
 
+#include "core/TextCodec.h"
 #include "core/TfrmPublic.h"
 #include "core/db/TDrawLog.h"
 #include "core/records/TDrawHistory.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -256,6 +258,121 @@ TEST_F(WinnerListManager, ReceivedMarksDoNotRefreshTheDrawScreen)
     EXPECT_EQ(m_refreshes, 0);
 }
 
+// Shift-click and Ctrl-click pick several winners: 领奖标记 marks them all,
+// 名额作废 asks once for all of them.
+TEST_F(WinnerListManager, SeveralWinnersAreMarkedAndInvalidatedTogether)
+{
+    QTreeView* grid = m_form->grid();
+    const auto click = [&](const QString& plain, Qt::KeyboardModifiers modifiers) {
+        const QModelIndex i = winnerIndex(plain).siblingAtColumn(TWinnerListModel::colNumber);
+        ASSERT_TRUE(i.isValid());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, grid->visualRect(i).center());
+    };
+    click(u"A01"_s, Qt::NoModifier);
+    click(u"A03"_s, Qt::ShiftModifier);
+    m_form->ToggleReceived();
+    for (const QString& n : {u"A01"_s, u"A02"_s, u"A03"_s}) {
+        EXPECT_TRUE(m_form->model()->winnerAt(winnerIndex(n)).Receive) << n.toStdString();
+    }
+    EXPECT_FALSE(m_form->model()->winnerAt(winnerIndex(u"A04"_s)).Receive);
+
+    // One more with Ctrl: not all are marked, so the mark goes on A04 only.
+    click(u"A05"_s, Qt::ControlModifier);
+    m_form->ToggleReceived();
+    EXPECT_TRUE(m_form->model()->winnerAt(winnerIndex(u"A05"_s)).Receive);
+    EXPECT_TRUE(m_form->model()->winnerAt(winnerIndex(u"A01"_s)).Receive);
+    EXPECT_FALSE(m_form->model()->winnerAt(winnerIndex(u"A04"_s)).Receive);
+    {
+        // All marked now: taking the marks back asks once.
+        TBoxAnswer yes(QMessageBox::Yes);
+        m_form->ToggleReceived();
+        EXPECT_EQ(yes.texts, (QStringList{u"确认取消已领奖标记？"_s}));
+    }
+    for (const QString& n : {u"A01"_s, u"A02"_s, u"A03"_s, u"A05"_s}) {
+        EXPECT_FALSE(m_form->model()->winnerAt(winnerIndex(n)).Receive) << n.toStdString();
+    }
+
+    EXPECT_TRUE(m_form->button(u"名额作废"_s)->isEnabled());
+    EXPECT_FALSE(m_form->button(u"取消作废"_s)->isEnabled());
+    {
+        TBoxAnswer yes(QMessageBox::Yes);
+        m_form->InvalidateCurrent();
+        EXPECT_EQ(yes.texts, (QStringList{u"确认作废记录：选中的4个中奖名额？"_s}));
+    }
+    EXPECT_EQ(numbers(), (QStringList{u"A01(作废)"_s, u"A02(作废)"_s, u"A03(作废)"_s, u"A04"_s, u"A05(作废)"_s,
+                                      u"A06(补抽)"_s}));
+    EXPECT_TRUE(m_form->button(u"取消作废"_s)->isEnabled());
+    EXPECT_FALSE(m_form->button(u"名额作废"_s)->isEnabled());
+    // A mixed selection restores only the invalidated ones.
+    click(u"A04"_s, Qt::ControlModifier);
+    EXPECT_TRUE(m_form->button(u"名额作废"_s)->isEnabled());
+    {
+        TBoxAnswer yes(QMessageBox::Yes);
+        m_form->RestoreCurrent();
+        EXPECT_EQ(yes.texts, (QStringList{u"确认取消作废：选中的4个中奖名额？"_s}));
+    }
+    EXPECT_EQ(numbers().filter(u"作废"_s).size(), 0);
+    // A plain click selects one alone again (and leaves no modifier held
+    // for the tests after this one).
+    click(u"A02"_s, Qt::NoModifier);
+    EXPECT_EQ(m_form->grid()->selectionModel()->selectedRows().size(), 1);
+    m_form->reject();
+    EXPECT_EQ(m_refreshes, 1);
+}
+
+// The winners carry row numbers like the other grid (per prize when grouped),
+// and the columns fill the window instead of cutting texts.
+TEST_F(WinnerListManager, RowNumbersAndColumnsThatFillTheWindow)
+{
+    m_form->resize(1400, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(m_form->rowNumbersShown(), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"1"_s, u"2"_s, u"3"_s}));
+    auto* indicator = m_form->grid()->findChild<QWidget*>(u"rowIndicator"_s);
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_EQ(indicator->width(), 40);
+    EXPECT_EQ(indicator->geometry().right() + 1, m_form->grid()->viewport()->geometry().left());
+
+    QHeaderView* header = m_form->grid()->header();
+    const auto used = [&]() {
+        int sum = 0;
+        for (int c = 0; c < header->count(); ++c) {
+            sum += header->isSectionHidden(c) ? 0 : header->sectionSize(c);
+        }
+        return sum;
+    };
+    EXPECT_EQ(used(), m_form->grid()->viewport()->width());
+    EXPECT_GT(header->sectionSize(TWinnerListModel::colMemo), TWinnerListModel::columnWidth(TWinnerListModel::colMemo));
+
+    // Narrow: every text still fits its column; the grid scrolls instead.
+    m_form->groupBox()->setChecked(false);
+    m_form->resize(700, 500);
+    QApplication::processEvents();
+    EXPECT_EQ(m_form->rowNumbersShown().mid(0, 3), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+    const QFontMetrics fm(m_form->grid()->font());
+    for (const int c : {int(TWinnerListModel::colPrize), int(TWinnerListModel::colNumber),
+                        int(TWinnerListModel::colDateTime)}) {
+        for (int n = 0; n < m_form->model()->winnerCount(); ++n) {
+            const QString text = m_form->model()->indexOfWinner(n, c).data().toString();
+            EXPECT_GE(header->sectionSize(c), fm.horizontalAdvance(text)) << text.toStdString();
+        }
+    }
+}
+
+// The history export is in the program's code page, like History.txt.
+TEST_F(WinnerListManager, HistoryExportIsWrittenInTheProgramsCodePage)
+{
+    m_data->HistoryLines = {u"2024-01-20 20:01:00 一等奖 第1批 共3名"_s, u"A01 䶮"_s};
+    m_form->SetTab(TfrmWinnerListEdit::tabHistory);
+    const QString file = m_dir.filePath(u"历史.txt"_s);
+    QString error;
+    ASSERT_TRUE(m_form->saveHistory(file, &error)) << error.toStdString();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_EQ(bytes, TextCodec::toGbk(u"2024-01-20 20:01:00 一等奖 第1批 共3名\r\nA01 䶮\r\n"_s));
+    EXPECT_TRUE(bytes.startsWith("2024-01-20 20:01:00 \xD2\xBB\xB5\xC8\xBD\xB1"));
+}
+
 TEST_F(WinnerListManager, PictureWallHistoryAndTheirExports)
 {
     m_form->resize(900, 600);
@@ -323,7 +440,12 @@ TEST_F(WinnerListManager, HistoryTabMarksUndoneRounds)
     ASSERT_TRUE(m_form->saveHistory(copy, &error)) << error.toStdString();
     QFile saved(copy);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(saved.readAll()).contains(u"(已撤销)"_s));
+    // Written like History.txt: GB18030 with CR LF line ends.
+    const QByteArray bytes = saved.readAll();
+    EXPECT_TRUE(bytes.contains(TextCodec::toGbk(u"(已撤销)"_s)));
+    EXPECT_FALSE(bytes.contains(u"已撤销"_s.toUtf8()));
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    EXPECT_EQ(TextCodec::fromGbk(bytes).split(u"\r\n"_s).mid(0, shown.size()), shown);
     QStringList onDisk;
     ASSERT_TRUE(TDrawHistory::Load(m_data->paths().HistoryFile, &onDisk, nullptr));
     EXPECT_EQ(onDisk, lines) << "History.txt keeps its format";

@@ -103,6 +103,7 @@ const TSettingKey kKeys[] = {
     {TSettingKey::sfConfig, kGeneral, u"StopMinInterva", &TSystemSettings::StopMinInterva},
     {TSettingKey::sfConfig, kGeneral, u"ContinueMinInterval", &TSystemSettings::ContinueMinInterval},
     {TSettingKey::sfConfig, kGeneral, u"VerifiableDraw", &TSystemSettings::VerifiableDraw},
+    {TSettingKey::sfConfig, kGeneral, u"LastGroupID", &TSystemSettings::LastGroupID},
     {TSettingKey::sfConfig, kSystem, u"HidePrizeAdvancedBt", &TSystemSettings::HidePrizeAdvancedBt},
     {TSettingKey::sfConfig, kSystem, u"ShortCutList", &TSystemSettings::ShortCutList},
     {TSettingKey::sfConfig, kSystem, u"ShortCutApplic", &TSystemSettings::ShortCutApplic},

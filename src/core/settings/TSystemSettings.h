@@ -123,6 +123,8 @@ struct TSystemSettings
     int ContinueMinInterval = 0;
     // Rounds drawn from a committed seed that anyone can redo afterwards.
     bool VerifiableDraw = false;
+    // The list the list manager showed last; it opens on it again.
+    int LastGroupID = 1;
 
     // "config.ini", section "%System%". The hot keys and the shortcut
     // applications stay in their stored texts; their tables parse them.

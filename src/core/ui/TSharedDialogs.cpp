@@ -4,6 +4,7 @@
 #include "core/export/ExportTableToFile.h"
 #include "core/export/TExportTable.h"
 #include "core/TfrmPublic.h"
+#include "core/ui/TPictureFileDialog.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -13,7 +14,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
+#include <QScreen>
+#include <QTreeView>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -23,7 +30,101 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+namespace {
+
+// Qt 6 asks for the file dialog's type names ("Folder", "Drive") under a
+// context that Debian's qtbase_zh_CN does not have yet; the same texts are
+// there under the context Qt 5 used.
+class TRenamedContextTranslator : public QTranslator
+{
+public:
+    TRenamedContextTranslator(const QTranslator* base, QObject* parent)
+        : QTranslator(parent)
+        , m_base(base)
+    {
+    }
+
+    QString translate(const char* context, const char* sourceText, const char* disambiguation,
+                      int n) const override
+    {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0) {
+            return {};
+        }
+        for (const char* old : {"QFileSystemModel", "QFileDialog"}) {
+            for (const char* comment : {disambiguation, static_cast<const char*>(nullptr)}) {
+                const QString text = m_base->translate(old, sourceText, comment, n);
+                if (!text.isEmpty()) {
+                    return text;
+                }
+            }
+        }
+        return {};
+    }
+
+    bool isEmpty() const override { return false; }
+
+private:
+    const QTranslator* m_base;
+};
+
+// Qt writes sizes "3.29 KiB" even in Chinese; the file lists say "3.3 KB".
+class TFileSizeProxy : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (index.column() == 1 && role == Qt::DisplayRole) {
+            if (auto* files = qobject_cast<QFileSystemModel*>(sourceModel())) {
+                const QModelIndex source = mapToSource(index);
+                if (!files->isDir(source)) {
+                    return TSharedDialogs::FileSizeText(files->size(source));
+                }
+            }
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+} // namespace
+
 namespace TSharedDialogs {
+
+QString FileSizeText(qint64 bytes)
+{
+    const QLocale zh(QLocale::Chinese, QLocale::China);
+    if (bytes < 1024) {
+        return QStringLiteral("%1 字节").arg(bytes);
+    }
+    if (bytes < 1024 * 1024) {
+        return zh.toString(double(bytes) / 1024.0, 'f', 1) + QStringLiteral(" KB");
+    }
+    if (bytes < qint64(1024) * 1024 * 1024) {
+        return zh.toString(double(bytes) / (1024.0 * 1024.0), 'f', 1) + QStringLiteral(" MB");
+    }
+    return zh.toString(double(bytes) / (1024.0 * 1024.0 * 1024.0), 'f', 2) + QStringLiteral(" GB");
+}
+
+void PrepareFileDialog(QFileDialog* dialog)
+{
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog->setProxyModel(new TFileSizeProxy(dialog));
+    // The detail columns take what their texts need, the name the rest.
+    if (auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = tree->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int c = 1; c < header->count(); ++c) {
+            header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+        }
+    }
+    QSize size(900, 540);
+    if (const QScreen* screen = dialog->parentWidget() ? dialog->parentWidget()->screen() : dialog->screen()) {
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    }
+    dialog->resize(size);
+}
 
 static const QString& title()
 {
@@ -55,6 +156,7 @@ bool InstallQtTranslations(QString* error)
         auto* translator = new QTranslator(app);
         if (translator->load(QStringLiteral("qtbase_zh_CN"), folder)) {
             QCoreApplication::installTranslator(translator);
+            QCoreApplication::installTranslator(new TRenamedContextTranslator(translator, app));
             return true;
         }
         delete translator;
@@ -107,6 +209,11 @@ bool InputText(const QString& caption, const QString& prompt, QString& text, QWi
     layout->addWidget(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    // A name of blanks would show as an empty row: OK waits for a real text.
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    const auto follow = [ok](const QString& t) { ok->setEnabled(!t.trimmed().isEmpty()); };
+    follow(edit->text());
+    QObject::connect(edit, &QLineEdit::textChanged, &dialog, follow);
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }
@@ -142,6 +249,7 @@ QStringList FontSizeItems()
 bool ExportQueryToFile(const TExportTable& table, QWidget* parent)
 {
     QFileDialog dialog(parent, QStringLiteral("导出数据"));
+    PrepareFileDialog(&dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({QStringLiteral("Excel文件(*.xls)"), QStringLiteral("Excel 2007文件(*.xlsx)"),
@@ -204,8 +312,8 @@ bool CopyIntoFolder(QComboBox* combo, const QString& sourceFile, const QString& 
 
 static bool pickInto(QComboBox* combo, const QString& folder, int kind, QWidget* parent)
 {
-    const QString file = QFileDialog::getOpenFileName(parent, QString(), QString(),
-                                                      kind == 1 ? SoundFilter() : PictureOpenFilter());
+    const QString file = kind == 1 ? QFileDialog::getOpenFileName(parent, QString(), QString(), SoundFilter())
+                                   : OpenPictureFile(QStringLiteral("选择图片"), QString(), parent);
     if (file.isEmpty()) {
         return false;
     }
@@ -272,14 +380,51 @@ void FlatPanel(QFrame* panel)
 
 QString PictureOpenFilter()
 {
-    return QStringLiteral("所有图片格式 (*.png *.jpg *.gif *.bmp *.tif *.emf *.wmf *.ico);;PNG文件(*.png);;"
-                          "JPG文件(*.jpg);;BMP文件(*.bmp);;GIF文件(*.gif);;TIF文件(*.tif);;EMF文件(*.emf);;"
-                          "WMF文件(*.wmf);;Icon文件(*.ico)");
+    return TPictureFileDialog::openFilter();
 }
 
 QString PictureSaveFilter()
 {
-    return QStringLiteral("PNG文件(*.png);;JPG文件(*.jpg);;BMP文件(*.bmp);;GIF文件(*.gif);;TIF文件(*.tif)");
+    return TPictureFileDialog::saveFilter();
+}
+
+QString OpenPictureFile(const QString& caption, const QString& folder, QWidget* parent)
+{
+    TPictureFileDialog dialog(TPictureFileDialog::pmOpen, caption, folder, parent);
+    if (dialog.exec() != QDialog::Accepted) {
+        return {};
+    }
+    return dialog.selectedFiles().value(0);
+}
+
+QStringList OpenPictureFiles(const QString& caption, const QString& folder, QWidget* parent)
+{
+    TPictureFileDialog dialog(TPictureFileDialog::pmOpenMany, caption, folder, parent);
+    if (dialog.exec() != QDialog::Accepted) {
+        return {};
+    }
+    return dialog.selectedFiles();
+}
+
+QString SavePictureFile(const QString& caption, const QString& proposed, const QString& defaultSuffix,
+                        QWidget* parent)
+{
+    TPictureFileDialog dialog(TPictureFileDialog::pmSave, caption, QFileInfo(proposed).absolutePath(), parent);
+    dialog.setDefaultSuffix(defaultSuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    // The filter of the proposed extension comes first in view.
+    const QString pattern = QStringLiteral("*.") + defaultSuffix.toLower();
+    for (const QString& filter : dialog.nameFilters()) {
+        if (filter.contains(pattern + u')') || filter.contains(pattern + u' ')) {
+            dialog.selectNameFilter(filter);
+            break;
+        }
+    }
+    dialog.selectFile(proposed);
+    if (dialog.exec() != QDialog::Accepted) {
+        return {};
+    }
+    return dialog.selectedFiles().value(0);
 }
 
 QString SoundFilter()

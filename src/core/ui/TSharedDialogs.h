@@ -5,6 +5,7 @@
 #include <QString>
 
 class QComboBox;
+class QFileDialog;
 class QFrame;
 class QLineEdit;
 class QTreeWidget;
@@ -33,7 +34,8 @@ bool ConfirmMsg(const QString& text, QMessageBox::Icon icon = QMessageBox::Quest
 TAskResult AskMsg(const QString& text, QWidget* parent = nullptr);
 
 // The "输入内容" dialog: caption, prompt and the text to edit; true and the
-// edited text on OK.
+// edited text on OK. OK is enabled only while the text holds more than
+// blanks, so a returned text is never blank.
 bool InputText(const QString& caption, const QString& prompt, QString& text, QWidget* parent = nullptr);
 
 // The folder browser; true and the chosen folder when one was chosen.
@@ -69,7 +71,23 @@ void ShowBalloonTip(QLineEdit* edit, const QString& title, const QString& text);
 // A panel without bevels or border.
 void FlatPanel(QFrame* panel);
 
-// Filters of the shared picture and sound dialogs.
+// Qt's own file dialog as every window of the program shows it: sized to
+// show its columns whole, sizes written "3.3 KB" as the program writes them.
+void PrepareFileDialog(QFileDialog* dialog);
+// "303 字节", "16.2 KB", "3.5 MB".
+QString FileSizeText(qint64 bytes);
+
+// The picture open and save dialogs, with a preview of the selected picture
+// (TPictureFileDialog). Empty when the user cancelled.
+QString OpenPictureFile(const QString& caption, const QString& folder, QWidget* parent = nullptr);
+QStringList OpenPictureFiles(const QString& caption, const QString& folder, QWidget* parent = nullptr);
+// Proposes the file name; an entered name without an extension gets the
+// default suffix.
+QString SavePictureFile(const QString& caption, const QString& proposed, const QString& defaultSuffix,
+                        QWidget* parent = nullptr);
+
+// Filters of the shared picture and sound dialogs: only picture formats the
+// program can read (open) or write (save) are offered.
 QString PictureOpenFilter();
 QString PictureSaveFilter();
 QString SoundFilter();

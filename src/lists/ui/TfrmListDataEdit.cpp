@@ -184,6 +184,7 @@ TfrmListDataEdit::TfrmListDataEdit(TfrmPublic& data, QWidget* parent)
     , m_adjustSize(new TfrmPictureAdjustSize(this))
     , m_convert(new TfrmPictureFormatConver(this))
 {
+    m_importSetup->setZoneColumnOffered(true);
     setWindowTitle(QStringLiteral("抽奖名单管理"));
     setObjectName(QStringLiteral("TfrmListDataEdit"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
@@ -211,10 +212,15 @@ TfrmListDataEdit::TfrmListDataEdit(TfrmPublic& data, QWidget* parent)
         const int groupId = item->data(Qt::UserRole).toInt();
         const QString name = item->text().trimmed();
         TDbError error;
-        if (name.isEmpty() || !TCandidateStore(*m_data.database()).renameGroup(groupId, name, &error)) {
-            if (!error.message.isEmpty()) {
-                notice(error.message);
-            }
+        if (name.isEmpty()) {
+            // Back to the old name first: the notice must not find the cell
+            // still being edited.
+            reloadLists(groupId);
+            notice(QStringLiteral("名单名称不能为空！"));
+            return;
+        }
+        if (!TCandidateStore(*m_data.database()).renameGroup(groupId, name, &error)) {
+            notice(error.message);
             reloadLists(groupId);
         }
     });
@@ -466,7 +472,8 @@ void TfrmListDataEdit::showEvent(QShowEvent* event)
     m_progress->hide();
     m_cancelButton->hide();
     m_counter->show();
-    reloadLists(currentGroupId());
+    // The first show of a run opens on the list used last time.
+    reloadLists(currentGroupId() != 0 ? currentGroupId() : m_data.settings().LastGroupID);
 }
 
 void TfrmListDataEdit::reloadLists(int keepGroupId)
@@ -501,6 +508,9 @@ void TfrmListDataEdit::listChanged()
         return;
     }
     const int groupId = currentGroupId();
+    if (groupId != 0) {
+        m_data.settings().LastGroupID = groupId;
+    }
     TWaitCursor wait;
     m_model->setGroup(groupId);
     if (m_model->rowCount() > 0) {
@@ -605,11 +615,23 @@ void TfrmListDataEdit::notice(const QString& text)
 
 bool TfrmListDataEdit::commitPendingEdit()
 {
-    // Ends an open cell editor so its text is written first.
-    if (QWidget* editor = m_grid->indexWidget(m_grid->currentIndex())) {
-        Q_UNUSED(editor);
-    }
+    // Moving the focus ends an open cell editor, so its text is written first.
     m_grid->setFocus();
+    if (!m_model->hasPendingRow()) {
+        return true;
+    }
+    const int row = m_model->storedCount();
+    const TCandidate pending = m_model->candidateAt(row);
+    if (pending.Number.isEmpty() && (!pending.Memo.trimmed().isEmpty() || !pending.ImageFile.isEmpty()
+                                     || pending.ZoneNo.has_value())) {
+        // A remark or a photo typed in is not dropped without a word.
+        if (confirm(QStringLiteral("抽奖号码或姓名不能为空！") + u'\r'
+                    + QStringLiteral("新记录已填写了备注、图片或区号，是否返回填写抽奖号码？（选“否”放弃这条记录）"))) {
+            selectRow(row);
+            m_grid->edit(m_model->index(row, TCandidateTableModel::colNumber));
+            return false;
+        }
+    }
     if (m_model->hasPendingRow() && m_model->candidateAt(m_model->storedCount()).Number.isEmpty()) {
         m_model->cancelPendingRow();
     }
@@ -624,7 +646,10 @@ void TfrmListDataEdit::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    commitPendingEdit();
+    if (!commitPendingEdit()) {
+        event->ignore();
+        return;
+    }
     QDialog::closeEvent(event);
 }
 
@@ -634,7 +659,9 @@ void TfrmListDataEdit::reject()
         m_cancelled = true;
         return;
     }
-    commitPendingEdit();
+    if (!commitPendingEdit()) {
+        return;
+    }
     QDialog::reject();
 }
 
@@ -703,6 +730,7 @@ void TfrmListDataEdit::NewList()
     if (!TSharedDialogs::InputText(QStringLiteral("新建名单"), QStringLiteral("请输入新建名单名称："), name, this)) {
         return;
     }
+    name = name.trimmed();
     int groupId = 0;
     TDbError error;
     if (!TCandidateStore(*m_data.database()).addGroup(name, &groupId, &error)) {
@@ -723,6 +751,7 @@ void TfrmListDataEdit::RenameList()
     if (!TSharedDialogs::InputText(QStringLiteral("名单改名"), QStringLiteral("请输入名单名称："), name, this)) {
         return;
     }
+    name = name.trimmed();
     TDbError error;
     if (!TCandidateStore(*m_data.database()).renameGroup(groupId, name, &error)) {
         notice(error.message);
@@ -827,13 +856,15 @@ void TfrmListDataEdit::ImportData()
         notice(QStringLiteral("请先选择一个抽奖名单！"));
         return;
     }
-    const QString file = QFileDialog::getOpenFileName(
-        this, QStringLiteral("导入数据"), m_lastFolder,
-        QStringLiteral("Excel/Access/文本文件(*.xls *.xlsx *.txt *.mdb);;Excel文件(*.xls *.xlsx);;"
-                       "Access文件(*.mdb);;文本文件(*.txt)"));
-    if (file.isEmpty()) {
+    QFileDialog dialog(this, QStringLiteral("导入数据"), m_lastFolder,
+                       QStringLiteral("Excel/Access/文本文件(*.xls *.xlsx *.txt *.mdb);;Excel文件(*.xls *.xlsx);;"
+                                      "Access文件(*.mdb);;文本文件(*.txt)"));
+    TSharedDialogs::PrepareFileDialog(&dialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return;
     }
+    const QString file = dialog.selectedFiles().constFirst();
     m_lastFolder = QFileInfo(file).absolutePath();
     ImportFile(file);
 }
@@ -889,8 +920,9 @@ void TfrmListDataEdit::ImportFile(const QString& path)
             const TImportSheet& sheet = m_importSetup->sheet();
             const TImportRowReader reader(sheet, m_importSetup->checkedColumns(), m_importSetup->separator(),
                                           m_importSetup->align());
+            const TZoneColumn zones = m_importSetup->zoneColumn();
             beginProgress(sheet.rowCount());
-            ImportRun::importSheetRows(sheet, reader, importer, progress);
+            ImportRun::importSheetRows(sheet, reader, importer, progress, zones.isSet() ? &zones : nullptr);
             endProgress();
         }
         m_importSetup->closeFile();
@@ -913,7 +945,9 @@ void TfrmListDataEdit::ImportFile(const QString& path)
             + QStringLiteral("，请看名单下方的提示。");
     }
     if (!summary.isEmpty()) {
-        notice(summary);
+        // A plain success is news, not a warning; names the stage cannot
+        // draw are.
+        TSharedDialogs::ShowMsg(summary, undrawable.isEmpty() ? QMessageBox::Information : QMessageBox::Warning, this);
     }
 }
 
@@ -1018,8 +1052,7 @@ void TfrmListDataEdit::ImportPictureFiles()
         notice(QStringLiteral("请先选择一个抽奖名单！"));
         return;
     }
-    const QStringList files = QFileDialog::getOpenFileNames(this, QStringLiteral("导入抽奖图片文件"), m_lastFolder,
-                                                            TSharedDialogs::PictureOpenFilter());
+    const QStringList files = TSharedDialogs::OpenPictureFiles(QStringLiteral("导入抽奖图片文件"), m_lastFolder, this);
     if (files.isEmpty()) {
         return;
     }
@@ -1105,8 +1138,7 @@ void TfrmListDataEdit::ReplacePicture()
         notice(QStringLiteral("请先选择一个抽奖名单！"));
         return;
     }
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("更换当前记录图片"), m_lastFolder,
-                                                      TSharedDialogs::PictureOpenFilter());
+    const QString file = TSharedDialogs::OpenPictureFile(QStringLiteral("更换当前记录图片"), m_lastFolder, this);
     if (file.isEmpty()) {
         return;
     }
@@ -1169,14 +1201,10 @@ void TfrmListDataEdit::SavePictureAs()
     if (!suffix.isEmpty()) {
         proposed += u'.' + suffix;
     }
-    QFileDialog dialog(this, QStringLiteral("图片另存为"), proposed, TSharedDialogs::PictureSaveFilter());
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(suffix);
-    dialog.selectFile(proposed);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    const QString target = TSharedDialogs::SavePictureFile(QStringLiteral("图片另存为"), proposed, suffix, this);
+    if (target.isEmpty()) {
         return;
     }
-    const QString target = dialog.selectedFiles().first();
     QImageReader reader(c.ImageFile);
     const QImage image = reader.read();
     QString error;
@@ -1232,7 +1260,7 @@ void TfrmListDataEdit::ResizePictures()
         notice(failures.mid(0, 5).join(u'\n'));
         return;
     }
-    notice(QStringLiteral("图片调整成功！"));
+    TSharedDialogs::ShowMsg(QStringLiteral("图片调整成功！"), QMessageBox::Information, this);
 }
 
 void TfrmListDataEdit::ConvertPictures()
@@ -1245,6 +1273,9 @@ void TfrmListDataEdit::ConvertPictures()
         return;
     }
     const QString target = m_convert->extension();
+    // The records are read again afterwards; the operator stays on the same one.
+    const int currentIndex = currentRow();
+    const qint64 currentId = currentIndex >= 0 ? m_model->candidateAt(currentIndex).ID : 0;
     m_preview->clear();
     QPixmapCache::clear();
     TCandidateStore store(*m_data.database());
@@ -1276,10 +1307,12 @@ void TfrmListDataEdit::ConvertPictures()
     });
     endProgress();
     m_model->reload();
+    const int keep = currentId != 0 ? m_model->rowOfId(currentId) : -1;
+    selectRow(keep >= 0 ? keep : qMin(currentIndex, m_model->rowCount() - 1));
     updatePreview();
     if (!failures.isEmpty()) {
         notice(failures.mid(0, 5).join(u'\n'));
         return;
     }
-    notice(QStringLiteral("图片格式转换成功！"));
+    TSharedDialogs::ShowMsg(QStringLiteral("图片格式转换成功！"), QMessageBox::Information, this);
 }

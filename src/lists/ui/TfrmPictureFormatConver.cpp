@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QImageWriter>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,6 +32,12 @@ TfrmPictureFormatConver::TfrmPictureFormatConver(QWidget* parent)
         groupLayout->addWidget(b);
     }
     m_formats->button(0)->setChecked(true);
+    // TIFF needs Qt's image format plugin; without it the choice says why
+    // it is off. GIF is written by the program itself.
+    if (!QImageWriter::supportedImageFormats().contains("tiff")) {
+        m_formats->button(4)->setEnabled(false);
+        m_formats->button(4)->setToolTip(QStringLiteral("系统缺少TIFF图片组件，无法保存为TIF格式"));
+    }
     auto* hint = new QLabel(QStringLiteral("提示：将图片转换为“BMP格式”可以提高图片滚动速度"), this);
     hint->setWordWrap(true);
     auto* buttons = new QDialogButtonBox(this);

@@ -95,6 +95,10 @@ TfrmXLSImportSetup::TfrmXLSImportSetup(QWidget* parent)
     , m_preview(new QTableView(this))
     , m_model(new TImportSheetModel(this))
     , m_rowCount(new QLabel(QStringLiteral("行数："), this))
+    , m_zoneGroup(new QWidget(this))
+    , m_zoneBox(new QCheckBox(QStringLiteral("从此列读取区号(&Z)："), m_zoneGroup))
+    , m_zoneColumn(new QComboBox(m_zoneGroup))
+    , m_zoneMap(new QListWidget(m_zoneGroup))
 {
     setWindowTitle(QStringLiteral("导入抽奖数据"));
     setObjectName(QStringLiteral("TfrmXLSImportSetup"));
@@ -128,6 +132,30 @@ TfrmXLSImportSetup::TfrmXLSImportSetup(QWidget* parent)
     auto* note = new QLabel(QStringLiteral("未选择的列将导入到“备注”栏中"), options);
     note->setStyleSheet(QStringLiteral("color: #0000C0;"));
     optLayout->addWidget(note);
+
+    // Zones from a column: the mapping is shown before anything is imported.
+    m_zoneBox->setObjectName(QStringLiteral("ckZoneColumn"));
+    m_zoneColumn->setObjectName(QStringLiteral("cbxZoneColumn"));
+    m_zoneMap->setObjectName(QStringLiteral("lstZoneMap"));
+    m_zoneColumn->setEnabled(false);
+    m_zoneColumn->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_zoneColumn->setMinimumContentsLength(8);
+    m_zoneMap->setMaximumHeight(96);
+    m_zoneMap->setToolTip(QStringLiteral("文字按首次出现的顺序编为区号 1、2、3……；整数列直接作为区号；空白单元格不设区号"));
+    auto* zoneLayout = new QVBoxLayout(m_zoneGroup);
+    zoneLayout->setContentsMargins(0, 4, 0, 0);
+    auto* zoneRow = new QHBoxLayout;
+    zoneRow->addWidget(m_zoneBox);
+    zoneRow->addWidget(m_zoneColumn, 1);
+    zoneLayout->addLayout(zoneRow);
+    zoneLayout->addWidget(m_zoneMap);
+    m_zoneGroup->hide();
+    optLayout->addWidget(m_zoneGroup);
+    connect(m_zoneBox, &QCheckBox::toggled, this, [this](bool on) {
+        m_zoneColumn->setEnabled(on);
+        showZoneMap();
+    });
+    connect(m_zoneColumn, &QComboBox::currentIndexChanged, this, [this]() { showZoneMap(); });
     options->setMinimumWidth(260);
 
     m_preview->setModel(m_model);
@@ -215,6 +243,8 @@ void TfrmXLSImportSetup::closeFile()
     m_sheets->clear();
     m_columns->clear();
     m_rowCount->setText(QStringLiteral("行数："));
+    m_zoneColumn->clear();
+    m_zoneMap->clear();
 }
 
 void TfrmXLSImportSetup::loadSheet(int index, bool sameSheet)
@@ -264,6 +294,19 @@ void TfrmXLSImportSetup::showSheet(bool keepChecks)
     m_columns->blockSignals(false);
     m_model->setChecked(checkedColumns());
 
+    // The zone column keeps its place when the same sheet is read again.
+    const int zoneColumn = m_zoneColumn->currentIndex();
+    m_zoneColumn->blockSignals(true);
+    m_zoneColumn->clear();
+    for (qsizetype c = 0; c < m_sheet.columnCount(); ++c) {
+        m_zoneColumn->addItem(QStringLiteral("第%1列(%2)").arg(c + 1).arg(m_sheet.columnNames.at(c)));
+    }
+    m_zoneColumn->setCurrentIndex(keepChecks && zoneColumn < m_zoneColumn->count() ? zoneColumn
+                                  : m_zoneColumn->count() > 0 ? 0
+                                                              : -1);
+    m_zoneColumn->blockSignals(false);
+    showZoneMap();
+
     const int columns = int(m_sheet.columnCount());
     for (int c = 0; c < columns; ++c) {
         m_preview->setColumnWidth(c, columns == 1 ? 300 : 150);
@@ -288,4 +331,49 @@ QString TfrmXLSImportSetup::separator() const
 bool TfrmXLSImportSetup::align() const
 {
     return m_align->isChecked();
+}
+
+void TfrmXLSImportSetup::setZoneColumnOffered(bool offered)
+{
+    m_zoneGroup->setVisible(offered);
+    if (!offered) {
+        m_zoneBox->setChecked(false);
+    }
+}
+
+TZoneColumn TfrmXLSImportSetup::zoneColumn() const
+{
+    if (!m_zoneGroup->isVisibleTo(this) || !m_zoneBox->isChecked() || m_zoneColumn->currentIndex() < 0
+        || m_zoneColumn->currentIndex() >= m_sheet.columnCount()) {
+        return {};
+    }
+    return TZoneColumn(m_sheet, m_zoneColumn->currentIndex());
+}
+
+void TfrmXLSImportSetup::showZoneMap()
+{
+    m_zoneMap->clear();
+    if (!m_zoneBox->isChecked()) {
+        m_zoneMap->addItem(QStringLiteral("不导入区号"));
+        return;
+    }
+    const TZoneColumn zones = zoneColumn();
+    if (!zones.isSet() || zones.entries().isEmpty()) {
+        m_zoneMap->addItem(QStringLiteral("该列没有内容，不设区号"));
+        return;
+    }
+    if (zones.numeric()) {
+        m_zoneMap->addItem(QStringLiteral("该列为整数，直接作为区号"));
+    }
+    // A column of a hundred thousand different texts need not be listed whole.
+    constexpr qsizetype kShown = 500;
+    const QList<TZoneColumn::TEntry>& entries = zones.entries();
+    for (qsizetype i = 0; i < entries.size() && i < kShown; ++i) {
+        const TZoneColumn::TEntry& e = entries.at(i);
+        m_zoneMap->addItem(zones.numeric() ? QStringLiteral("区号 %1：%2 人").arg(e.zone).arg(e.rows)
+                                           : QStringLiteral("%1 → 区号 %2（%3 人）").arg(e.text).arg(e.zone).arg(e.rows));
+    }
+    if (entries.size() > kShown) {
+        m_zoneMap->addItem(QStringLiteral("……共 %1 项").arg(entries.size()));
+    }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "lists/TImportSource.h"
+#include "lists/TZoneColumn.h"
 
 #include <QDialog>
 
@@ -38,6 +39,15 @@ public:
     QString separator() const;
     bool align() const;
 
+    // The list manager offers zone numbers from a column (a department gives
+    // each department its zone); other callers import no zones.
+    void setZoneColumnOffered(bool offered);
+    // The chosen zone column over the sheet, or an unset one.
+    TZoneColumn zoneColumn() const;
+    QCheckBox* zoneBox() const { return m_zoneBox; }
+    QComboBox* zoneColumnBox() const { return m_zoneColumn; }
+    QListWidget* zoneMap() const { return m_zoneMap; }
+
     QComboBox* sheetBox() const { return m_sheets; }
     QCheckBox* headerBox() const { return m_header; }
     QListWidget* columnList() const { return m_columns; }
@@ -46,6 +56,7 @@ public:
 private:
     void loadSheet(int index, bool sameSheet);
     void showSheet(bool keepChecks);
+    void showZoneMap();
 
     std::unique_ptr<TImportSource> m_source;
     TImportSheet m_sheet;
@@ -59,4 +70,8 @@ private:
     QTableView* m_preview;
     TImportSheetModel* m_model;
     QLabel* m_rowCount;
+    QWidget* m_zoneGroup;
+    QCheckBox* m_zoneBox;
+    QComboBox* m_zoneColumn;
+    QListWidget* m_zoneMap;
 };

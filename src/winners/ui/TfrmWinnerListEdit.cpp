@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "winners/ui/TfrmWinnerListEdit.h"
 
+#include "core/TextCodec.h"
 #include "core/TfrmPublic.h"
 #include "core/db/TLotteryDatabase.h"
 #include "core/export/TExportTable.h"
@@ -35,6 +36,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
@@ -151,6 +153,166 @@ private:
     bool m_dragging = false;
 };
 
+// A tree of winners with a row indicator on its left, like the grid of the
+// candidates who have not won: each winner's number within its prize when
+// grouped, within the list otherwise.
+class TNumberedTreeView : public QTreeView
+{
+public:
+    static constexpr int kIndicatorWidth = 40;
+
+    explicit TNumberedTreeView(QWidget* parent)
+        : QTreeView(parent)
+        , m_indicator(new QWidget(this))
+    {
+        m_indicator->setObjectName(QStringLiteral("rowIndicator"));
+        m_indicator->installEventFilter(this);
+    }
+
+    // The numbers drawn beside the visible rows, top to bottom (for tests).
+    QStringList visibleNumbers() const
+    {
+        QStringList out;
+        forEachVisibleRow([&](const QModelIndex&, const QRect&, const QString& text) { out << text; });
+        return out;
+    }
+
+protected:
+    void updateGeometries() override
+    {
+        QTreeView::updateGeometries();
+        const int top = header()->isHidden() ? 0 : header()->sizeHint().height();
+        if (viewportMargins() != QMargins(kIndicatorWidth, top, 0, 0)) {
+            setViewportMargins(kIndicatorWidth, top, 0, 0);
+        }
+        const QRect vg = viewport()->geometry();
+        header()->setGeometry(vg.left(), vg.top() - top, vg.width(), top);
+        m_indicator->setGeometry(vg.left() - kIndicatorWidth, vg.top(), kIndicatorWidth, vg.height());
+        m_indicator->update();
+    }
+
+    void scrollContentsBy(int dx, int dy) override
+    {
+        QTreeView::scrollContentsBy(dx, dy);
+        m_indicator->update();
+    }
+
+    void rowsInserted(const QModelIndex& parent, int start, int end) override
+    {
+        QTreeView::rowsInserted(parent, start, end);
+        m_indicator->update();
+    }
+
+    void reset() override
+    {
+        QTreeView::reset();
+        m_indicator->update();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_indicator && event->type() == QEvent::Paint) {
+            QPainter p(m_indicator);
+            p.fillRect(m_indicator->rect(), palette().button());
+            p.setPen(palette().color(QPalette::Mid));
+            p.drawLine(m_indicator->width() - 1, 0, m_indicator->width() - 1, m_indicator->height());
+            p.setPen(palette().color(QPalette::ButtonText));
+            forEachVisibleRow([&](const QModelIndex&, const QRect& r, const QString& text) {
+                p.drawText(QRect(0, r.top(), m_indicator->width() - 5, r.height()), Qt::AlignRight | Qt::AlignVCenter,
+                           text);
+            });
+            return true;
+        }
+        if (watched == m_indicator && event->type() == QEvent::MouseButtonPress) {
+            // A click on a number selects its row, as in the other grid.
+            const auto* e = static_cast<QMouseEvent*>(event);
+            const QModelIndex i = indexAt(QPoint(1, int(e->position().y())));
+            if (i.isValid()) {
+                setCurrentIndex(i);
+            }
+            return true;
+        }
+        return QTreeView::eventFilter(watched, event);
+    }
+
+private:
+    void forEachVisibleRow(const std::function<void(const QModelIndex&, const QRect&, const QString&)>& visit) const
+    {
+        QModelIndex i = indexAt(QPoint(1, 1));
+        while (i.isValid()) {
+            const QRect r = visualRect(i);
+            if (r.top() > viewport()->height()) {
+                break;
+            }
+            // Prize rows (those with winners under them) carry no number.
+            if (i.parent().isValid() || !model()->hasChildren(i)) {
+                visit(i, r, QString::number(i.row() + 1));
+            }
+            i = indexBelow(i);
+        }
+    }
+
+    QWidget* m_indicator;
+};
+
+// Widens the columns to what their titles and the rows in view need, and
+// gives the room left over to the text columns, so texts are not cut beside
+// empty space. Columns already wider than needed keep their room.
+void fillWidth(QAbstractItemView* view, QHeaderView* header, const QList<int>& fitted, const QList<int>& growing,
+               bool firstSpansGroups)
+{
+    const int available = view->viewport()->width();
+    if (available <= 0) {
+        return;
+    }
+    const QFontMetrics fm(header->font());
+    QList<int> need(header->count(), 0);
+    int total = 0;
+    int growingTotal = 0;
+    for (int c = 0; c < header->count(); ++c) {
+        if (header->isSectionHidden(c)) {
+            continue;
+        }
+        const QString title = view->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        int w = fm.horizontalAdvance(title) + 24;
+        const bool content = fitted.contains(c) || growing.contains(c);
+        if (content && !(firstSpansGroups && c == 0)) {
+            w = std::max(w, view->sizeHintForColumn(c));
+        } else if (firstSpansGroups && c == 0) {
+            // The prize captions span the row; the winners' prize names sit
+            // one indentation in.
+            if (auto* tree = qobject_cast<QTreeView*>(view)) {
+                w += tree->indentation();
+            }
+        }
+        need[c] = std::max(w, content ? 0 : header->sectionSize(c));
+        total += need[c];
+        if (growing.contains(c)) {
+            growingTotal += need[c];
+        }
+    }
+    const int extra = std::max(0, available - total);
+    int given = 0;
+    int last = -1;
+    for (int c : growing) {
+        if (!header->isSectionHidden(c)) {
+            last = c;
+        }
+    }
+    for (int c = 0; c < header->count(); ++c) {
+        if (header->isSectionHidden(c)) {
+            continue;
+        }
+        int w = need[c];
+        if (growing.contains(c) && growingTotal > 0) {
+            const int share = c == last ? extra - given : int(qint64(extra) * need[c] / growingTotal);
+            given += share;
+            w += share;
+        }
+        header->resizeSection(c, w);
+    }
+}
+
 const char* const kHistoryNote[] = {"",         "“重新开始抽奖任", "务”会删除当前中", "奖名单，并不影响", "中奖历史记录",
                                     "",         "相反“清空历史记", "录”只会清除中奖", "历史记录，不会删", "除当前中奖名单。",
                                     "",         "“中奖历史记录”", "只保留最近2000行", "的数据"};
@@ -216,12 +378,14 @@ void TfrmWinnerListEdit::buildUi()
     left->addWidget(m_pages, 1);
 
     const QString errorPicture = m_data.paths().SystemMediaPath + QStringLiteral("Error.png");
-    m_grid = new QTreeView(this);
+    m_grid = new TNumberedTreeView(this);
+    m_grid->setObjectName(QStringLiteral("grdWinners"));
     m_grid->setModel(m_model);
     m_grid->setUniformRowHeights(true);
     m_grid->setAlternatingRowColors(false);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Shift and Ctrl pick several winners for 领奖标记 and 作废 at once.
+    m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setItemDelegate(new TThumbnailDelegate(TWinnerListModel::colImage, errorPicture, m_grid));
     m_grid->header()->setStretchLastSection(false);
@@ -241,6 +405,7 @@ void TfrmWinnerListEdit::buildUi()
     m_pages->addWidget(m_wallScroll);
 
     m_notWonGrid = new QTableView(this);
+    m_notWonGrid->setObjectName(QStringLiteral("grdNotWon"));
     m_notWonGrid->setModel(m_notWon);
     m_notWonGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_notWonGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -335,6 +500,8 @@ void TfrmWinnerListEdit::buildUi()
     connect(m_tabs, &QTabBar::currentChanged, this, &TfrmWinnerListEdit::SetTab);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TfrmWinnerListEdit::updateButtons);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TfrmWinnerListEdit::updateButtons);
     connect(m_model, &QAbstractItemModel::dataChanged, this, &TfrmWinnerListEdit::updateButtons);
 }
 
@@ -416,9 +583,12 @@ void TfrmWinnerListEdit::RunQuery()
     }
     m_grid->setRootIsDecorated(grouped);
     m_grid->setColumnHidden(TWinnerListModel::colInvalid, f.HideInvalid);
+    fitColumns();
     const QModelIndex first = m_model->indexOfWinner(0);
     if (first.isValid()) {
-        m_grid->setCurrentIndex(first);
+        // The first winner alone, whatever keys are held.
+        m_grid->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect
+                                                             | QItemSelectionModel::Rows);
     }
     updateButtons();
     m_pictureStale = true;
@@ -445,14 +615,67 @@ QModelIndex TfrmWinnerListEdit::currentWinner() const
     return i.isValid() && !m_model->isGroupRow(i) ? i : QModelIndex();
 }
 
+QStringList TfrmWinnerListEdit::rowNumbersShown() const
+{
+    return static_cast<const TNumberedTreeView*>(m_grid)->visibleNumbers();
+}
+
+QModelIndexList TfrmWinnerListEdit::selectedWinners() const
+{
+    // By cell, not by whole row: a hidden column is never selected.
+    QModelIndexList out;
+    QSet<QModelIndex> seen;
+    for (const QModelIndex& cell : m_grid->selectionModel()->selectedIndexes()) {
+        const QModelIndex i = cell.siblingAtColumn(0);
+        if (!m_model->isGroupRow(i) && !seen.contains(i)) {
+            seen.insert(i);
+            out.append(i);
+        }
+    }
+    // Grid order (prize, then row), whatever order the clicks came in.
+    std::sort(out.begin(), out.end(), [](const QModelIndex& a, const QModelIndex& b) {
+        const int pa = a.parent().isValid() ? a.parent().row() : -1;
+        const int pb = b.parent().isValid() ? b.parent().row() : -1;
+        return pa != pb ? pa < pb : a.row() < b.row();
+    });
+    if (out.isEmpty() && currentWinner().isValid()) {
+        out.append(currentWinner());
+    }
+    return out;
+}
+
 void TfrmWinnerListEdit::updateButtons()
 {
     // Every change of a winner is a new log entry, so the head moves with it.
     m_checkCode->setText(checkCodeText());
-    const TWinnerListRow row = m_model->winnerAt(currentWinner());
-    m_invalidButton->setEnabled(row.ID != 0 && !row.Invalid);
-    m_restoreButton->setEnabled(row.ID != 0 && row.Invalid);
-    m_receiveButton->setEnabled(row.ID != 0);
+    bool anyValid = false;
+    bool anyInvalid = false;
+    const QModelIndexList selected = selectedWinners();
+    for (const QModelIndex& i : selected) {
+        const TWinnerListRow row = m_model->winnerAt(i);
+        anyValid = anyValid || (row.ID != 0 && !row.Invalid);
+        anyInvalid = anyInvalid || (row.ID != 0 && row.Invalid);
+    }
+    m_invalidButton->setEnabled(anyValid);
+    m_restoreButton->setEnabled(anyInvalid);
+    m_receiveButton->setEnabled(!selected.isEmpty());
+}
+
+void TfrmWinnerListEdit::fitColumns()
+{
+    // The winner and the remark take most of the room left over.
+    fillWidth(m_grid, m_grid->header(), {TWinnerListModel::colDateTime},
+              {TWinnerListModel::colPrize, TWinnerListModel::colPrizeName, TWinnerListModel::colNumber,
+               TWinnerListModel::colMemo},
+              m_model->grouped());
+    fillWidth(m_notWonGrid, m_notWonGrid->horizontalHeader(), {},
+              {TNotWonModel::colNumber, TNotWonModel::colMemo, TNotWonModel::colGroup}, false);
+}
+
+void TfrmWinnerListEdit::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    fitColumns();
 }
 
 void TfrmWinnerListEdit::SetTab(int tab)
@@ -479,19 +702,36 @@ void TfrmWinnerListEdit::SetTab(int tab)
 
 void TfrmWinnerListEdit::setInvalid(bool invalid)
 {
-    const QModelIndex index = currentWinner();
-    const TWinnerListRow row = m_model->winnerAt(index);
-    if (row.ID == 0) {
+    // Only the selected winners whose state changes.
+    QModelIndexList targets;
+    QString number;
+    for (const QModelIndex& i : selectedWinners()) {
+        const TWinnerListRow row = m_model->winnerAt(i);
+        if (row.ID != 0 && row.Invalid != invalid) {
+            targets.append(i);
+            number = row.Number;
+        }
+    }
+    if (targets.isEmpty()) {
         return;
     }
-    const QString text = QStringLiteral("确认") + (invalid ? QStringLiteral("作废记录") : QStringLiteral("取消作废"))
-                       + u'"' + row.Number + u'"' + QStringLiteral("？");
+    const QString action = invalid ? QStringLiteral("作废记录") : QStringLiteral("取消作废");
+    const QString text = targets.size() == 1
+                             ? QStringLiteral("确认") + action + u'"' + number + u'"' + QStringLiteral("？")
+                             : QStringLiteral("确认%1：选中的%2个中奖名额？").arg(action).arg(targets.size());
     if (!confirm(text)) {
         return;
     }
-    QString error;
-    if (!m_model->setInvalid(index, invalid, &error)) {
-        message(error);
+    bool changed = false;
+    for (const QModelIndex& index : std::as_const(targets)) {
+        QString error;
+        if (!m_model->setInvalid(index, invalid, &error)) {
+            message(error);
+            break;
+        }
+        changed = true;
+    }
+    if (!changed) {
         return;
     }
     m_changed = true;
@@ -513,19 +753,30 @@ void TfrmWinnerListEdit::RestoreCurrent()
 
 void TfrmWinnerListEdit::ToggleReceived()
 {
-    const QModelIndex index = currentWinner();
-    const TWinnerListRow row = m_model->winnerAt(index);
-    if (row.ID == 0) {
+    // Several winners: all are marked, unless all are marked already, then
+    // all marks go after the question.
+    const QModelIndexList selected = selectedWinners();
+    bool allReceived = true;
+    for (const QModelIndex& i : selected) {
+        allReceived = allReceived && m_model->winnerAt(i).Receive;
+    }
+    if (selected.isEmpty()) {
         return;
     }
-    if (row.Receive && !confirm(QStringLiteral("确认取消已领奖标记？"))) {
+    if (allReceived && !confirm(QStringLiteral("确认取消已领奖标记？"))) {
         return;
     }
-    QString error;
-    if (!m_model->setReceive(index, !row.Receive, &error)) {
-        message(error);
-        return;
+    for (const QModelIndex& index : selected) {
+        if (m_model->winnerAt(index).Receive != allReceived) {
+            continue;
+        }
+        QString error;
+        if (!m_model->setReceive(index, !allReceived, &error)) {
+            message(error);
+            break;
+        }
     }
+    updateButtons();
     if (m_hideReceived->isChecked()) {
         RunQuery();
     }
@@ -571,10 +822,14 @@ bool TfrmWinnerListEdit::savePicture(const QString& fileName, QString* error) co
 
 bool TfrmWinnerListEdit::saveHistory(const QString& fileName, QString* error) const
 {
-    QByteArray text = m_history->toPlainText().toUtf8();
-    if (!text.isEmpty()) {
-        text += '\n';
+    // In the program's code page and with its line ends, like History.txt
+    // itself, so the export opens the same in the tools the history does.
+    QString plain = m_history->toPlainText();
+    if (!plain.isEmpty()) {
+        plain.replace(u'\n', QStringLiteral("\r\n"));
+        plain += QStringLiteral("\r\n");
     }
+    const QByteArray text = TextCodec::toGbk(plain);
     // A full disk must not leave a short copy behind reported as saved.
     QString reason;
     bool inPlace = false;
@@ -605,12 +860,14 @@ void TfrmWinnerListEdit::ExportData()
     if (picture && m_pictureStale) {
         DrawPicture();
     }
-    const QString fileName = QFileDialog::getSaveFileName(
-        this, QStringLiteral("导出文件"), picture ? QStringLiteral("中奖名单.bmp") : QString(),
-        picture ? QStringLiteral("BMP文件(*.bmp);;JPG文件(*.jpg)") : QStringLiteral("文本文件(*.txt)"));
-    if (fileName.isEmpty()) {
+    QFileDialog dialog(this, QStringLiteral("导出文件"), picture ? QStringLiteral("中奖名单.bmp") : QString(),
+                       picture ? QStringLiteral("BMP文件(*.bmp);;JPG文件(*.jpg)") : QStringLiteral("文本文件(*.txt)"));
+    TSharedDialogs::PrepareFileDialog(&dialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return;
     }
+    const QString fileName = dialog.selectedFiles().constFirst();
     QString target = fileName;
     if (QFileInfo(target).suffix().isEmpty()) {
         target += picture ? QStringLiteral(".bmp") : QStringLiteral(".txt");

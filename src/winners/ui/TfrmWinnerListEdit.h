@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QModelIndexList>
 
 #include <functional>
 
@@ -75,6 +76,8 @@ public:
     const QImage& picture() const { return m_picture; }
     const TWinnerListLogic::TWallLayout& pictureLayout() const { return m_wallLayout; }
     bool changesMade() const { return m_changed; }
+    // The row numbers beside the winners in view, top to bottom.
+    QStringList rowNumbersShown() const;
     // "校验码：" and the draw log's head, as shown and printed.
     QString checkCodeText() const;
 
@@ -101,6 +104,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void done(int result) override;
 
 private:
@@ -110,6 +114,10 @@ private:
     void updateButtons();
     void setInvalid(bool invalid);
     QModelIndex currentWinner() const;
+    // The selected winners in grid order (the current one when none is
+    // selected); prize rows are left out.
+    QModelIndexList selectedWinners() const;
+    void fitColumns();
     void message(const QString& text);
     // History.txt as the history tab shows it, undone rounds marked.
     void showHistory();
