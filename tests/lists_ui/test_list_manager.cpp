@@ -766,7 +766,7 @@ TEST_F(ListManager, OpensOnTheListUsedLast)
     m_form.reset();
     m_data.reset();
     m_data = std::make_unique<TfrmPublic>(m_dir.path());
-    m_data->Startup();
+    TDrawStartup::Start(*m_data);
     m_form = std::make_unique<TfrmListDataEdit>(*m_data);
     m_form->show();
     EXPECT_EQ(m_form->currentGroupId(), second);

@@ -2,7 +2,7 @@
 #include "ReportTestSupport.h"
 #include "draw/task/TDrawStartup.h"
 
-#include "core/TextCodec.h"
+#include "storage/TextCodec.h"
 #include "core/TfrmPublic.h"
 #include "core/db/TDrawLog.h"
 #include "core/records/TDrawHistory.h"

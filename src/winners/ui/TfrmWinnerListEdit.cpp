@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "winners/ui/TfrmWinnerListEdit.h"
 
-#include "core/TextCodec.h"
+#include "storage/TextCodec.h"
 #include "core/TfrmPublic.h"
 #include "core/db/TLotteryDatabase.h"
 #include "core/export/TExportTable.h"
