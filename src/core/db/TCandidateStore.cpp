@@ -500,6 +500,9 @@ static QString drawFilterClause(const TDrawFilter& filter, QVariantList* values)
         clause += u" AND " % filter.Zone.sqlCondition(QStringLiteral("ZoneNo"));
         *values << filter.Zone.bindValues();
     }
+    if (filter.SignedInOnly) {
+        clause += QStringLiteral(" AND ID IN (SELECT UserID FROM signins)");
+    }
     return clause;
 }
 
