@@ -441,6 +441,11 @@ void TSignInService::setListener(TListener listener)
 bool TSignInService::start(const TSignInServiceOptions& options, QString* error)
 {
     stop();
+    TListener listener;
+    {
+        const std::lock_guard lock(d->ListenerMutex);
+        listener = d->Listener;
+    }
     const auto fail = [&](const QString& text) {
         if (error) {
             *error = text;
@@ -449,6 +454,7 @@ bool TSignInService::start(const TSignInServiceOptions& options, QString* error)
         return false;
     };
     d = std::make_unique<TImpl>();
+    d->Listener = std::move(listener);
     d->Options = options;
     if (options.Token.size() < 32) {
         return fail(QStringLiteral("签到地址的口令无效"));

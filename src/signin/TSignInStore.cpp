@@ -57,19 +57,8 @@ bool TSignInStore::matching(int groupId, const QString& key, QList<TRow>* out, T
         return false;
     }
     out->clear();
-    // The exact number first (on its index); only a miss reads the whole
-    // list to compare the normalised forms.
-    QSqlQuery exact(db);
-    if (!run(exact, QStringLiteral("SELECT ID, Number, Memo, ImageFile FROM users WHERE Group_ID = ? AND Number = ?"),
-             {groupId, key}, error)) {
-        return false;
-    }
-    while (exact.next()) {
-        out->append({exact.value(0).toLongLong(), text(exact, 1), text(exact, 2), text(exact, 3)});
-    }
-    if (!out->isEmpty()) {
-        return true;
-    }
+    // Every row is compared in its normalised form: a shortcut on the exact
+    // number would hand "B02" to a guest who typed it for "Ｂ02".
     QSqlQuery all(db);
     all.setForwardOnly(true);
     if (!run(all, QStringLiteral("SELECT ID, Number, Memo, ImageFile FROM users WHERE Group_ID = ? ORDER BY ID"),
