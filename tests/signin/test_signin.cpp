@@ -5,6 +5,9 @@
 #include "TestHttpClient.h"
 
 #include "core/db/TCandidateStore.h"
+#include "core/prizes/PrizeFile.h"
+#include "settings/TPrizeRows.h"
+#include "storage/TIniFileEx.h"
 #include "core/db/TDrawLog.h"
 #include "core/db/TLotteryDatabase.h"
 #include "signin/SignInRules.h"
@@ -365,6 +368,36 @@ TEST_F(SignInTest, ListenerHearsEachCommittedSignInOnce)
     signIn(QStringLiteral("张三"));
     signIn(QStringLiteral("nobody"));
     EXPECT_EQ(heard.load(), 1);
+}
+
+TEST(SignInPrize, TheOptionSurvivesThePrizeFileAndTheOptionsRowsAndIsWrittenOnlyWhenSet)
+{
+    QTemporaryDir dir;
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("prizes.cfg"));
+    TPrize present;
+    present.Prize = QStringLiteral("到场奖");
+    present.SignedInOnly = true;
+    TPrize plain;
+    plain.Prize = QStringLiteral("一等奖");
+    {
+        TIniFileEx ini(file);
+        ASSERT_TRUE(SavePrizes({present, plain}, ini));
+    }
+    TIniFileEx ini(file);
+    EXPECT_TRUE(ini.ValueExists(present.Prize, QStringLiteral("SignedInOnly")));
+    EXPECT_FALSE(ini.ValueExists(plain.Prize, QStringLiteral("SignedInOnly")));
+    TPrizes loaded;
+    LoadPrizes(loaded, ini);
+    ASSERT_EQ(loaded.size(), 2);
+    EXPECT_TRUE(loaded.at(0).SignedInOnly);
+    EXPECT_FALSE(loaded.at(1).SignedInOnly);
+
+    TPrizes fromRows;
+    QString error;
+    ASSERT_TRUE(PrizeRows::ToPrizes({PrizeRows::FromPrize(present), PrizeRows::FromPrize(plain)}, &fromRows, &error))
+        << error.toStdString();
+    EXPECT_TRUE(fromRows.at(0).SignedInOnly);
+    EXPECT_FALSE(fromRows.at(1).SignedInOnly);
 }
 
 TEST(SignInSettings, TokenIsMadeOnceAndKept)
