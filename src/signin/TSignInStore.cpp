@@ -237,22 +237,33 @@ bool TSignInStore::signOut(qint64 userId, bool* wasSignedIn, TDbError* error)
 
 bool TSignInStore::signedIn(int groupId, QList<TSignInRecord>* out, TDbError* error) const
 {
+    return signedInAfter(groupId, 0, -1, out, error);
+}
+
+bool TSignInStore::signedInAfter(int groupId, qint64 afterSeq, int limit, QList<TSignInRecord>* out,
+                                 TDbError* error) const
+{
     QSqlDatabase db;
     if (!connection(m_db, &db, error)) {
         return false;
     }
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    const QString sql = QStringLiteral("SELECT s.UserID, u.Number, u.ImageFile, s.Time, s.How FROM signins s "
-                                       "JOIN users u ON u.ID = s.UserID")
-                        + (groupId != 0 ? QStringLiteral(" WHERE u.Group_ID = ?") : QString())
-                        + QStringLiteral(" ORDER BY s.Seq DESC");
-    if (!run(q, sql, groupId != 0 ? QVariantList{groupId} : QVariantList{}, error)) {
+    QVariantList values{afterSeq};
+    QString sql = QStringLiteral("SELECT s.UserID, u.Number, u.ImageFile, s.Time, s.How, s.Seq FROM signins s "
+                                 "JOIN users u ON u.ID = s.UserID WHERE s.Seq > ?");
+    if (groupId != 0) {
+        sql += QStringLiteral(" AND u.Group_ID = ?");
+        values << groupId;
+    }
+    sql += QStringLiteral(" ORDER BY s.Seq DESC LIMIT ?");
+    values << limit;
+    if (!run(q, sql, values, error)) {
         return false;
     }
     out->clear();
     while (q.next()) {
-        out->append({q.value(0).toLongLong(), text(q, 1), text(q, 2), text(q, 3), text(q, 4)});
+        out->append({q.value(0).toLongLong(), text(q, 1), text(q, 2), text(q, 3), text(q, 4), q.value(5).toLongLong()});
     }
     return true;
 }

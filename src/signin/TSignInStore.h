@@ -19,6 +19,7 @@ struct TSignInRecord
     QString ImageFile;
     QString Time; // local "yyyy-MM-dd hh:mm:ss"
     QString How;  // "web" or "hand"
+    qint64 Seq = 0; // arrival order
 };
 
 // The outcome of one sign-in; Record is filled for soSignedIn and soAlready.
@@ -48,6 +49,10 @@ public:
 
     // Signed-in candidates of the list (0: every list), newest first.
     bool signedIn(int groupId, QList<TSignInRecord>* out, TDbError* error = nullptr) const;
+    // Those who arrived after the sign-in numbered afterSeq, newest first, at
+    // most limit of them (the wall asks for what is new each second).
+    bool signedInAfter(int groupId, qint64 afterSeq, int limit, QList<TSignInRecord>* out,
+                       TDbError* error = nullptr) const;
     bool counts(int groupId, int* signedIn, int* total, TDbError* error = nullptr) const;
     // Sign-in time by candidate id, for the list's grid and exports.
     bool signInTimes(int groupId, QHash<qint64, QString>* out, TDbError* error = nullptr) const;

@@ -48,6 +48,7 @@ constexpr int kFormFontPixels = 12;
 constexpr int kBackdropLabelPoints = 40;
 // The menu overlaps the bar by a few pixels, as if it grew out of it.
 constexpr int kMenuOverlap = 3;
+constexpr TShortCut kSignInWallKey = 0x78; // F9
 
 // Quantised so that repeated steps land on exact tenths and zero really is
 // silence (and shows as muted).
@@ -207,6 +208,8 @@ void TfrmMain::buildTaskMenu()
     addMenuItem(QStringLiteral("补抽中奖名额..."), &TfrmMain::AddedLottery);
     addMenuItem(QStringLiteral("增加临时奖项..."), &TfrmMain::AddTempPrize);
     addMenuItem(QStringLiteral("显示中奖名单"), &TfrmMain::ShowWinners);
+    connect(addMenuItem(QStringLiteral("签到墙"), nullptr), &TMenubar::Click, this,
+            [this]() { runDialog(TMainDialog::SignInWall); });
     addMenuItem(QStringLiteral("-"), nullptr);
     addMenuItem(QStringLiteral("系统选项设置"), &TfrmMain::Setup);
     addMenuItem(QStringLiteral("抽奖名单管理"), &TfrmMain::UserListEdit);
@@ -385,6 +388,11 @@ void TfrmMain::FormKeyUp(TShortCut key)
 {
     const TMainKeyAction action =
         ResolveMainKey(key, m_data.shortCuts(), winnerWindowShowing(), m_data.settings().HideTaskBar);
+    // F9 opens the sign-in wall unless the hot-key table gave it a meaning.
+    if (action == TMainKeyAction::None && key == kSignInWallKey && hasDialogHandler(TMainDialog::SignInWall)) {
+        runDialog(TMainDialog::SignInWall);
+        return;
+    }
     if (action == TMainKeyAction::None) {
         if (m_shortcutHandler) {
             m_shortcutHandler(key);
@@ -735,6 +743,7 @@ void TfrmMain::UpdateMenuItems()
     enable(u"抽奖名单管理", hasDialogHandler(TMainDialog::UserListEdit) && (!listGuarded || canAsk));
     enable(u"中奖名单管理", hasDialogHandler(TMainDialog::WinningListEdit));
     enable(u"锁定屏幕", hasDialogHandler(TMainDialog::LockScreen));
+    enable(u"签到墙", hasDialogHandler(TMainDialog::SignInWall));
     m_bar->playerButton()->setEnabled(hasDialogHandler(TMainDialog::ShowPlayer));
     m_bar->playerButton()->setState(hasDialogHandler(TMainDialog::ShowPlayer) ? TAButton::bsUp : TAButton::bsDisabled);
 }

@@ -62,6 +62,7 @@ public:
         AddTempPrize,    // "增加临时奖项..."
         ShowPlayer,      // the player window
         MusicOpen,       // the player window's open-music action
+        SignInWall,      // "签到墙" (also F9)
     };
     enum class TPasswordLevel
     {
