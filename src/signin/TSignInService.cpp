@@ -501,12 +501,14 @@ bool TSignInService::start(const TSignInServiceOptions& options, QString* error)
     if (v6) {
         flags |= MHD_USE_IPv6;
     }
+    // No SO_REUSEPORT: a port another program (or a second copy) holds must
+    // fail here rather than share the guests' requests with it.
     d->Daemon = MHD_start_daemon(
         flags, 0, nullptr, nullptr, &TImpl::access, d.get(), MHD_OPTION_SOCK_ADDR, &address,
         MHD_OPTION_CONNECTION_LIMIT, unsigned(options.MaxConnections), MHD_OPTION_PER_IP_CONNECTION_LIMIT,
         unsigned(options.PerAddressConnections), MHD_OPTION_CONNECTION_TIMEOUT, unsigned(options.TimeoutSeconds),
         MHD_OPTION_CONNECTION_MEMORY_LIMIT, std::size_t(16 * 1024), MHD_OPTION_NOTIFY_COMPLETED, &TImpl::completed,
-        nullptr, MHD_OPTION_LISTENING_ADDRESS_REUSE, 1u, MHD_OPTION_END);
+        nullptr, MHD_OPTION_END);
     if (!d->Daemon) {
         return fail(QStringLiteral("无法在 %1:%2 上启动签到服务（端口已被占用或地址不属于本机）")
                         .arg(bind)
