@@ -7,6 +7,11 @@
 
 #include "core/TfrmPublic.h"
 #include "core/db/TCandidateStore.h"
+#include "core/db/TDrawLog.h"
+#include "core/db/TLotteryDatabase.h"
+#include "lists/ui/TCandidateTableModel.h"
+#include "lists/ui/TfrmListDataEdit.h"
+#include "signin/TSignInStore.h"
 #include "signin/ui/TSignInController.h"
 #include "signin/ui/TSignInOptionsPage.h"
 #include "signin/ui/TfrmSignInWall.h"
@@ -18,6 +23,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -147,6 +153,61 @@ TEST_F(SignInUi, WallShowsArrivalsNewestFirstAndTheCount)
     wall.render(&shot);
     // The QR card is white where the code's quiet zone is.
     EXPECT_EQ(QColor(shot.pixel(wall.width() * 6 / 100 + 4, wall.height() * 18 / 100 + 4)), QColor(Qt::white));
+}
+
+TEST_F(SignInUi, ListManagerShowsSignInTimesFiltersAndSignsInByHand)
+{
+    TfrmListDataEdit form(*m_data);
+    form.show();
+    QApplication::processEvents();
+    TCandidateTableModel* model = form.candidateModel();
+    model->setGroup(1);
+    ASSERT_EQ(model->storedCount(), 3);
+    EXPECT_EQ(model->headerData(TCandidateTableModel::colSignIn, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("签到时间"));
+    EXPECT_FALSE(model->flags(model->index(0, TCandidateTableModel::colSignIn)) & Qt::ItemIsEditable);
+
+    // By hand on the second row ("李四").
+    QTableView* grid = form.findChild<QTableView*>(QStringLiteral("grdCandidates"));
+    ASSERT_TRUE(grid);
+    grid->setCurrentIndex(model->index(1, 0));
+    form.SignInRecord();
+    EXPECT_FALSE(model->data(model->index(1, TCandidateTableModel::colSignIn), Qt::DisplayRole).toString().isEmpty());
+    EXPECT_TRUE(model->data(model->index(0, TCandidateTableModel::colSignIn), Qt::DisplayRole).toString().isEmpty());
+
+    const struct
+    {
+        int presence;
+        QStringList numbers;
+    } cases[] = {
+        {1, {QStringLiteral("李四")}},
+        {2, {QStringLiteral("张三"), QStringLiteral("王五")}},
+        {0, {QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("王五")}},
+    };
+    for (const auto& c : cases) {
+        form.SetPresenceFilter(c.presence);
+        QStringList shown;
+        for (int r = 0; r < model->storedCount(); ++r) {
+            shown << model->candidateAt(r).Number;
+        }
+        EXPECT_EQ(shown, c.numbers) << c.presence;
+    }
+    form.SetPresenceFilter(1);
+    EXPECT_EQ(model->locate(QStringLiteral("王")), -1) << "a hidden row is not found";
+    EXPECT_EQ(model->locate(QStringLiteral("李")), 0);
+
+    // The list's export carries the time; the sign-out is logged too.
+    TExportTable table;
+    ASSERT_TRUE(TCandidateStore(*m_data->database()).groupExportTable(1, &table));
+    EXPECT_EQ(table.titles.size(), 3);
+    EXPECT_EQ(table.titles.last(), QStringLiteral("签到时间"));
+    grid->setCurrentIndex(model->index(0, 0));
+    form.SignOutRecord();
+    EXPECT_EQ(model->storedCount(), 0);
+    const TDrawLogCheck check = TDrawLog::Verify(m_data->database()->connection());
+    EXPECT_TRUE(check.Ok) << check.Problem.toStdString();
+    ASSERT_TRUE(TCandidateStore(*m_data->database()).groupExportTable(1, &table));
+    EXPECT_EQ(table.titles.size(), 2) << "a list nobody signed in to exports as before";
 }
 
 } // namespace
