@@ -13,6 +13,7 @@ packages=(
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-alsa
     libfreexl-dev libminizip-dev libexpat1-dev libxlsxwriter-dev libgsf-1-dev mdbtools-dev
     libsodium-dev libsqlite3-dev libgif-dev
+    libmicrohttpd-dev libqrencode-dev chromium
     fonts-wqy-microhei fonts-noto-cjk fonts-hanazono
     cups printer-driver-cups-pdf
     libgtest-dev libgmock-dev libbenchmark-dev

@@ -20,6 +20,10 @@
 #include "settings/ui/TfrmInputPassword.h"
 #include "settings/ui/TfrmSetup.h"
 #include "draw/task/TDrawStartup.h"
+#include "mainwin/ui/TMainBottomBar.h"
+#include "signin/ui/TSignInController.h"
+#include "signin/ui/TSignInOptionsPage.h"
+#include "signin/ui/TfrmSignInWall.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -192,6 +196,15 @@ int main(int argc, char** argv)
         setupDialog.ShowPrizePage();
         setupDialog.exec();
     });
+    // Guest sign-in: the service runs while the folder's settings say so and
+    // stops with the program; the bottom bar says where it runs.
+    TSignInController signIn(dataModule.paths(), [&dataModule]() { return dataModule.settings().MainTitle; });
+    QObject::connect(&signIn, &TSignInController::StatusChanged, mainWindow.bottomBar(),
+                     &TMainBottomBar::setServiceNotice);
+    TSignInOptionsPage::SetServiceHooks([&signIn](QString* error) { return signIn.Apply(error); },
+                                        [&signIn]() { return signIn.statusText(); });
+    TfrmSignInWall signInWall(dataModule, signIn);
+    mainWindow.SetDialogHandler(TfrmMain::TMainDialog::SignInWall, [&signInWall]() { signInWall.ShowWall(); });
     // Password prompts, the screen lock and the shortcut applications.
     auto* accessDialogs = new TAccessDialogs(dataModule, mainWindow, player);
     TfrmMainDesigner::InstallDataModule(&dataModule);
@@ -223,7 +236,12 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    if (QString error; !signIn.Apply(&error)) {
+        TSharedDialogs::ShowMsg(QStringLiteral("签到服务未能启动：%1").arg(error));
+    }
     const int rc = app.exec();
+    signIn.Stop();
+    TSignInOptionsPage::SetServiceHooks({}, {});
     dataModule.Shutdown();
     player->Stop();
     return rc;

@@ -35,7 +35,7 @@ QString ColumnCaption(int column)
     static const QStringList hidden = {QStringLiteral("字体大小"), QStringLiteral("抽奖名单"),
                                        QStringLiteral("内定名单"), QStringLiteral("排除名单"),
                                        QStringLiteral("分配名单"), QStringLiteral("筛选条件"),
-                                       QStringLiteral("筛选值")};
+                                       QStringLiteral("筛选值"), QStringLiteral("仅限已签到人员")};
     if (column >= 0 && column < colFontSize) {
         return VisibleCaptions().at(column);
     }
@@ -58,6 +58,7 @@ QStringList FromPrize(const TPrize& prize)
     row[colDistributeList] = TPrize::LinesToText(prize.DistributeList);
     row[colFilterComp] = QString::number(prize.FilterComp);
     row[colFilterValue] = prize.FilterValue;
+    row[colSignedInOnly] = prize.SignedInOnly ? QStringLiteral("1") : QStringLiteral("0");
     return row;
 }
 
@@ -132,6 +133,7 @@ bool ToPrizes(const QList<QStringList>& rows, TPrizes* prizes, QString* error)
         prize.DistributeList = TPrize::LinesFromText(row.value(colDistributeList));
         prize.FilterComp = quint8(*numbers[colFilterComp]);
         prize.FilterValue = prize.FilterComp == 0 ? QString() : row.value(colFilterValue);
+        prize.SignedInOnly = row.value(colSignedInOnly) == u"1";
         built.append(prize);
     }
     *prizes = std::move(built);

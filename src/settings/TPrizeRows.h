@@ -28,6 +28,7 @@ enum TColumn
     colDistributeList,
     colFilterComp,
     colFilterValue,
+    colSignedInOnly, // "1" when the prize draws only among those signed in
     colCount
 };
 

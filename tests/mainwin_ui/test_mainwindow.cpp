@@ -209,8 +209,9 @@ TEST_F(MainWindowFixture, TaskMenuHasItsItemsAndLaterDialogsStayDisabled)
     }
     EXPECT_EQ(captions, (QStringList{QStringLiteral("打开当前抽奖任务"), QStringLiteral("重新开始抽奖任务"),
                                      QStringLiteral("补抽中奖名额..."), QStringLiteral("增加临时奖项..."),
-                                     QStringLiteral("显示中奖名单"), QStringLiteral("-"), QStringLiteral("系统选项设置"),
-                                     QStringLiteral("奖项设置"), QStringLiteral("抽奖名单管理"), QStringLiteral("中奖名单管理"), QStringLiteral("-"),
+                                     QStringLiteral("显示中奖名单"), QStringLiteral("签到墙"), QStringLiteral("-"),
+                                     QStringLiteral("系统选项设置"), QStringLiteral("奖项设置"),
+                                     QStringLiteral("抽奖名单管理"), QStringLiteral("中奖名单管理"), QStringLiteral("-"),
                                      QStringLiteral("帮助和支持"), QStringLiteral("关于本软件"), QStringLiteral("锁定屏幕"), QStringLiteral("退出系统")}));
 
     const auto enabled = [this](const char16_t* caption) {
@@ -220,7 +221,7 @@ TEST_F(MainWindowFixture, TaskMenuHasItsItemsAndLaterDialogsStayDisabled)
     EXPECT_TRUE(enabled(u"帮助和支持"));
     EXPECT_TRUE(enabled(u"关于本软件"));
     for (const char16_t* later :
-         {u"增加临时奖项...", u"系统选项设置", u"奖项设置", u"抽奖名单管理", u"中奖名单管理", u"锁定屏幕"}) {
+         {u"增加临时奖项...", u"系统选项设置", u"奖项设置", u"抽奖名单管理", u"中奖名单管理", u"锁定屏幕", u"签到墙"}) {
         EXPECT_FALSE(enabled(later)) << QString::fromUtf16(later).toStdString();
     }
     EXPECT_FALSE(window->bottomBar()->playerButton()->isEnabled());

@@ -6,6 +6,7 @@
 #include "core/db/TDrawLog.h"
 #include "core/db/TLotteryDatabase.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -500,6 +501,9 @@ static QString drawFilterClause(const TDrawFilter& filter, QVariantList* values)
         clause += u" AND " % filter.Zone.sqlCondition(QStringLiteral("ZoneNo"));
         *values << filter.Zone.bindValues();
     }
+    if (filter.SignedInOnly) {
+        clause += QStringLiteral(" AND ID IN (SELECT UserID FROM signins)");
+    }
     return clause;
 }
 
@@ -698,10 +702,32 @@ bool TCandidateStore::groupExportTable(int groupId, TExportTable* out, TDbError*
     if (!candidates(groupId, &rows, error)) {
         return false;
     }
+    // The sign-in time is a third column only for a list where someone
+    // signed in, so other lists export as they always have.
+    QHash<qint64, QString> signIns;
+    QSqlDatabase db;
+    if (!connection(m_db, &db, error)) {
+        return false;
+    }
+    if (db.tables().contains(QStringLiteral("signins"))) {
+        QSqlQuery q(db);
+        if (!run(q, QStringLiteral("SELECT s.UserID, s.Time FROM signins s JOIN users u ON u.ID = s.UserID "
+                                   "WHERE u.Group_ID = ?"),
+                 {groupId}, error)) {
+            return false;
+        }
+        while (q.next()) {
+            signIns.insert(q.value(0).toLongLong(), text(q, 1));
+        }
+    }
     out->titles = {QStringLiteral("号码/姓名"), QStringLiteral("备注")};
+    if (!signIns.isEmpty()) {
+        out->titles << QStringLiteral("签到时间");
+    }
     out->rows.clear();
     for (const TCandidate& c : rows) {
-        out->rows.append({c.Number, c.Memo});
+        out->rows.append(signIns.isEmpty() ? QVariantList{c.Number, c.Memo}
+                                           : QVariantList{c.Number, c.Memo, signIns.value(c.ID)});
     }
     return true;
 }

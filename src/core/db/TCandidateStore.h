@@ -45,6 +45,7 @@ struct TDrawFilter
     bool EachWinningOnce = false; // leave out every number found in winners, invalidated or not
     int Group_ID = 0;             // 0: all lists
     TZoneFilter Zone;
+    bool SignedInOnly = false; // only candidates found in signins
 };
 
 // A candidate who has not won, with the name of their list.

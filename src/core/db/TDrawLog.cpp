@@ -359,6 +359,8 @@ TDrawLogCheck TDrawLog::Verify(QSqlDatabase db)
     }
 
     QMap<qint64, TLoggedRow> expected;
+    // Who signed in: candidate id -> (time, entry).
+    QMap<qint64, std::pair<QString, qint64>> signedIn;
     QString previous = QString::fromLatin1(kNoPrevious);
     qint64 want = 1;
     for (const TDrawLogEntry& e : std::as_const(entries)) {
@@ -421,6 +423,17 @@ TDrawLogCheck TDrawLog::Verify(QSqlDatabase db)
                 it->Receive = o.value(u"received").toBool();
             }
             it->Seq = e.Seq;
+        } else if (kind == u"sign in") {
+            const qint64 id = qint64(o.value(u"id").toDouble());
+            if (signedIn.contains(id)) {
+                return failAt(check, e.Seq, QStringLiteral("名单成员 ID %1 重复签到").arg(id));
+            }
+            signedIn.insert(id, {o.value(u"time").toString(), e.Seq});
+        } else if (kind == u"sign out") {
+            const qint64 id = qint64(o.value(u"id").toDouble());
+            if (signedIn.remove(id) == 0) {
+                return failAt(check, e.Seq, QStringLiteral("取消签到的名单成员 ID %1 不在日志中").arg(id));
+            }
         }
         previous = e.Hash;
         check.Head = e.Hash;
@@ -457,6 +470,30 @@ TDrawLogCheck TDrawLog::Verify(QSqlDatabase db)
     }
     for (const TLoggedRow& r : std::as_const(expected)) {
         note(r.Seq, QStringLiteral("中奖记录 ID %1（%2）已不在数据库中").arg(r.Id).arg(r.Number));
+    }
+    // Sign-ins decide who a prize limited to those present draws from, so
+    // they are held against the log like the winners.
+    if (db.tables().contains(QStringLiteral("signins"))) {
+        QSqlQuery s(db);
+        s.setForwardOnly(true);
+        if (!s.exec(QStringLiteral("SELECT UserID, Time FROM signins ORDER BY Seq"))) {
+            return failAt(check, 0, s.lastError().text());
+        }
+        while (s.next()) {
+            const qint64 id = s.value(0).toLongLong();
+            const auto it = signedIn.constFind(id);
+            if (it == signedIn.cend()) {
+                note(0, QStringLiteral("签到记录（名单成员 ID %1）不在日志中").arg(id));
+                continue;
+            }
+            if (it->first != s.value(1).toString()) {
+                note(it->second, QStringLiteral("名单成员 ID %1 的签到时间与日志不符").arg(id));
+            }
+            signedIn.erase(it);
+        }
+    }
+    for (auto it = signedIn.cbegin(); it != signedIn.cend(); ++it) {
+        note(it->second, QStringLiteral("名单成员 ID %1 的签到记录已不在数据库中").arg(it.key()));
     }
     if (!problem.isEmpty()) {
         return failAt(check, badSeq, problem);

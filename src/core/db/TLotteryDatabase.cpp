@@ -45,6 +45,12 @@ const char* const kCreateStatements[] = {
     " BatchNo INTEGER,"
     " Invalid INTEGER NOT NULL DEFAULT 0,"
     " Receive INTEGER NOT NULL DEFAULT 0)",
+    // Guests who signed in, one row per candidate; Seq keeps arrival order.
+    "CREATE TABLE IF NOT EXISTS signins ("
+    " Seq INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " UserID INTEGER NOT NULL UNIQUE,"
+    " Time TEXT NOT NULL,"
+    " How TEXT NOT NULL)",
 };
 
 const char* const kIndexStatements[] = {

@@ -23,8 +23,9 @@ class TLotteryDatabase
 {
 public:
     // Version written to PRAGMA user_version. 0 is a file from before the
-    // columns PrizeName, BatchNo, Receive (winners) and ZoneNo (users).
-    static constexpr int kSchemaVersion = 1;
+    // columns PrizeName, BatchNo, Receive (winners) and ZoneNo (users); 1
+    // is a file from before the signins table.
+    static constexpr int kSchemaVersion = 2;
     static constexpr int kDefaultGroupId = 1;
     // PRAGMA application_id of our files ("CRVL"). A file without it is
     // taken only when it already holds our three tables (a file from before

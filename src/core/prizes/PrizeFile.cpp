@@ -19,6 +19,7 @@ const QString kExcludeList = QStringLiteral("ExcludeList");
 const QString kDistributeList = QStringLiteral("DistributeList");
 const QString kFilterComp = QStringLiteral("FilterComp");
 const QString kFilterValue = QStringLiteral("FilterValue");
+const QString kSignedInOnly = QStringLiteral("SignedInOnly");
 
 TPrizes* g_installed = nullptr;
 
@@ -57,6 +58,7 @@ void LoadPrizes(TPrizes& prizes, const TIniFileEx& prizeFile, QStringList* prese
         p.DistributeList = TPrize::LinesFromText(prizeFile.ReadString(section, kDistributeList, QString()));
         p.FilterComp = quint8(quint32(prizeFile.ReadInteger(section, kFilterComp, 0)) & 0xFFu);
         p.FilterValue = prizeFile.ReadString(section, kFilterValue, QString());
+        p.SignedInOnly = prizeFile.ReadBool(section, kSignedInOnly, false);
         loaded.append(std::move(p));
     }
     prizes = std::move(loaded);
@@ -106,6 +108,10 @@ bool SavePrizes(const TPrizes& prizes, TIniFileEx& prizeFile, QString* error)
         prizeFile.WriteString(section, kDistributeList, TPrize::LinesToText(p.DistributeList));
         prizeFile.WriteInteger(section, kFilterComp, p.FilterComp);
         prizeFile.WriteString(section, kFilterValue, p.FilterValue);
+        // Only when set, so the files of prizes without it stay as they were.
+        if (p.SignedInOnly) {
+            prizeFile.WriteBool(section, kSignedInOnly, true);
+        }
     }
     return prizeFile.UpdateFile(error);
 }

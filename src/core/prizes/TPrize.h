@@ -27,6 +27,7 @@ struct TPrize
     QStringList DistributeList; // zone quotas, 16 hexadecimal digits each
     quint8 FilterComp = 0;      // zone filter operator 0..6
     QString FilterValue;        // zone filter operand as the user typed it
+    bool SignedInOnly = false;  // "仅限已签到人员": draws only among guests who signed in
 
     bool operator==(const TPrize&) const = default;
 

@@ -31,6 +31,7 @@
 namespace {
 
 const QString kNoCandidatesText = QStringLiteral("当前奖项的抽奖名单没有可抽奖记录");
+const QString kNoSignedInText = QStringLiteral("当前奖项的已签到人员中没有可抽奖记录");
 const QString kSavingTips = QStringLiteral("正在保存中奖数据，请稍候......");
 const QString kSavingCaption = QStringLiteral("请稍候");
 
@@ -383,6 +384,11 @@ void TDrawTask::MainButtonClick()
     TCurrentPrize& cp = *m_current;
     switch (m_state) {
     case dsReady: {
+        // Guests may have signed in since this prize's pool was read.
+        if (m_prizeIndex >= 0 && m_prizeIndex < prizes().size() && prizes().at(m_prizeIndex).SignedInOnly
+            && !OpenCandidates(m_prizeIndex)) {
+            break;
+        }
         setState(dsRolling);
         setRolling(true);
         m_autoStopDeadline = t.addMSecs(settings().AutoStopTime.msecsSinceStartOfDay());
@@ -521,6 +527,7 @@ bool TDrawTask::OpenCandidates(int prizeIndex)
     TDrawFilter filter;
     filter.EachWinningOnce = settings().EachWinningOnce;
     filter.Group_ID = prize.Group_ID;
+    filter.SignedInOnly = prize.SignedInOnly;
     QString filterError;
     if (!prize.ParseZoneFilter(&filter.Zone, &filterError)) {
         m_view.showMessage(QStringLiteral("奖项“%1”的区号筛选条件无效：%2").arg(prize.Prize, filterError));
@@ -554,9 +561,9 @@ bool TDrawTask::OpenCandidates(int prizeIndex)
 
 QString TDrawTask::poolFilterText(const TPrize& prize) const
 {
-    return QStringLiteral("%1|%2|%3|%4")
+    return QStringLiteral("%1|%2|%3|%4|%5")
         .arg(QString::number(settings().EachWinningOnce), QString::number(prize.Group_ID),
-             QString::number(prize.FilterComp), prize.FilterValue);
+             QString::number(prize.FilterComp), prize.FilterValue, QString::number(prize.SignedInOnly));
 }
 
 bool TDrawTask::ContinueCandidates()
@@ -565,8 +572,9 @@ bool TDrawTask::ContinueCandidates()
         return false;
     }
     // A verifiable round's order belongs to its batch and pool: each round
-    // reads its pool afresh.
-    if (verifiableRounds() || m_pool.prizeIndex() != m_prizeIndex
+    // reads its pool afresh; so does one among those present, who may have
+    // signed in since.
+    if (verifiableRounds() || prizes().at(m_prizeIndex).SignedInOnly || m_pool.prizeIndex() != m_prizeIndex
         || m_poolFilter != poolFilterText(prizes().at(m_prizeIndex))) {
         return OpenCandidates(m_prizeIndex);
     }
@@ -641,7 +649,8 @@ void TDrawTask::RollTick()
             m_view.stopSound();
         }
         m_view.setListFontSize(kEmptyPoolFontSize);
-        setListItems({{kNoCandidatesText, QString()}});
+        const bool present = m_prizeIndex >= 0 && m_prizeIndex < prizes().size() && prizes().at(m_prizeIndex).SignedInOnly;
+        setListItems({{present ? kNoSignedInText : kNoCandidatesText, QString()}});
         setState(StateAfterPrize());
         if (m_state == dsNextPrize) {
             OpenCandidates(nextPrizeToDraw());

@@ -3,6 +3,7 @@
 
 #include "core/db/DbSupport.h"
 #include "core/db/TLotteryDatabase.h"
+#include "signin/TSignInStore.h"
 
 #include <QColor>
 #include <QSqlError>
@@ -57,16 +58,41 @@ void TCandidateTableModel::invalidate()
     m_pages.clear();
 }
 
+void TCandidateTableModel::setPresence(TPresence presence)
+{
+    m_presence = presence;
+    reload();
+}
+
+QString TCandidateTableModel::listWhere(const QString& idColumn) const
+{
+    const QString group = idColumn.contains(u'.') ? idColumn.section(u'.', 0, 0) + QStringLiteral(".Group_ID = ?")
+                                                  : QStringLiteral("Group_ID = ?");
+    switch (m_presence) {
+    case TPresence::prSignedIn:
+        return group + QStringLiteral(" AND %1 IN (SELECT UserID FROM signins)").arg(idColumn);
+    case TPresence::prNotSignedIn:
+        return group + QStringLiteral(" AND %1 NOT IN (SELECT UserID FROM signins)").arg(idColumn);
+    case TPresence::prAll:
+        break;
+    }
+    return group;
+}
+
 void TCandidateTableModel::reload()
 {
     beginResetModel();
     invalidate();
     m_count = 0;
     QSqlQuery q(m_db.connection());
-    q.prepare(QStringLiteral("SELECT COUNT(*) FROM users WHERE Group_ID = ?"));
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM users WHERE ") + listWhere());
     q.addBindValue(m_groupId);
     if (q.exec() && q.next()) {
         m_count = q.value(0).toInt();
+    }
+    TDbError signInError;
+    if (!TSignInStore(m_db).signInTimes(m_groupId, &m_signIns, &signInError)) {
+        m_signIns.clear();
     }
     endResetModel();
     Q_EMIT changed();
@@ -141,8 +167,8 @@ const QList<TCandidate>* TCandidateTableModel::page(int index) const
         const TCandidate& last = prev->last();
         const QString cmp = desc ? QStringLiteral("<") : QStringLiteral(">");
         q.prepare(QString::fromLatin1(kColumns)
-                  + (key.isEmpty() ? QStringLiteral("WHERE Group_ID = ? AND ID %1 ? ").arg(cmp)
-                                   : QStringLiteral("WHERE Group_ID = ? AND (Number, ID) %1 (?, ?) ").arg(cmp))
+                  + (key.isEmpty() ? QStringLiteral("WHERE %2 AND ID %1 ? ").arg(cmp, listWhere())
+                                   : QStringLiteral("WHERE %2 AND (Number, ID) %1 (?, ?) ").arg(cmp, listWhere()))
                   + orderBy() + QStringLiteral(" LIMIT ?"));
         q.addBindValue(m_groupId);
         if (!key.isEmpty()) {
@@ -152,13 +178,13 @@ const QList<TCandidate>* TCandidateTableModel::page(int index) const
         q.addBindValue(kPageSize);
     } else if (fromEnd) {
         const qint64 take = std::min<qint64>(kPageSize, m_count - offset);
-        q.prepare(QString::fromLatin1(kColumns) + QStringLiteral("WHERE Group_ID = ? ") + orderBy(true)
+        q.prepare(QString::fromLatin1(kColumns) + QStringLiteral("WHERE ") + listWhere() + u' ' + orderBy(true)
                   + QStringLiteral(" LIMIT ? OFFSET ?"));
         q.addBindValue(m_groupId);
         q.addBindValue(std::max<qint64>(take, 0));
         q.addBindValue(std::max<qint64>(m_count - offset - take, 0));
     } else {
-        q.prepare(QString::fromLatin1(kColumns) + QStringLiteral("WHERE Group_ID = ? ") + orderBy()
+        q.prepare(QString::fromLatin1(kColumns) + QStringLiteral("WHERE ") + listWhere() + u' ' + orderBy()
                   + QStringLiteral(" LIMIT ? OFFSET ?"));
         q.addBindValue(m_groupId);
         q.addBindValue(kPageSize);
@@ -197,7 +223,7 @@ int TCandidateTableModel::rowOfId(qint64 id) const
     const QString cmp = asc ? QStringLiteral("<") : QStringLiteral(">");
     const QString key = sortKey();
     if (key.isEmpty()) {
-        q.prepare(QStringLiteral("SELECT COUNT(*) FROM users WHERE Group_ID = ? AND ID %1 ?").arg(cmp));
+        q.prepare(QStringLiteral("SELECT COUNT(*) FROM users WHERE %2 AND ID %1 ?").arg(cmp, listWhere()));
         q.addBindValue(m_groupId);
         q.addBindValue(id);
     } else {
@@ -208,8 +234,8 @@ int TCandidateTableModel::rowOfId(qint64 id) const
         const QString before = m_sortColumn == colNumber
             ? QStringLiteral("(u.Number, u.ID) %1 (c.Number, c.ID)").arg(cmp)
             : QStringLiteral("u.%1 %2 c.%1 OR (u.%1 IS c.%1 AND u.ID %2 c.ID) OR (%3)").arg(key, cmp, nulls.arg(key));
-        q.prepare(QStringLiteral("SELECT COUNT(*) FROM users u, users c WHERE c.ID = ? AND u.Group_ID = ? AND (%1)")
-                      .arg(before));
+        q.prepare(QStringLiteral("SELECT COUNT(*) FROM users u, users c WHERE c.ID = ? AND %2 AND (%1)")
+                      .arg(before, listWhere(QStringLiteral("u.ID"))));
         q.addBindValue(id);
         q.addBindValue(m_groupId);
     }
@@ -235,8 +261,8 @@ int TCandidateTableModel::locate(const QString& key) const
     }
     QSqlQuery q(m_db.connection());
     // The number index (without letter case) serves the prefix as a range.
-    q.prepare(QStringLiteral("SELECT ID FROM users WHERE Group_ID = ? AND Number >= ? AND Number < ? "
-                             "ORDER BY ID LIMIT 1"));
+    q.prepare(QStringLiteral("SELECT ID FROM users WHERE %1 AND Number >= ? AND Number < ? ORDER BY ID LIMIT 1")
+                  .arg(listWhere()));
     q.addBindValue(m_groupId);
     q.addBindValue(key);
     q.addBindValue(prefixEnd(key));
@@ -246,8 +272,8 @@ int TCandidateTableModel::locate(const QString& key) const
     } else {
         QString escaped = key;
         escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
-        q.prepare(QStringLiteral("SELECT ID FROM users WHERE Group_ID = ? AND Memo LIKE ? ESCAPE '\\' "
-                                 "ORDER BY ID LIMIT 1"));
+        q.prepare(QStringLiteral("SELECT ID FROM users WHERE %1 AND Memo LIKE ? ESCAPE '\\' ORDER BY ID LIMIT 1")
+                      .arg(listWhere()));
         q.addBindValue(m_groupId);
         q.addBindValue(QString(escaped + u'%'));
         if (q.exec() && q.next()) {
@@ -393,7 +419,7 @@ int TCandidateTableModel::rowCount(const QModelIndex& parent) const
 
 int TCandidateTableModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : colCount;
+    return parent.isValid() ? 0 : colSignIn + 1;
 }
 
 QVariant TCandidateTableModel::data(const QModelIndex& index, int role) const
@@ -422,6 +448,8 @@ QVariant TCandidateTableModel::data(const QModelIndex& index, int role) const
         return c.ImageFile;
     case colZoneNo:
         return c.ZoneNo ? QVariant(*c.ZoneNo) : QVariant(QString());
+    case colSignIn:
+        return m_signIns.value(c.ID);
     default:
         return {};
     }
@@ -446,6 +474,8 @@ QVariant TCandidateTableModel::headerData(int section, Qt::Orientation orientati
         return QStringLiteral("图片文件");
     case colZoneNo:
         return QStringLiteral("区号");
+    case colSignIn:
+        return QStringLiteral("签到时间");
     default:
         return {};
     }
@@ -457,7 +487,7 @@ Qt::ItemFlags TCandidateTableModel::flags(const QModelIndex& index) const
         return Qt::NoItemFlags;
     }
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (index.column() != colPicture) {
+    if (index.column() != colPicture && index.column() != colSignIn) {
         f |= Qt::ItemIsEditable;
     }
     return f;

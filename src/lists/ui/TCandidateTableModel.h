@@ -27,7 +27,15 @@ public:
         colPicture,
         colImageFile,
         colZoneNo,
-        colCount
+        colCount,             // the stored columns
+        colSignIn = colCount, // "签到时间", read-only, shown after them
+    };
+    // Which candidates the grid shows by their sign-in.
+    enum class TPresence
+    {
+        prAll,
+        prSignedIn,
+        prNotSignedIn,
     };
 
     static constexpr int kPageSize = 256;
@@ -36,6 +44,8 @@ public:
 
     void setGroup(int groupId);
     int groupId() const { return m_groupId; }
+    void setPresence(TPresence presence);
+    TPresence presence() const { return m_presence; }
     // Counts and re-reads everything (after changes made behind the model).
     void reload();
 
@@ -90,6 +100,8 @@ private:
     QString sortKey() const;
     QString orderBy(bool reverse = false) const;
     void invalidate();
+    // "Group_ID = ?" with the presence filter on the column of the ids.
+    QString listWhere(const QString& idColumn = QStringLiteral("ID")) const;
 
     const TLotteryDatabase& m_db;
     int m_groupId = 0;
@@ -99,4 +111,6 @@ private:
     int m_sortColumn = -1;
     Qt::SortOrder m_order = Qt::AscendingOrder;
     mutable QHash<int, QList<TCandidate>> m_pages;
+    TPresence m_presence = TPresence::prAll;
+    QHash<qint64, QString> m_signIns; // sign-in time by candidate id
 };

@@ -20,6 +20,7 @@
 #include "lists/ui/TfrmXLSImportSetup.h"
 #include "render/ImageFile.h"
 #include "render/TGlyphCoverage.h"
+#include "signin/TSignInStore.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,6 +33,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -344,6 +346,7 @@ TfrmListDataEdit::TfrmListDataEdit(TfrmPublic& data, QWidget* parent)
     menuBar->addMenu(findChild<QMenu*>(QStringLiteral("mnuData")));
     menuBar->addMenu(findChild<QMenu*>(QStringLiteral("mnuGroups")));
     menuBar->addMenu(m_pictureMenu);
+    menuBar->addMenu(findChild<QMenu*>(QStringLiteral("mnuSignIn")));
     layout->setMenuBar(menuBar);
 
     auto* listBar = new QToolBar(this);
@@ -419,6 +422,22 @@ void TfrmListDataEdit::buildMenus()
     m_pictureMenu->addActions({m_pictureActions[5], m_pictureActions[6]});
     connect(m_pictureMenu, &QMenu::aboutToShow, this, &TfrmListDataEdit::updatePictureMenu);
     m_dataActions.append(exit);
+
+    auto* signIn = new QMenu(QStringLiteral("签到(&S)"), this);
+    signIn->setObjectName(QStringLiteral("mnuSignIn"));
+    signIn->addAction(make(QStringLiteral("为当前记录签到"), &TfrmListDataEdit::SignInRecord));
+    signIn->addAction(make(QStringLiteral("取消当前记录的签到"), &TfrmListDataEdit::SignOutRecord));
+    signIn->addSeparator();
+    auto* shown = new QActionGroup(this);
+    const QString captions[] = {QStringLiteral("显示全部"), QStringLiteral("只显示已签到"),
+                                QStringLiteral("只显示未签到")};
+    for (int i = 0; i < 3; ++i) {
+        QAction* a = signIn->addAction(captions[i]);
+        a->setCheckable(true);
+        a->setChecked(i == 0);
+        shown->addAction(a);
+        connect(a, &QAction::triggered, this, [this, i]() { SetPresenceFilter(i); });
+    }
 
     connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         QMenu menu(this);
@@ -1032,6 +1051,53 @@ void TfrmListDataEdit::MergeMemos()
     }
     if (!ok) {
         notice(error.message);
+    }
+}
+
+// --- sign-in ------------------------------------------------------------------
+
+void TfrmListDataEdit::SignInRecord()
+{
+    const int row = currentRow();
+    if (row < 0 || m_model->isPendingRow(row)) {
+        notice(QStringLiteral("请先选择要签到的记录"));
+        return;
+    }
+    const TCandidate c = m_model->candidateAt(row);
+    const TSignInAttempt a = TSignInStore(*m_data.database()).signInByHand(c.ID);
+    if (a.Outcome == TSignInOutcome::soAlready) {
+        notice(QStringLiteral("“%1”已于 %2 签到").arg(c.Number, a.Record.Time));
+    } else if (a.Outcome != TSignInOutcome::soSignedIn) {
+        notice(QStringLiteral("签到没有保存：%1").arg(a.Error));
+    }
+    m_model->reload();
+    selectRow(m_model->rowOfId(c.ID));
+}
+
+void TfrmListDataEdit::SignOutRecord()
+{
+    const int row = currentRow();
+    if (row < 0 || m_model->isPendingRow(row)) {
+        notice(QStringLiteral("请先选择要取消签到的记录"));
+        return;
+    }
+    const TCandidate c = m_model->candidateAt(row);
+    bool was = false;
+    TDbError error;
+    if (!TSignInStore(*m_data.database()).signOut(c.ID, &was, &error)) {
+        notice(QStringLiteral("取消签到没有保存：%1").arg(error.message));
+    } else if (!was) {
+        notice(QStringLiteral("“%1”还没有签到").arg(c.Number));
+    }
+    m_model->reload();
+    selectRow(qMin(row, m_model->rowCount() - 1));
+}
+
+void TfrmListDataEdit::SetPresenceFilter(int presence)
+{
+    m_model->setPresence(TCandidateTableModel::TPresence(std::clamp(presence, 0, 2)));
+    if (QMenu* menu = findChild<QMenu*>(QStringLiteral("mnuSignIn")); menu && menu->actions().size() > 3 + presence) {
+        menu->actions().at(3 + presence)->setChecked(true);
     }
 }
 

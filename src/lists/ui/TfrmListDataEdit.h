@@ -48,6 +48,10 @@ public:
     void FindRecord();
     void SetZoneNumbers();
     void MergeMemos();
+    // Guest sign-in by hand (entered in the draw log) and the grid's filter.
+    void SignInRecord();
+    void SignOutRecord();
+    void SetPresenceFilter(int presence);
     void ImportPictureFiles();
     void ImportPictureFolder();
     void ReplacePicture();

@@ -121,6 +121,14 @@ TMainBottomBar::TMainBottomBar(QWidget* parent)
     // It only informs; clicks belong to the bar.
     m_soundNotice->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_soundNotice->hide();
+    // Where the guest sign-in service runs, in the same look.
+    m_serviceNotice = new QLabel(this);
+    m_serviceNotice->setObjectName(QStringLiteral("lbServiceNotice"));
+    m_serviceNotice->setAlignment(Qt::AlignCenter);
+    m_serviceNotice->setFont(noticeFont);
+    m_serviceNotice->setStyleSheet(m_soundNotice->styleSheet());
+    m_serviceNotice->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_serviceNotice->hide();
 
     LayoutControls();
 }
@@ -203,6 +211,18 @@ void TMainBottomBar::setSoundNotice(const QString& text)
     LayoutControls();
 }
 
+void TMainBottomBar::setServiceNotice(const QString& text)
+{
+    m_serviceNotice->setText(text);
+    m_serviceNotice->setVisible(!text.isEmpty());
+    LayoutControls();
+}
+
+QString TMainBottomBar::serviceNotice() const
+{
+    return m_serviceNotice->isHidden() ? QString() : m_serviceNotice->text();
+}
+
 QString TMainBottomBar::soundNotice() const
 {
     return m_soundNotice->isHidden() ? QString() : m_soundNotice->text();
@@ -238,7 +258,10 @@ void TMainBottomBar::LayoutControls()
     // Between the draw buttons (or the menu button while they are hidden)
     // and the volume bar, in as many lines as the width needs.
     const int left = drawButtonsVisible() ? 412 : 5 + kMenuButtonWidth + 10;
-    const int width = qMin(b - 290 - left, kNoticeMaxWidth);
+    const int service = m_serviceNotice->isHidden() ? 0 : qMin(m_serviceNotice->sizeHint().width() + 4, kNoticeMaxWidth);
+    m_serviceNotice->setGeometry(b - 290 - service, 2, service, h - 4);
+    m_serviceNotice->raise();
+    const int width = qMin(b - 290 - left - (service > 0 ? service + 8 : 0), kNoticeMaxWidth);
     m_soundNotice->setGeometry(left, 2, qMax(width, 0), h - 4);
     m_soundNotice->raise();
 }

@@ -57,6 +57,9 @@ public:
     // of the bar, where it blocks nothing; an empty text hides it.
     void setSoundNotice(const QString& text);
     QString soundNotice() const;
+    // The guest sign-in service's address while it runs; empty hides it.
+    void setServiceNotice(const QString& text);
+    QString serviceNotice() const;
     QLabel* soundNoticeLabel() const { return m_soundNotice; }
     static constexpr int kNoticeMaxWidth = 460;
 
@@ -88,6 +91,7 @@ private:
     TATrackBar* m_volumeBar = nullptr;
     TAFFTGraphic* m_spectrum = nullptr;
     TAButton* m_windowButton = nullptr;
+    QLabel* m_serviceNotice = nullptr;
     QLabel* m_soundNotice = nullptr;
     bool m_muted = false;
 };

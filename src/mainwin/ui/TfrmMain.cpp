@@ -49,6 +49,7 @@ constexpr int kFormFontPixels = 12;
 constexpr int kBackdropLabelPoints = 40;
 // The menu overlaps the bar by a few pixels, as if it grew out of it.
 constexpr int kMenuOverlap = 3;
+constexpr TShortCut kSignInWallKey = 0x78; // F9
 
 // Quantised so that repeated steps land on exact tenths and zero really is
 // silence (and shows as muted).
@@ -211,6 +212,10 @@ void TfrmMain::buildTaskMenu()
     addMenuItem(QStringLiteral("补抽中奖名额..."), &TfrmMain::AddedLottery, "AddedLottery");
     addMenuItem(QStringLiteral("增加临时奖项..."), &TfrmMain::AddTempPrize, "AddTempPrize");
     addMenuItem(QStringLiteral("显示中奖名单"), &TfrmMain::ShowWinners, "ShowWinners");
+    // The wall's key is fixed: it is not in the editable hot-key table.
+    auto* wall = static_cast<TMainMenuItem*>(addMenuItem(QStringLiteral("签到墙"), nullptr));
+    wall->setKeyText(ShortCutToText(kSignInWallKey));
+    connect(wall, &TMenubar::Click, this, [this]() { runDialog(TMainDialog::SignInWall); });
     addMenuItem(QStringLiteral("-"), nullptr);
     addMenuItem(QStringLiteral("系统选项设置"), &TfrmMain::Setup, "Setup");
     addMenuItem(QStringLiteral("奖项设置"), &TfrmMain::PrizeSetup);
@@ -410,6 +415,11 @@ void TfrmMain::FormKeyUp(TShortCut key)
 {
     const TMainKeyAction action =
         ResolveMainKey(key, m_data.shortCuts(), winnerWindowShowing(), m_data.settings().HideTaskBar);
+    // F9 opens the sign-in wall unless the hot-key table gave it a meaning.
+    if (action == TMainKeyAction::None && key == kSignInWallKey && hasDialogHandler(TMainDialog::SignInWall)) {
+        runDialog(TMainDialog::SignInWall);
+        return;
+    }
     if (action == TMainKeyAction::None) {
         if (m_shortcutHandler) {
             m_shortcutHandler(key);
@@ -764,6 +774,7 @@ void TfrmMain::UpdateMenuItems()
     enable(u"抽奖名单管理", hasDialogHandler(TMainDialog::UserListEdit) && (!listGuarded || canAsk));
     enable(u"中奖名单管理", hasDialogHandler(TMainDialog::WinningListEdit));
     enable(u"锁定屏幕", hasDialogHandler(TMainDialog::LockScreen));
+    enable(u"签到墙", hasDialogHandler(TMainDialog::SignInWall));
     m_bar->playerButton()->setEnabled(hasDialogHandler(TMainDialog::ShowPlayer));
     m_bar->playerButton()->setState(hasDialogHandler(TMainDialog::ShowPlayer) ? TAButton::bsUp : TAButton::bsDisabled);
 }

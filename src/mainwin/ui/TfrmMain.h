@@ -64,6 +64,7 @@ public:
         ShowPlayer,      // the player window
         MusicOpen,       // the player window's open-music action
         PrizeSetup,      // "奖项设置": the options dialog on its prize page
+        SignInWall,      // "签到墙" (also F9)
     };
     enum class TPasswordLevel
     {

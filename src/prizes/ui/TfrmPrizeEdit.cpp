@@ -9,6 +9,7 @@
 #include "prizes/ui/TfrmPrizeAdvancedEdit.h"
 #include "prizes/ui/TfrmPrizeFilterListEdit.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -105,6 +106,9 @@ TfrmPrizeEdit::TfrmPrizeEdit(TfrmPublic& data, QWidget* parent)
     m_btFilter->setObjectName(QStringLiteral("btFilter"));
     m_btAdvanced = new QPushButton(QStringLiteral("高级设置"), this);
     m_btAdvanced->setObjectName(QStringLiteral("btAdvanced"));
+    m_signedInOnly = new QCheckBox(QStringLiteral("仅限已签到人员"), this);
+    m_signedInOnly->setObjectName(QStringLiteral("cbSignedInOnly"));
+    m_signedInOnly->setToolTip(QStringLiteral("只在抽奖名单中已经扫码签到（或由工作人员签到）的人员中抽取"));
     for (QPushButton* b : {m_btPicture, m_btFilter, m_btAdvanced}) {
         b->setAutoDefault(false);
     }
@@ -165,6 +169,7 @@ TfrmPrizeEdit::TfrmPrizeEdit(TfrmPublic& data, QWidget* parent)
     form->addWidget(m_btFilter, row, 0, 1, 2, Qt::AlignLeft);
     form->addWidget(m_btAdvanced, row++, 3, Qt::AlignRight);
     form->addWidget(m_filterText, row++, 0, 1, 4);
+    form->addWidget(m_signedInOnly, row++, 0, 1, 4);
     form->setColumnStretch(1, 1);
     form->setColumnStretch(3, 1);
 
@@ -189,7 +194,7 @@ TfrmPrizeEdit::TfrmPrizeEdit(TfrmPublic& data, QWidget* parent)
     layout->addLayout(buttons);
 
     QWidget* order[] = {m_name, m_prizeName, m_picture, m_btPicture, m_group, m_fontSize, m_total, m_eachDraw,
-                        m_btFilter, m_btAdvanced, ok, cancel};
+                        m_btFilter, m_btAdvanced, m_signedInOnly, ok, cancel};
     for (size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
@@ -285,6 +290,7 @@ void TfrmPrizeEdit::LoadPrize(const TPrize& prize)
     SetFontSizeIndex(QString::number(prize.FontSize));
     SetGroupIndex(QString::number(prize.Group_ID));
     m_filter->SetFilter(prize.FilterComp, prize.FilterValue);
+    m_signedInOnly->setChecked(prize.SignedInOnly);
     m_advanced->SetDefaultList(prize.DefaultList);
     m_advanced->SetExcludeList(prize.ExcludeList);
     m_advanced->SetDistributeList(prize.DistributeList);
@@ -303,6 +309,7 @@ void TfrmPrizeEdit::ReadPrize(TPrize* prize, bool withRules) const
     prize->Group_ID = GetGroupValue().toInt();
     prize->FilterComp = quint8(m_filter->FilterComp());
     prize->FilterValue = prize->FilterComp == 0 ? QString() : m_filter->FilterValue();
+    prize->SignedInOnly = m_signedInOnly->isChecked();
     if (withRules) {
         prize->DefaultList = m_advanced->DefaultList();
         prize->ExcludeList = m_advanced->ExcludeList();
@@ -326,6 +333,7 @@ bool TfrmPrizeEdit::RunTemporaryPrize(TPrize* prize)
     m_filter->SetFilter(0, QString());
     // The rules dialog would show the last edited prize's lists and nothing
     // typed there would reach the temporary prize.
+    m_signedInOnly->setChecked(false);
     m_temporary = true;
     const int result = exec();
     m_temporary = false;

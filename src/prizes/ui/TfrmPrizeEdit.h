@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -83,6 +84,7 @@ public:
     QLabel* filterLabel() const { return m_filterText; }
     QPushButton* advancedButton() const { return m_btAdvanced; }
     QPushButton* filterButton() const { return m_btFilter; }
+    QCheckBox* signedInOnlyBox() const { return m_signedInOnly; }
 
     // Commands.
     void ShowFilter();
@@ -135,6 +137,7 @@ private:
     QPushButton* m_btPicture;
     QPushButton* m_btFilter;
     QPushButton* m_btAdvanced;
+    QCheckBox* m_signedInOnly;
     TPrizePicturePreview* m_preview;
     TfrmPrizeFilterListEdit* m_filter;
     TfrmPrizeAdvancedEdit* m_advanced;

@@ -32,6 +32,7 @@
 #include "settings/ui/TfrmSceneOptionSetup.h"
 #include "settings/ui/TfrmShortcutApplicEdit.h"
 #include "settings/ui/TfrmWinnerOptionSetup.h"
+#include "signin/ui/TSignInOptionsPage.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -292,6 +293,8 @@ TfrmSetup::TfrmSetup(TfrmPublic& data, TfrmMain* mainWindow, TfrmPrizeEdit* priz
     m_tabs->addTab(buildWinnerPage(), QStringLiteral("中奖显示(&W)"));
     m_tabs->addTab(buildMusicPage(), QStringLiteral("音乐(&M)"));
     m_tabs->addTab(buildExtraPage(), QStringLiteral("扩展功能(&E)"));
+    m_signInPage = new TSignInOptionsPage(m_data, this);
+    m_tabs->addTab(m_signInPage, QStringLiteral("签到(&Q)"));
     m_tabs->addTab(buildAdvancedPage(), QStringLiteral("高级(&A)"));
 
     m_btOk = button(QStringLiteral("确定(&O)"), QStringLiteral("btOk"), this);
@@ -1279,6 +1282,7 @@ void TfrmSetup::LoadOptions()
     TSystemSettings& s = m_data.settings();
     fillLists();
     fillTemplates(s.SceneTemplate);
+    m_signInPage->Load();
 
     m_saved->ThemeSkin = s.ThemeSkin;
     m_saved->ThemeSkinHue = s.ThemeSkinHue;
@@ -1631,6 +1635,9 @@ bool TfrmSetup::CommitOptions(TSender sender)
     m_adminPassword->setText(m_adminOnEntry);
     m_userPassword->setText(m_userOnEntry);
     m_adminEdited = m_userEdited = false;
+    if (QString signInError; !m_signInPage->Commit(&signInError)) {
+        failures << signInError;
+    }
     if (!failures.isEmpty()) {
         m_show(QStringLiteral("设置保存失败：\n") + failures.join(u'\n'));
         return false;

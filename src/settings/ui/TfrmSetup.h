@@ -38,6 +38,7 @@ class TPrizeListDelegate;
 class TfrmMain;
 class TfrmPrizeEdit;
 class TfrmPublic;
+class TSignInOptionsPage;
 class TfrmSceneOptionSetup;
 class TfrmWinnerOptionSetup;
 
@@ -142,6 +143,7 @@ public:
 
     // --- parts, for tests ----------------------------------------------
     QTabWidget* tabs() const { return m_tabs; }
+    TSignInOptionsPage* signInPage() const { return m_signInPage; }
     QPushButton* okButton() const { return m_btOk; }
     QPushButton* cancelButton() const { return m_btCancel; }
     QPushButton* applyButton() const { return m_btApply; }
@@ -262,6 +264,7 @@ private:
     QString m_adminOnEntry;
     QString m_userOnEntry;
 
+    TSignInOptionsPage* m_signInPage = nullptr;
     QTabWidget* m_tabs = nullptr;
     QPushButton* m_btOk = nullptr;
     QPushButton* m_btCancel = nullptr;

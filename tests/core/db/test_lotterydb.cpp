@@ -524,7 +524,7 @@ TEST_F(DbTest, CliDbInfoPrintsCountsAndFailsOnMissingFolder)
     EXPECT_TRUE(out.contains(u"users: 1\n")) << out.toStdString();
     EXPECT_TRUE(out.contains(u"Group: 1\n")) << out.toStdString();
     EXPECT_TRUE(out.contains(u"winners: 0\n")) << out.toStdString();
-    EXPECT_TRUE(out.contains(u"schema version: 1\n")) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("schema version: %1\n").arg(TLotteryDatabase::kSchemaVersion))) << out.toStdString();
 
     p.start(cli, {QStringLiteral("db"), QStringLiteral("info"), m_dir.filePath(QStringLiteral("nowhere"))});
     ASSERT_TRUE(p.waitForFinished(30000));
