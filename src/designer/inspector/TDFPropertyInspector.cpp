@@ -122,9 +122,8 @@ bool TDFPropertyInspector::editCaption(const QModelIndex& index)
 bool TDFPropertyInspector::editFileName(const QModelIndex& index)
 {
     const QString current = m_model->value(index).toString();
-    const QString chosen = QFileDialog::getOpenFileName(
-        window(), QStringLiteral("选择图片文件"), current.isEmpty() ? QString() : QFileInfo(current).absolutePath(),
-        QStringLiteral("图片文件 (*.png *.jpg *.jpeg *.bmp *.gif *.ico);;所有文件 (*)"));
+    const QString chosen = TSharedDialogs::OpenPictureFile(
+        QStringLiteral("选择图片文件"), current.isEmpty() ? QString() : QFileInfo(current).absolutePath(), window());
     if (chosen.isEmpty()) {
         return false;
     }

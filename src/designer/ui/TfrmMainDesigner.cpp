@@ -116,8 +116,7 @@ TfrmMainDesigner::TfrmMainDesigner(const TSceneEnvironment& env, QWidget* parent
 
     m_dialogs.EditText = [this](QString& text) { return defaultEditText(this, text); };
     m_dialogs.ChoosePicture = [this](QString& fileName) {
-        const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("选择图片"), m_env.draw.paths.MediaPath,
-                                                            TSharedDialogs::PictureOpenFilter());
+        const QString chosen = TSharedDialogs::OpenPictureFile(QStringLiteral("选择图片"), m_env.draw.paths.MediaPath, this);
         if (chosen.isEmpty()) {
             return false;
         }

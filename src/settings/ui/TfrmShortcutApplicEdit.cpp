@@ -47,11 +47,11 @@ TfrmShortcutApplicEdit::TfrmShortcutApplicEdit(QWidget* parent)
     m_message = [this](const QString& text) { TSharedDialogs::ShowMsg(text, QMessageBox::Warning, this); };
     m_confirm = [this](const QString& text) { return TSharedDialogs::ConfirmMsg(text, QMessageBox::Question, this); };
     m_browse = [this](TType type) {
+        if (type == atBackground) {
+            return TSharedDialogs::OpenPictureFile(QStringLiteral("打开"), QString(), this);
+        }
         QString filter;
         switch (type) {
-        case atBackground:
-            filter = TSharedDialogs::PictureOpenFilter();
-            break;
         case atMusic:
             filter = QStringLiteral("音频文件(*.mp3 *.wav *.ogg *.mod)");
             break;
