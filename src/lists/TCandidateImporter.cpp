@@ -121,7 +121,7 @@ bool TCandidateImporter::begin()
     return true;
 }
 
-TCandidateImporter::TInsert TCandidateImporter::insert(const QString& number, const QString& memo)
+TCandidateImporter::TInsert TCandidateImporter::insert(QStringView number, QStringView memo)
 {
     sqlite3_stmt* s = m_insert.get();
     // The texts are bound where they lie, as UTF-16; the statement is reset
@@ -145,8 +145,8 @@ TCandidateImporter::TInsert TCandidateImporter::insert(const QString& number, co
             result = TInsert::inFailed;
         }
     }
+    // Every parameter is bound again for the next row.
     sqlite3_reset(s);
-    sqlite3_clear_bindings(s);
     return result;
 }
 
@@ -155,7 +155,8 @@ bool TCandidateImporter::add(const QString& rawNumber, const QString& rawMemo)
     if (m_cancelled || m_failed) {
         return false;
     }
-    QString number = rawNumber.trimmed();
+    // Views: most rows go into the database without a copy of their texts.
+    const QStringView number = QStringView(rawNumber).trimmed();
     if (number.isEmpty()) {
         return true;
     }
@@ -167,7 +168,7 @@ bool TCandidateImporter::add(const QString& rawNumber, const QString& rawMemo)
         m_failed = true;
         return false;
     }
-    QString memo = rawMemo.trimmed();
+    QStringView memo = QStringView(rawMemo).trimmed();
     if (memo.size() > kMaxMemoLength) {
         // Cut on a character, not inside a surrogate pair.
         qsizetype cut = kMaxMemoLength;
@@ -197,7 +198,7 @@ bool TCandidateImporter::add(const QString& rawNumber, const QString& rawMemo)
                     m_failed = true;
                     return false;
                 }
-                const TAnswer answer = m_ask(number);
+                const TAnswer answer = m_ask(number.toString());
                 if (answer == TAnswer::anCancel) {
                     m_cancelled = true;
                     return false;
@@ -218,13 +219,13 @@ bool TCandidateImporter::add(const QString& rawNumber, const QString& rawMemo)
             return true;
         }
         ++m_kept;
-        number = QStringLiteral("%1(重复%2)").arg(number).arg(m_kept);
-        inserted = insert(number, memo);
+        const QString kept = QStringLiteral("%1(重复%2)").arg(number).arg(m_kept);
+        inserted = insert(kept, memo);
         if (inserted != TInsert::inAdded) {
             --m_kept;
             if (inserted == TInsert::inDuplicate) {
                 m_error.code = TDbError::DuplicateNumber;
-                m_error.message = QStringLiteral("抽奖名单已存在记录\"%1\"，不能重复！").arg(number);
+                m_error.message = QStringLiteral("抽奖名单已存在记录\"%1\"，不能重复！").arg(kept);
             }
         }
     }

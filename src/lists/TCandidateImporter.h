@@ -83,7 +83,7 @@ private:
     bool prepare();
     bool commitPending();
     bool begin();
-    TInsert insert(const QString& number, const QString& memo);
+    TInsert insert(QStringView number, QStringView memo);
     void engineError();
 
     const TLotteryDatabase& m_db;
