@@ -20,6 +20,8 @@ TCandidateImporter::~TCandidateImporter()
 {
     // What was appended stays, also when the caller returns early.
     commitPending();
+    m_insert.reset();
+    restoreCache();
 }
 
 void TCandidateImporter::setDuplicates(TDuplicates mode, TAskDuplicate ask)
@@ -90,7 +92,26 @@ bool TCandidateImporter::prepare()
         return false;
     }
     m_insert = {statement, &sqlite3_finalize};
+    // The four indexes of a big list outgrow the default 2 MB page cache
+    // within a few thousand rows, and every batch would then write and read
+    // its index pages again. The size is the connection's: it is put back.
+    sqlite3_stmt* cache = nullptr;
+    if (sqlite3_prepare_v2(m_handle, "PRAGMA cache_size", -1, &cache, nullptr) == SQLITE_OK
+        && sqlite3_step(cache) == SQLITE_ROW) {
+        m_cacheSize = sqlite3_column_int(cache, 0);
+        sqlite3_exec(m_handle, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
+    }
+    sqlite3_finalize(cache);
     return true;
+}
+
+void TCandidateImporter::restoreCache()
+{
+    if (m_handle && m_cacheSize != 0) {
+        const QByteArray pragma = "PRAGMA cache_size=" + QByteArray::number(m_cacheSize);
+        sqlite3_exec(m_handle, pragma.constData(), nullptr, nullptr, nullptr);
+        m_cacheSize = 0;
+    }
 }
 
 bool TCandidateImporter::commitPending()
@@ -118,6 +139,7 @@ bool TCandidateImporter::begin()
         return false;
     }
     m_inTransaction = true;
+    m_sinceCommit.start();
     return true;
 }
 
@@ -235,7 +257,7 @@ bool TCandidateImporter::add(const QString& rawNumber, const QString& rawMemo)
         return false;
     }
     ++m_imported;
-    if (++m_pending >= kBatch) {
+    if (++m_pending >= kBatch && m_sinceCommit.elapsed() >= kCommitEveryMs) {
         if (!commitPending()) {
             m_failed = true;
             return false;
@@ -247,6 +269,7 @@ bool TCandidateImporter::add(const QString& rawNumber, const QString& rawMemo)
 bool TCandidateImporter::finish()
 {
     const bool ok = commitPending();
+    restoreCache();
     if (!ok) {
         m_failed = true;
     }
