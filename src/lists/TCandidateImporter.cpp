@@ -20,6 +20,8 @@ TCandidateImporter::~TCandidateImporter()
 {
     // What was appended stays, also when the caller returns early.
     commitPending();
+    m_insert.reset();
+    restoreCache();
 }
 
 void TCandidateImporter::setDuplicates(TDuplicates mode, TAskDuplicate ask)
@@ -90,7 +92,26 @@ bool TCandidateImporter::prepare()
         return false;
     }
     m_insert = {statement, &sqlite3_finalize};
+    // The four indexes of a big list outgrow the default 2 MB page cache
+    // within a few thousand rows, and every batch would then write and read
+    // its index pages again. The size is the connection's: it is put back.
+    sqlite3_stmt* cache = nullptr;
+    if (sqlite3_prepare_v2(m_handle, "PRAGMA cache_size", -1, &cache, nullptr) == SQLITE_OK
+        && sqlite3_step(cache) == SQLITE_ROW) {
+        m_cacheSize = sqlite3_column_int(cache, 0);
+        sqlite3_exec(m_handle, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
+    }
+    sqlite3_finalize(cache);
     return true;
+}
+
+void TCandidateImporter::restoreCache()
+{
+    if (m_handle && m_cacheSize != 0) {
+        const QByteArray pragma = "PRAGMA cache_size=" + QByteArray::number(m_cacheSize);
+        sqlite3_exec(m_handle, pragma.constData(), nullptr, nullptr, nullptr);
+        m_cacheSize = 0;
+    }
 }
 
 bool TCandidateImporter::commitPending()
@@ -118,11 +139,11 @@ bool TCandidateImporter::begin()
         return false;
     }
     m_inTransaction = true;
+    m_sinceCommit.start();
     return true;
 }
 
-TCandidateImporter::TInsert TCandidateImporter::insert(const QString& number, const QString& memo,
-                                                       std::optional<int> zoneNo)
+TCandidateImporter::TInsert TCandidateImporter::insert(QStringView number, QStringView memo, std::optional<int> zoneNo)
 {
     sqlite3_stmt* s = m_insert.get();
     // The texts are bound where they lie, as UTF-16; the statement is reset
@@ -151,8 +172,8 @@ TCandidateImporter::TInsert TCandidateImporter::insert(const QString& number, co
             result = TInsert::inFailed;
         }
     }
+    // Every parameter is bound again for the next row.
     sqlite3_reset(s);
-    sqlite3_clear_bindings(s);
     return result;
 }
 
@@ -161,7 +182,8 @@ bool TCandidateImporter::add(const QString& rawNumber, const QString& rawMemo, s
     if (m_cancelled || m_failed) {
         return false;
     }
-    QString number = rawNumber.trimmed();
+    // Views: most rows go into the database without a copy of their texts.
+    const QStringView number = QStringView(rawNumber).trimmed();
     if (number.isEmpty()) {
         return true;
     }
@@ -173,7 +195,7 @@ bool TCandidateImporter::add(const QString& rawNumber, const QString& rawMemo, s
         m_failed = true;
         return false;
     }
-    QString memo = rawMemo.trimmed();
+    QStringView memo = QStringView(rawMemo).trimmed();
     if (memo.size() > kMaxMemoLength) {
         // Cut on a character, not inside a surrogate pair.
         qsizetype cut = kMaxMemoLength;
@@ -203,7 +225,7 @@ bool TCandidateImporter::add(const QString& rawNumber, const QString& rawMemo, s
                     m_failed = true;
                     return false;
                 }
-                const TAnswer answer = m_ask(number);
+                const TAnswer answer = m_ask(number.toString());
                 if (answer == TAnswer::anCancel) {
                     m_cancelled = true;
                     return false;
@@ -224,13 +246,13 @@ bool TCandidateImporter::add(const QString& rawNumber, const QString& rawMemo, s
             return true;
         }
         ++m_kept;
-        number = QStringLiteral("%1(重复%2)").arg(number).arg(m_kept);
-        inserted = insert(number, memo, zoneNo);
+        const QString kept = QStringLiteral("%1(重复%2)").arg(number).arg(m_kept);
+        inserted = insert(kept, memo, zoneNo);
         if (inserted != TInsert::inAdded) {
             --m_kept;
             if (inserted == TInsert::inDuplicate) {
                 m_error.code = TDbError::DuplicateNumber;
-                m_error.message = QStringLiteral("抽奖名单已存在记录\"%1\"，不能重复！").arg(number);
+                m_error.message = QStringLiteral("抽奖名单已存在记录\"%1\"，不能重复！").arg(kept);
             }
         }
     }
@@ -240,7 +262,7 @@ bool TCandidateImporter::add(const QString& rawNumber, const QString& rawMemo, s
         return false;
     }
     ++m_imported;
-    if (++m_pending >= kBatch) {
+    if (++m_pending >= kBatch && m_sinceCommit.elapsed() >= kCommitEveryMs) {
         if (!commitPending()) {
             m_failed = true;
             return false;
@@ -252,6 +274,7 @@ bool TCandidateImporter::add(const QString& rawNumber, const QString& rawMemo, s
 bool TCandidateImporter::finish()
 {
     const bool ok = commitPending();
+    restoreCache();
     if (!ok) {
         m_failed = true;
     }

@@ -3,6 +3,7 @@
 
 #include "core/db/TDbError.h"
 
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -68,8 +69,10 @@ public:
     // The question asked for a duplicate.
     static QString duplicateQuestion(const QString& number);
 
-    // Rows appended per transaction.
+    // Rows appended per transaction at least, and the time between two
+    // commits: each commit waits for the disk, so a fast import makes few.
     static constexpr int kBatch = 5000;
+    static constexpr int kCommitEveryMs = 500;
     // A stray file (one 64 MB line) must not become one giant candidate.
     static constexpr int kMaxNumberLength = 255;
     static constexpr int kMaxMemoLength = 2000;
@@ -83,9 +86,10 @@ private:
     };
 
     bool prepare();
+    void restoreCache();
     bool commitPending();
     bool begin();
-    TInsert insert(const QString& number, const QString& memo, std::optional<int> zoneNo);
+    TInsert insert(QStringView number, QStringView memo, std::optional<int> zoneNo);
     void engineError();
 
     const TLotteryDatabase& m_db;
@@ -100,6 +104,8 @@ private:
     sqlite3* m_handle = nullptr;
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> m_insert{nullptr, nullptr};
     bool m_inTransaction = false;
+    QElapsedTimer m_sinceCommit;
+    int m_cacheSize = 0; // the connection's own, while the import runs
     int m_pending = 0;
     int m_imported = 0;
     int m_kept = 0;

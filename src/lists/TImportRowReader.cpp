@@ -14,22 +14,23 @@ TImportRowReader::TImportRowReader(const TImportSheet& sheet, QList<bool> checke
 
 void TImportRowReader::read(qsizetype row, QString* number, QString* memo) const
 {
-    number->clear();
-    memo->clear();
+    // Both texts keep their buffers from row to row.
+    number->resize(0);
+    memo->resize(0);
     for (qsizetype c = 0; c < m_sheet.columnCount(); ++c) {
-        QString value = m_sheet.cell(row, c);
-        if (m_align) {
-            const int pad = m_widths.value(c) - ImportSheets::ansiLength(value);
-            if (pad > 0) {
-                value += QString(pad, u' ');
-            }
-        }
+        const QStringView value = m_sheet.cellView(row, c);
         QString* target = m_checked.value(c) ? number : memo;
         if (!target->isEmpty()) {
             *target += m_separator;
         }
         *target += value;
+        if (m_align) {
+            const int pad = m_widths.value(c) - ImportSheets::ansiLength(value);
+            if (pad > 0) {
+                target->append(QString(pad, u' '));
+            }
+        }
     }
-    *number = number->trimmed();
-    *memo = memo->trimmed();
+    *number = std::move(*number).trimmed();
+    *memo = std::move(*memo).trimmed();
 }

@@ -9,17 +9,275 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cmath>
 
+TImportTexts::TImportTexts()
+{
+    m_spans.push_back({0, 0});
+}
+
+char16_t* TImportTexts::grow(qsizetype size)
+{
+    const qsizetype used = m_chars.size();
+    if (size > qsizetype(kFull) - used || m_spans.size() >= size_t(kFull)) {
+        return nullptr;
+    }
+    const qsizetype needed = used + size;
+    if (needed > m_chars.capacity()) {
+        // Half again each time: a million small appends must not each copy.
+        m_chars.reserve(qMax(needed, m_chars.capacity() + m_chars.capacity() / 2 + 4096));
+    }
+    m_chars.resize(needed);
+    return reinterpret_cast<char16_t*>(m_chars.data()) + used;
+}
+
+quint32 TImportTexts::commit(qsizetype offset, qsizetype length)
+{
+    m_chars.resize(offset + length);
+    m_spans.push_back({quint32(offset), quint32(length)});
+    return quint32(m_spans.size() - 1);
+}
+
+quint32 TImportTexts::append(QStringView text)
+{
+    const qsizetype offset = m_chars.size();
+    char16_t* out = grow(text.size());
+    if (!out) {
+        return kFull;
+    }
+    std::copy(text.utf16(), text.utf16() + text.size(), out);
+    return commit(offset, text.size());
+}
+
+quint32 TImportTexts::appendLatin1(const char* data, qsizetype size)
+{
+    const qsizetype offset = m_chars.size();
+    char16_t* out = grow(size);
+    if (!out) {
+        return kFull;
+    }
+    for (qsizetype i = 0; i < size; ++i) {
+        out[i] = char16_t(static_cast<unsigned char>(data[i]));
+    }
+    return commit(offset, size);
+}
+
+quint32 TImportTexts::appendUtf8(const char* data, qsizetype size)
+{
+    qsizetype i = 0;
+    while (i < size && static_cast<unsigned char>(data[i]) < 0x80) {
+        ++i;
+    }
+    if (i == size) {
+        return appendLatin1(data, size);
+    }
+    // Stateless and keeping a leading BOM: each text decodes as
+    // QString::fromUtf8 would decode it.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const qsizetype offset = m_chars.size();
+    char16_t* out = grow(decoder.requiredSpace(size));
+    if (!out) {
+        return kFull;
+    }
+    QChar* end = decoder.appendToBuffer(reinterpret_cast<QChar*>(out), QByteArrayView(data, size));
+    return commit(offset, end - reinterpret_cast<QChar*>(out));
+}
+
+void TImportTexts::squeeze()
+{
+    m_chars.squeeze();
+    m_spans.shrink_to_fit();
+}
+
+TImportRows::TImportRows()
+    : m_rowStart{0}
+{
+}
+
+TImportRows::TImportRows(std::initializer_list<QStringList> rows)
+    : TImportRows(QList<QStringList>(rows))
+{
+}
+
+TImportRows::TImportRows(const QList<QStringList>& rows)
+{
+    TImportRowsBuilder builder;
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const QStringList& row = rows.at(r);
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            builder.set(r, c, builder.addText(row.at(c)));
+        }
+    }
+    *this = builder.take(rows.size());
+}
+
+QStringList TImportRows::at(qsizetype row) const
+{
+    QStringList out;
+    const qsizetype n = row >= 0 && row < size() ? width(row) : 0;
+    out.reserve(n);
+    for (qsizetype c = 0; c < n; ++c) {
+        out.append(view(row, c).toString());
+    }
+    return out;
+}
+
+void TImportRows::keepRange(qsizetype first, qsizetype end, qsizetype skip)
+{
+    first = qBound<qsizetype>(0, first, size());
+    end = qBound(first, end, size());
+    std::vector<qsizetype> starts;
+    starts.reserve(size_t(end - first + 1));
+    qsizetype count = 0;
+    for (qsizetype r = first; r < end; ++r) {
+        count += qMax<qsizetype>(0, width(r) - skip);
+    }
+    std::vector<quint32> cells;
+    cells.reserve(size_t(count));
+    for (qsizetype r = first; r < end; ++r) {
+        starts.push_back(qsizetype(cells.size()));
+        const qsizetype base = m_rowStart[size_t(r)];
+        qsizetype w = width(r);
+        while (w > skip && text(m_cells[size_t(base + w - 1)]).isEmpty()) {
+            --w;
+        }
+        for (qsizetype c = skip; c < w; ++c) {
+            cells.push_back(m_cells[size_t(base + c)]);
+        }
+    }
+    starts.push_back(qsizetype(cells.size()));
+    cells.shrink_to_fit();
+    m_rowStart = std::move(starts);
+    m_cells = std::move(cells);
+}
+
+void TImportRows::squeeze()
+{
+    m_rowStart.shrink_to_fit();
+    m_cells.shrink_to_fit();
+}
+
+TImportRowsBuilder::TImportRowsBuilder(std::shared_ptr<const TImportTexts> shared)
+    : m_sharedSize(shared ? shared->size() : 0)
+{
+    m_rows.m_shared = std::move(shared);
+    m_rows.m_own = std::make_shared<TImportTexts>();
+    m_rows.m_rowStart.clear();
+}
+
+quint32 TImportRowsBuilder::ownId(quint32 index) const
+{
+    if (index == TImportTexts::kFull || qsizetype(index) > qsizetype(TImportTexts::kFull) - 1 - m_sharedSize) {
+        return TImportTexts::kFull;
+    }
+    return quint32(m_sharedSize + qsizetype(index));
+}
+
+quint32 TImportRowsBuilder::addText(QStringView text)
+{
+    return text.isEmpty() ? 0 : ownId(m_rows.m_own->append(text));
+}
+
+quint32 TImportRowsBuilder::addLatin1(const char* data, qsizetype size)
+{
+    return size == 0 ? 0 : ownId(m_rows.m_own->appendLatin1(data, size));
+}
+
+quint32 TImportRowsBuilder::addUtf8(const char* data, qsizetype size)
+{
+    return size == 0 ? 0 : ownId(m_rows.m_own->appendUtf8(data, size));
+}
+
+void TImportRowsBuilder::set(qsizetype row, qsizetype column, quint32 id)
+{
+    if (row < m_lastRow) {
+        m_late.push_back({row, column, id});
+        if (m_late.size() >= 65536) {
+            placeLate();
+        }
+        return;
+    }
+    std::vector<qsizetype>& starts = m_rows.m_rowStart;
+    std::vector<quint32>& cells = m_rows.m_cells;
+    while (m_lastRow < row) {
+        ++m_lastRow;
+        starts.push_back(qsizetype(cells.size()));
+    }
+    const qsizetype start = starts.back();
+    if (column >= qsizetype(cells.size()) - start) {
+        cells.resize(size_t(start + column + 1), 0);
+    }
+    cells[size_t(start + column)] = id;
+}
+
+void TImportRowsBuilder::placeLate()
+{
+    // Late cells belong to rows before the open one: those rows are closed,
+    // and a row widens only by rebuilding the cells after it.
+    std::vector<qsizetype>& starts = m_rows.m_rowStart;
+    std::vector<quint32>& cells = m_rows.m_cells;
+    const auto widthOf = [&](qsizetype r) {
+        const qsizetype next = r + 1 < qsizetype(starts.size()) ? starts[size_t(r + 1)] : qsizetype(cells.size());
+        return next - starts[size_t(r)];
+    };
+    bool widen = false;
+    for (const TLate& l : m_late) {
+        widen = widen || l.column >= widthOf(l.row);
+    }
+    if (widen) {
+        std::vector<qsizetype> widths(starts.size());
+        for (qsizetype r = 0; r < qsizetype(starts.size()); ++r) {
+            widths[size_t(r)] = widthOf(r);
+        }
+        for (const TLate& l : m_late) {
+            widths[size_t(l.row)] = qMax(widths[size_t(l.row)], l.column + 1);
+        }
+        std::vector<qsizetype> newStarts(starts.size());
+        qsizetype total = 0;
+        for (size_t r = 0; r < starts.size(); ++r) {
+            newStarts[r] = total;
+            total += widths[r];
+        }
+        std::vector<quint32> newCells(size_t(total), 0);
+        for (qsizetype r = 0; r < qsizetype(starts.size()); ++r) {
+            const qsizetype w = widthOf(r);
+            std::copy_n(cells.begin() + starts[size_t(r)], w, newCells.begin() + newStarts[size_t(r)]);
+        }
+        starts = std::move(newStarts);
+        cells = std::move(newCells);
+    }
+    for (const TLate& l : m_late) {
+        cells[size_t(starts[size_t(l.row)] + l.column)] = l.id;
+    }
+    m_late.clear();
+}
+
+TImportRows TImportRowsBuilder::take(qsizetype minRows)
+{
+    std::vector<qsizetype>& starts = m_rows.m_rowStart;
+    while (m_lastRow + 1 < minRows) {
+        ++m_lastRow;
+        starts.push_back(qsizetype(m_rows.m_cells.size()));
+    }
+    if (!m_late.empty()) {
+        placeLate();
+    }
+    starts.push_back(qsizetype(m_rows.m_cells.size()));
+    m_rows.m_own->squeeze();
+    TImportRows out = std::move(m_rows);
+    m_rows = TImportRows();
+    m_rows.m_rowStart.clear();
+    m_rows.m_own = std::make_shared<TImportTexts>();
+    m_lastRow = -1;
+    return out;
+}
+
 QString TImportSheet::cell(qsizetype row, qsizetype column) const
 {
-    if (row < 0 || row >= rows.size()) {
-        return {};
-    }
-    const QStringList& r = rows.at(row);
-    return column >= 0 && column < r.size() ? r.at(column) : QString();
+    return rows.view(row, column).toString();
 }
 
 TImportSource::~TImportSource() = default;
@@ -65,60 +323,56 @@ namespace ImportSheets {
 
 void fromCells(QList<QStringList> cells, bool firstRowHeader, TImportSheet* out)
 {
-    const auto rowEmpty = [](const QStringList& r) {
-        for (const QString& c : r) {
-            if (!c.isEmpty()) {
-                return false;
-            }
+    fromRows(TImportRows(cells), firstRowHeader, out);
+}
+
+void fromRows(TImportRows rows, bool firstRowHeader, TImportSheet* out)
+{
+    const auto usedWidth = [&rows](qsizetype r) {
+        qsizetype w = rows.width(r);
+        while (w > 0 && rows.view(r, w - 1).isEmpty()) {
+            --w;
         }
-        return true;
+        return w;
     };
-    while (!cells.isEmpty() && rowEmpty(cells.last())) {
-        cells.removeLast();
-    }
     qsizetype first = 0;
-    while (first < cells.size() && rowEmpty(cells.at(first))) {
+    qsizetype end = rows.size();
+    while (first < end && usedWidth(first) == 0) {
         ++first;
     }
-    cells.remove(0, first);
+    while (end > first && usedWidth(end - 1) == 0) {
+        --end;
+    }
 
     qsizetype firstColumn = -1;
     qsizetype columns = 0;
-    for (QStringList& r : cells) {
-        while (!r.isEmpty() && r.last().isEmpty()) {
-            r.removeLast();
-        }
-        for (qsizetype c = 0; c < r.size(); ++c) {
-            if (!r.at(c).isEmpty()) {
-                if (firstColumn < 0 || c < firstColumn) {
-                    firstColumn = c;
-                }
+    for (qsizetype r = first; r < end; ++r) {
+        const qsizetype w = usedWidth(r);
+        for (qsizetype c = 0; c < w && (firstColumn < 0 || c < firstColumn); ++c) {
+            if (!rows.view(r, c).isEmpty()) {
+                firstColumn = c;
                 break;
             }
         }
-        columns = qMax(columns, r.size());
+        columns = qMax(columns, w);
     }
-    if (firstColumn > 0) {
-        for (QStringList& r : cells) {
-            r.remove(0, qMin(firstColumn, r.size()));
-        }
-        columns -= firstColumn;
-    }
+    const qsizetype skip = qMax<qsizetype>(firstColumn, 0);
+    columns -= skip;
 
     out->columnNames.clear();
-    out->rows.clear();
-    if (firstRowHeader && !cells.isEmpty()) {
-        const QStringList header = cells.takeFirst();
+    if (firstRowHeader && first < end) {
         for (qsizetype c = 0; c < columns; ++c) {
-            const QString title = c < header.size() ? header.at(c).trimmed() : QString();
+            const QString title = rows.view(first, c + skip).toString().trimmed();
             out->columnNames.append(title.isEmpty() ? QStringLiteral("F%1").arg(c + 1) : title);
         }
+        ++first;
     } else {
         for (qsizetype c = 0; c < columns; ++c) {
             out->columnNames.append(QStringLiteral("F%1").arg(c + 1));
         }
     }
-    out->rows = std::move(cells);
+    rows.keepRange(first, end, skip);
+    out->rows = std::move(rows);
 }
 
 QString numberText(double value)
@@ -225,7 +479,7 @@ QString dateText(double serial, TNumberKind kind, bool date1904)
     }
 }
 
-int ansiLength(const QString& text)
+int ansiLength(QStringView text)
 {
     int n = 0;
     for (const QChar ch : text) {
@@ -239,9 +493,9 @@ int ansiLength(const QString& text)
 QList<int> columnWidths(const TImportSheet& sheet)
 {
     QList<int> widths(sheet.columnCount(), 0);
-    for (const QStringList& r : sheet.rows) {
-        for (qsizetype c = 0; c < r.size() && c < widths.size(); ++c) {
-            widths[c] = qMax(widths[c], ansiLength(r.at(c)));
+    for (qsizetype r = 0; r < sheet.rows.size(); ++r) {
+        for (qsizetype c = 0; c < sheet.rows.width(r) && c < widths.size(); ++c) {
+            widths[c] = qMax(widths[c], ansiLength(sheet.rows.view(r, c)));
         }
     }
     return widths;

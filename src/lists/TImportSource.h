@@ -4,20 +4,146 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <atomic>
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <vector>
+
+// Texts in one UTF-16 buffer, each found by its index; index 0 is the empty
+// text. A million cells as separate QStrings cost four times their characters.
+class TImportTexts
+{
+public:
+    TImportTexts();
+
+    qsizetype size() const { return qsizetype(m_spans.size()); }
+    QStringView at(qsizetype index) const
+    {
+        const TSpan& s = m_spans[size_t(index)];
+        return QStringView(m_chars.constData() + s.offset, qsizetype(s.length));
+    }
+
+    // The index of the appended text (0 for an empty one), or kFull once the
+    // table holds four billion characters or texts.
+    static constexpr quint32 kFull = 0xFFFFFFFFu;
+    quint32 append(QStringView text);
+    quint32 appendLatin1(const char* data, qsizetype size);
+    // Decodes UTF-8 straight into the buffer (invalid bytes as U+FFFD).
+    quint32 appendUtf8(const char* data, qsizetype size);
+    // Gives back the spare room the buffers kept for growth.
+    void squeeze();
+
+private:
+    struct TSpan
+    {
+        quint32 offset;
+        quint32 length;
+    };
+    // Room for size more characters at the end; null when the table is full.
+    char16_t* grow(qsizetype size);
+    quint32 commit(qsizetype offset, qsizetype length);
+
+    QString m_chars;
+    std::vector<TSpan> m_spans;
+};
+
+// The rows of a sheet, each cell an index into a text table. Cells showing
+// the same text (an .xlsx shared string, a repeated date) share it. Reads
+// like a list of string lists.
+class TImportRows
+{
+public:
+    TImportRows();
+    TImportRows(std::initializer_list<QStringList> rows);
+    TImportRows(const QList<QStringList>& rows); // NOLINT: a list of rows is rows
+
+    qsizetype size() const { return qsizetype(m_rowStart.size()) - 1; }
+    bool isEmpty() const { return size() == 0; }
+    // The cells of a row up to its last stored one.
+    qsizetype width(qsizetype row) const { return m_rowStart[size_t(row + 1)] - m_rowStart[size_t(row)]; }
+    // Empty outside the stored cells.
+    QStringView view(qsizetype row, qsizetype column) const
+    {
+        if (row < 0 || row >= size() || column < 0 || column >= width(row)) {
+            return {};
+        }
+        return text(m_cells[size_t(m_rowStart[size_t(row)] + column)]);
+    }
+    QStringList at(qsizetype row) const;
+
+    // Keeps the rows from first to before end, each without its first
+    // `skip` cells and without empty cells at its end.
+    void keepRange(qsizetype first, qsizetype end, qsizetype skip);
+    // Gives back the spare room the buffers kept for growth.
+    void squeeze();
+
+private:
+    friend class TImportRowsBuilder;
+
+    QStringView text(quint32 id) const
+    {
+        const qsizetype shared = m_shared ? m_shared->size() : 0;
+        return qsizetype(id) < shared ? m_shared->at(id) : m_own->at(qsizetype(id) - shared);
+    }
+
+    // Texts of the workbook that many sheets share, and the sheet's own.
+    std::shared_ptr<const TImportTexts> m_shared;
+    std::shared_ptr<TImportTexts> m_own;
+    std::vector<qsizetype> m_rowStart;
+    std::vector<quint32> m_cells;
+};
+
+// Collects the cells of a sheet as a reader meets them: in row order they go
+// straight into place; a cell of an earlier row waits and is placed at the end.
+class TImportRowsBuilder
+{
+public:
+    explicit TImportRowsBuilder(std::shared_ptr<const TImportTexts> shared = {});
+
+    // The id of a text for set(); kFull when the table is full.
+    quint32 sharedText(qsizetype index) const { return quint32(index); }
+    quint32 addText(QStringView text);
+    quint32 addLatin1(const char* data, qsizetype size);
+    quint32 addUtf8(const char* data, qsizetype size);
+    bool isSharedIndex(qsizetype index) const { return index >= 0 && index < m_sharedSize; }
+
+    // A later cell at the same place replaces an earlier one.
+    void set(qsizetype row, qsizetype column, quint32 id);
+
+    // The rows, at least minRows of them (empty ones at the end).
+    TImportRows take(qsizetype minRows = 0);
+
+private:
+    quint32 ownId(quint32 index) const;
+    void placeLate();
+
+    struct TLate
+    {
+        qsizetype row;
+        qsizetype column;
+        quint32 id;
+    };
+    TImportRows m_rows;
+    qsizetype m_sharedSize = 0;
+    qsizetype m_lastRow = -1;
+    std::vector<TLate> m_late;
+};
 
 // One sheet (or table) of an import file as texts: every cell is the text the
 // user sees, numbers without a trailing ".0", empty cells keep their column.
 struct TImportSheet
 {
     QStringList columnNames;
-    QList<QStringList> rows; // a row may be shorter than columnNames: the rest is empty
+    TImportRows rows; // a row may be shorter than columnNames: the rest is empty
 
     qsizetype rowCount() const { return rows.size(); }
     qsizetype columnCount() const { return columnNames.size(); }
     QString cell(qsizetype row, qsizetype column) const;
+    // The same without a copy, valid as long as the sheet.
+    QStringView cellView(qsizetype row, qsizetype column) const { return rows.view(row, column); }
 };
 
 // A workbook or database to import from. Readers never crash on a hostile
@@ -56,6 +182,7 @@ namespace ImportSheets {
 // Raw cell rows of a worksheet into a sheet: leading empty rows and columns
 // and trailing empty rows are dropped (the used range), then the header rule.
 void fromCells(QList<QStringList> cells, bool firstRowHeader, TImportSheet* out);
+void fromRows(TImportRows rows, bool firstRowHeader, TImportSheet* out);
 
 // Numbers as a workbook shows them in a text cell: integers without ".0".
 QString numberText(double value);
@@ -76,7 +203,7 @@ QString dateText(double serial, TNumberKind kind, bool date1904);
 
 // Length of a text in the bytes of the Windows code page (GBK: a Chinese
 // character counts two).
-int ansiLength(const QString& text);
+int ansiLength(QStringView text);
 
 // The greatest ansiLength of each column's values; 0 for an empty column.
 QList<int> columnWidths(const TImportSheet& sheet);

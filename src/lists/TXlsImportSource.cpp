@@ -606,10 +606,13 @@ bool TXlsImportSource::readSheet(int index, bool firstRowHeader, TImportSheet* o
     }
     const std::unique_ptr<QStringDecoder> narrow = codePageDecoder(m_codePage);
 
-    QList<QStringList> cells;
+    // Cells go straight into the sheet's text table; the slots a row spans
+    // are counted as they grow.
+    TImportRowsBuilder cells;
+    std::vector<quint32> widths;
     qint64 slots = 0;
     bool tooLarge = false;
-    const auto put = [&](quint32 row, quint32 column, QString text) {
+    const auto put = [&](quint32 row, quint32 column, const QString& text) {
         if (text.isEmpty() || tooLarge) {
             return;
         }
@@ -617,17 +620,21 @@ bool TXlsImportSource::readSheet(int index, bool firstRowHeader, TImportSheet* o
             tooLarge = true;
             return;
         }
-        if (row >= quint32(cells.size())) {
-            slots += row + 1 - cells.size();
-            cells.resize(row + 1);
+        if (row >= quint32(widths.size())) {
+            slots += row + 1 - qint64(widths.size());
+            widths.resize(row + 1, 0);
         }
-        QStringList& cellsOfRow = cells[row];
-        if (column >= quint32(cellsOfRow.size())) {
-            slots += column + 1 - cellsOfRow.size();
-            cellsOfRow.resize(column + 1);
+        if (column >= widths[row]) {
+            slots += column + 1 - widths[row];
+            widths[row] = column + 1;
         }
         tooLarge = slots > kMaxCells;
-        cellsOfRow[column] = std::move(text);
+        const quint32 id = cells.addText(text);
+        if (id == TImportTexts::kFull) {
+            tooLarge = true;
+            return;
+        }
+        cells.set(row, column, id);
     };
 
     // A formula whose result is a string: the STRING record that follows
@@ -773,6 +780,6 @@ bool TXlsImportSource::readSheet(int index, bool firstRowHeader, TImportSheet* o
         *error = damaged();
         return false;
     }
-    ImportSheets::fromCells(std::move(cells), firstRowHeader, out);
+    ImportSheets::fromRows(cells.take(), firstRowHeader, out);
     return true;
 }

@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QXmlStreamReader>
 
-#include <expat.h>
 #include <minizip/unzip.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -298,77 +298,437 @@ std::string_view trimmedView(const std::string& s)
     return v;
 }
 
-// The local name of an element or attribute: expat puts the namespace
-// before a blank, so "x:c" and "c" read alike.
-const char* localName(const char* name)
-{
-    const char* blank = std::strrchr(name, ' ');
-    return blank ? blank + 1 : name;
-}
-
-// The large parts (worksheets, shared strings) stream through expat as they
-// inflate: no document is built and nothing but the cells' texts is kept.
-// A document type declaration is refused, so no entity is ever expanded.
+// The large parts (worksheets, shared strings) are scanned as they inflate
+// by a small pull scanner made for them: no document is built, no text is
+// copied that no cell needs, and names and attributes are cut in place in
+// the scanner's own buffer. It checks what a reader relies on (tags close in
+// order, one root, known entities, bounded tags and depth) and refuses a
+// document type declaration, so no entity is ever expanded.
 template<typename Handler>
-class TXmlStream
+class TXmlScanner
 {
 public:
-    explicit TXmlStream(Handler* handler)
-        : m_parser(XML_ParserCreateNS(nullptr, ' '))
+    explicit TXmlScanner(Handler* handler)
+        : m_handler(handler)
     {
-        if (!m_parser) {
-            return;
-        }
-        XML_SetUserData(m_parser, handler);
-        XML_SetElementHandler(
-            m_parser,
-            [](void* data, const XML_Char* name, const XML_Char** attrs) {
-                static_cast<Handler*>(data)->start(name, attrs);
-            },
-            [](void* data, const XML_Char* name) { static_cast<Handler*>(data)->end(name); });
-        XML_SetCharacterDataHandler(m_parser, [](void* data, const XML_Char* text, int length) {
-            static_cast<Handler*>(data)->text(text, length);
-        });
-        XML_SetStartDoctypeDeclHandler(m_parser, [](void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
-            static_cast<Handler*>(data)->refuse(QStringLiteral("文件已损坏：含有文档类型声明"));
-        });
-        handler->setParser(m_parser);
     }
-    ~TXmlStream()
-    {
-        if (m_parser) {
-            XML_ParserFree(m_parser);
-        }
-    }
-    TXmlStream(const TXmlStream&) = delete;
-    TXmlStream& operator=(const TXmlStream&) = delete;
 
+    // False on an error: the handler's own (handler->error) or the markup's
+    // (errorString()).
     bool feed(const char* data, int size, bool last)
     {
-        return m_parser && XML_Parse(m_parser, data, size, last ? XML_TRUE : XML_FALSE) == XML_STATUS_OK;
+        if (m_pos > 0) {
+            m_buffer.erase(0, m_pos);
+            m_pos = 0;
+        }
+        m_buffer.append(data, size_t(size));
+        return scan(last);
     }
-    QString errorString() const
-    {
-        return m_parser ? QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(m_parser))) : QString();
-    }
+    QString errorString() const { return m_error; }
 
 private:
-    XML_Parser m_parser = nullptr;
+    static constexpr size_t kMaxTag = 1024 * 1024;
+    static constexpr size_t kMaxDepth = 1024;
+
+    enum class TStep
+    {
+        stDone,
+        stMore,
+        stFailed,
+    };
+
+    static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+    bool fail(const char* reason)
+    {
+        if (m_error.isEmpty()) {
+            m_error = QString::fromLatin1(reason);
+        }
+        return false;
+    }
+
+    bool scan(bool last)
+    {
+        while (m_pos < m_buffer.size()) {
+            if (!m_handler->error.isEmpty()) {
+                return false;
+            }
+            TStep step = m_buffer[m_pos] == '<' ? markup() : text(last);
+            if (step == TStep::stFailed) {
+                return false;
+            }
+            if (step == TStep::stMore) {
+                if (last) {
+                    return fail("unclosed token");
+                }
+                if (m_buffer.size() - m_pos > kMaxTag) {
+                    return fail("token too long");
+                }
+                return true;
+            }
+        }
+        if (!m_handler->error.isEmpty()) {
+            return false;
+        }
+        if (last && (!m_rootSeen || !m_open.empty())) {
+            return fail(m_rootSeen ? "unclosed element" : "no element found");
+        }
+        return true;
+    }
+
+    // Decodes entities and line ends in place (never longer than before);
+    // the new end, or null on an unknown entity.
+    static char* decode(char* p, char* end)
+    {
+        char* out = p;
+        while (p < end) {
+            const char c = *p;
+            if (c == '\r') {
+                *out++ = '\n';
+                p += p + 1 < end && p[1] == '\n' ? 2 : 1;
+                continue;
+            }
+            if (c != '&') {
+                *out++ = c;
+                ++p;
+                continue;
+            }
+            char* semi = static_cast<char*>(std::memchr(p, ';', size_t(end - p)));
+            if (!semi) {
+                return nullptr;
+            }
+            const std::string_view name(p + 1, size_t(semi - p - 1));
+            if (name == "lt") {
+                *out++ = '<';
+            } else if (name == "gt") {
+                *out++ = '>';
+            } else if (name == "amp") {
+                *out++ = '&';
+            } else if (name == "quot") {
+                *out++ = '"';
+            } else if (name == "apos") {
+                *out++ = '\'';
+            } else if (name.size() >= 2 && name[0] == '#') {
+                const bool hex = name[1] == 'x';
+                const std::string_view digits = name.substr(hex ? 2 : 1);
+                quint32 code = 0;
+                const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
+                if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size() || code == 0
+                    || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+                    return nullptr;
+                }
+                if (code < 0x80) {
+                    *out++ = char(code);
+                } else if (code < 0x800) {
+                    *out++ = char(0xC0 | (code >> 6));
+                    *out++ = char(0x80 | (code & 0x3F));
+                } else if (code < 0x10000) {
+                    *out++ = char(0xE0 | (code >> 12));
+                    *out++ = char(0x80 | ((code >> 6) & 0x3F));
+                    *out++ = char(0x80 | (code & 0x3F));
+                } else {
+                    *out++ = char(0xF0 | (code >> 18));
+                    *out++ = char(0x80 | ((code >> 12) & 0x3F));
+                    *out++ = char(0x80 | ((code >> 6) & 0x3F));
+                    *out++ = char(0x80 | (code & 0x3F));
+                }
+            } else {
+                return nullptr;
+            }
+            p = semi + 1;
+        }
+        return out;
+    }
+
+    bool deliver(char* p, size_t n)
+    {
+        if (m_open.empty() || n == 0) {
+            return true; // blanks around the root
+        }
+        char* end = p + n;
+        if (std::memchr(p, '&', n) || std::memchr(p, '\r', n)) {
+            end = decode(p, end);
+            if (!end) {
+                return fail("undefined entity");
+            }
+        }
+        m_handler->text(p, int(end - p));
+        return true;
+    }
+
+    TStep text(bool last)
+    {
+        char* p = m_buffer.data() + m_pos;
+        const size_t avail = m_buffer.size() - m_pos;
+        const char* lt = static_cast<const char*>(std::memchr(p, '<', avail));
+        size_t n = lt ? size_t(lt - p) : avail;
+        if (!lt && !last) {
+            // An entity or a CR LF may go on in the next piece: hold its start back.
+            for (size_t i = n; i > 0 && n - i < 12; --i) {
+                if (p[i - 1] == '&') {
+                    if (!std::memchr(p + i - 1, ';', n - i + 1)) {
+                        n = i - 1;
+                    }
+                    break;
+                }
+            }
+            if (n > 0 && p[n - 1] == '\r') {
+                --n;
+            }
+            if (n == 0) {
+                return TStep::stMore;
+            }
+        }
+        if (!deliver(p, n)) {
+            return TStep::stFailed;
+        }
+        m_pos += n;
+        return TStep::stDone;
+    }
+
+    TStep markup()
+    {
+        char* p = m_buffer.data() + m_pos;
+        const size_t avail = m_buffer.size() - m_pos;
+        const std::string_view view(p, avail);
+        if (avail < 2) {
+            return TStep::stMore;
+        }
+        if (p[1] == '/') {
+            return endTag(p, avail);
+        }
+        if (p[1] == '?') {
+            const size_t close = view.find("?>", 2);
+            if (close == std::string_view::npos) {
+                return TStep::stMore;
+            }
+            m_pos += close + 2;
+            return TStep::stDone;
+        }
+        if (p[1] != '!') {
+            return startTag(p, avail);
+        }
+        if (avail < 4) {
+            return TStep::stMore;
+        }
+        if (view.starts_with("<!--")) {
+            const size_t close = view.find("-->", 4);
+            if (close == std::string_view::npos) {
+                return TStep::stMore;
+            }
+            m_pos += close + 3;
+            return TStep::stDone;
+        }
+        if (avail < 9) {
+            return TStep::stMore;
+        }
+        if (view.starts_with("<![CDATA[")) {
+            const size_t close = view.find("]]>", 9);
+            if (close == std::string_view::npos) {
+                return TStep::stMore;
+            }
+            if (!m_open.empty() && close > 9) {
+                m_handler->text(p + 9, int(close - 9));
+            }
+            m_pos += close + 3;
+            return TStep::stDone;
+        }
+        if (view.starts_with("<!DOCTYPE")) {
+            m_handler->refuse(QStringLiteral("文件已损坏：含有文档类型声明"));
+            return TStep::stFailed;
+        }
+        fail("bad markup");
+        return TStep::stFailed;
+    }
+
+    static const char* localOf(const char* name, const char* end)
+    {
+        for (const char* q = end; q > name; --q) {
+            if (q[-1] == ':') {
+                return q;
+            }
+        }
+        return name;
+    }
+
+    TStep endTag(char* p, size_t avail)
+    {
+        char* close = static_cast<char*>(std::memchr(p, '>', avail));
+        if (!close) {
+            return TStep::stMore;
+        }
+        char* name = p + 2;
+        char* nameEnd = name;
+        while (nameEnd < close && !isBlank(*nameEnd)) {
+            ++nameEnd;
+        }
+        for (char* q = nameEnd; q < close; ++q) {
+            if (!isBlank(*q)) {
+                fail("bad end tag");
+                return TStep::stFailed;
+            }
+        }
+        const std::string_view qname(name, size_t(nameEnd - name));
+        if (m_open.empty() || std::string_view(m_names).substr(m_open.back()) != qname) {
+            fail("mismatched tag");
+            return TStep::stFailed;
+        }
+        m_names.resize(m_open.back());
+        m_open.pop_back();
+        *nameEnd = '\0';
+        m_pos += size_t(close - p) + 1;
+        m_handler->end(localOf(name, nameEnd));
+        return TStep::stDone;
+    }
+
+    TStep startTag(char* p, size_t avail)
+    {
+        char* end = p + avail;
+        char* q = p + 1;
+        char* name = q;
+        while (q < end && !isBlank(*q) && *q != '>' && *q != '/') {
+            ++q;
+        }
+        if (q == end) {
+            return TStep::stMore;
+        }
+        char* nameEnd = q;
+        if (nameEnd == name) {
+            fail("bad start tag");
+            return TStep::stFailed;
+        }
+        // Where each attribute's name and value end, cut only once the tag
+        // is whole.
+        m_marks.clear();
+        bool empty = false;
+        for (;;) {
+            while (q < end && isBlank(*q)) {
+                ++q;
+            }
+            if (q == end) {
+                return TStep::stMore;
+            }
+            if (*q == '>') {
+                break;
+            }
+            if (*q == '/') {
+                if (q + 1 == end) {
+                    return TStep::stMore;
+                }
+                if (q[1] != '>') {
+                    fail("bad start tag");
+                    return TStep::stFailed;
+                }
+                empty = true;
+                ++q;
+                break;
+            }
+            char* attr = q;
+            while (q < end && *q != '=' && !isBlank(*q) && *q != '>' && *q != '/') {
+                ++q;
+            }
+            char* attrEnd = q;
+            while (q < end && isBlank(*q)) {
+                ++q;
+            }
+            if (q == end) {
+                return TStep::stMore;
+            }
+            if (*q != '=' || attrEnd == attr) {
+                fail("bad attribute");
+                return TStep::stFailed;
+            }
+            ++q;
+            while (q < end && isBlank(*q)) {
+                ++q;
+            }
+            if (q == end) {
+                return TStep::stMore;
+            }
+            const char quote = *q;
+            if (quote != '"' && quote != '\'') {
+                fail("bad attribute");
+                return TStep::stFailed;
+            }
+            char* value = ++q;
+            char* valueEnd = static_cast<char*>(std::memchr(q, quote, size_t(end - q)));
+            if (!valueEnd) {
+                return TStep::stMore;
+            }
+            q = valueEnd + 1;
+            m_marks.push_back({attr, attrEnd, value, valueEnd});
+        }
+        // The tag is whole.
+        if (m_open.empty() && m_rootSeen) {
+            fail("junk after document element");
+            return TStep::stFailed;
+        }
+        if (m_open.size() >= kMaxDepth) {
+            fail("too deeply nested");
+            return TStep::stFailed;
+        }
+        m_attrs.clear();
+        for (TMark& m : m_marks) {
+            *m.nameEnd = '\0';
+            char* valueEnd = m.valueEnd;
+            if (std::memchr(m.value, '&', size_t(valueEnd - m.value))) {
+                valueEnd = decode(m.value, valueEnd);
+                if (!valueEnd) {
+                    fail("undefined entity");
+                    return TStep::stFailed;
+                }
+            }
+            *valueEnd = '\0';
+            m_attrs.push_back(m.name);
+            m_attrs.push_back(m.value);
+        }
+        m_attrs.push_back(nullptr);
+        m_rootSeen = true;
+        const size_t consumed = size_t(q - p) + 1;
+        const std::string_view qname(name, size_t(nameEnd - name));
+        const char* local = localOf(name, nameEnd);
+        *nameEnd = '\0';
+        m_pos += consumed;
+        m_handler->start(local, m_attrs.data());
+        if (empty) {
+            m_handler->end(local);
+        } else {
+            m_open.push_back(m_names.size());
+            m_names.append(qname);
+        }
+        return TStep::stDone;
+    }
+
+    struct TMark
+    {
+        char* name;
+        char* nameEnd;
+        char* value;
+        char* valueEnd;
+    };
+
+    Handler* m_handler;
+    std::string m_buffer;
+    size_t m_pos = 0;
+    // The open elements' names, one after another, and where each begins.
+    std::string m_names;
+    std::vector<size_t> m_open;
+    std::vector<TMark> m_marks;
+    std::vector<const char*> m_attrs;
+    bool m_rootSeen = false;
+    QString m_error;
 };
 
-// What every expat handler shares: its parser, to stop it with a reason.
+// What every handler shares: the reason it stopped the scan.
 struct TXmlHandler
 {
-    XML_Parser parser = nullptr;
     QString error;
 
-    void setParser(XML_Parser p) { parser = p; }
     void refuse(const QString& reason)
     {
         if (error.isEmpty()) {
             error = reason;
         }
-        XML_StopParser(parser, XML_FALSE);
     }
 };
 
@@ -376,16 +736,15 @@ struct TXmlHandler
 // phonetic runs left out.
 struct TSharedStringsHandler : TXmlHandler
 {
-    QStringList* strings = nullptr;
+    TImportTexts* strings = nullptr;
     qint64 limit = 0;
     std::string item;
     int phonetic = 0;
     bool inItem = false;
     bool inText = false;
 
-    void start(const char* name, const char**)
+    void start(const char* local, const char**)
     {
-        const char* local = localName(name);
         if (std::strcmp(local, "si") == 0) {
             inItem = true;
             item.clear();
@@ -395,20 +754,22 @@ struct TSharedStringsHandler : TXmlHandler
             inText = true;
         }
     }
-    void end(const char* name)
+    void end(const char* local)
     {
-        const char* local = localName(name);
         if (std::strcmp(local, "t") == 0) {
             inText = false;
         } else if (std::strcmp(local, "rPh") == 0) {
             --phonetic;
         } else if (std::strcmp(local, "si") == 0 && inItem) {
             inItem = false;
-            if (strings->size() >= limit) {
+            // Index 0 of the table is its empty text: string n is at n + 1.
+            if (strings->size() > limit) {
                 refuse(QStringLiteral("工作簿的共享字符串过多，无法导入"));
                 return;
             }
-            strings->append(QString::fromUtf8(item.data(), qsizetype(item.size())));
+            if (strings->appendUtf8(item.data(), qsizetype(item.size())) == TImportTexts::kFull) {
+                refuse(QStringLiteral("工作簿的共享字符串过多，无法导入"));
+            }
         }
     }
     void text(const char* data, int length)
@@ -432,12 +793,13 @@ struct TSheetHandler : TXmlHandler
         tyIsoDate,
     };
 
-    const QStringList* shared = nullptr;
+    TImportRowsBuilder* rows = nullptr;
+    const TImportTexts* shared = nullptr;
     const QList<ImportSheets::TNumberKind>* xfKinds = nullptr;
     bool date1904 = false;
     qint64 maxCells = 0;
-    QList<QStringList> cells;
-    qint64 widest = 0; // columns of the widest row so far
+    qint64 rowsSeen = 0; // rows up to the farthest cell so far
+    qint64 widest = 0;   // columns of the widest row so far
 
     qint64 nextRow = 0;
     qint64 row = -1;
@@ -456,9 +818,30 @@ struct TSheetHandler : TXmlHandler
     std::string value;
     std::string inlineText;
 
-    void start(const char* name, const char** attrs)
+    // Dates repeat down a column (a hiring date, a birthday): each distinct
+    // one is formatted and stored once.
+    struct TDateKey
     {
-        const char* local = localName(name);
+        double serial;
+        ImportSheets::TNumberKind kind;
+        bool operator==(const TDateKey& o) const
+        {
+            return std::memcmp(&serial, &o.serial, sizeof serial) == 0 && kind == o.kind;
+        }
+    };
+    struct TDateHash
+    {
+        size_t operator()(const TDateKey& k) const
+        {
+            quint64 bits = 0;
+            std::memcpy(&bits, &k.serial, sizeof bits);
+            return std::hash<quint64>()(bits ^ (quint64(k.kind) << 61));
+        }
+    };
+    std::unordered_map<TDateKey, quint32, TDateHash> dates;
+
+    void start(const char* local, const char** attrs)
+    {
         if (inCell) {
             if (std::strcmp(local, "v") == 0) {
                 inValue = true;
@@ -475,10 +858,10 @@ struct TSheetHandler : TXmlHandler
             }
             return;
         }
-        if (std::strcmp(local, "row") == 0) {
-            startRow(attrs);
-        } else if (std::strcmp(local, "c") == 0) {
+        if (std::strcmp(local, "c") == 0) {
             startCell(attrs);
+        } else if (std::strcmp(local, "row") == 0) {
+            startRow(attrs);
         }
     }
 
@@ -538,12 +921,11 @@ struct TSheetHandler : TXmlHandler
         phonetic = 0;
     }
 
-    void end(const char* name)
+    void end(const char* local)
     {
         if (!inCell) {
             return;
         }
-        const char* local = localName(name);
         if (std::strcmp(local, "v") == 0) {
             inValue = false;
         } else if (std::strcmp(local, "t") == 0) {
@@ -572,14 +954,14 @@ struct TSheetHandler : TXmlHandler
         }
     }
 
-    QString numberCell()
+    quint32 numberCell()
     {
         const std::string_view v = trimmedView(value);
         const ImportSheets::TNumberKind kind = xfKinds->value(style, ImportSheets::TNumberKind::nkNumber);
         // Most cells are plain integers, already written as the user sees them.
         if (kind == ImportSheets::TNumberKind::nkNumber && !v.empty() && v.size() <= 15 && (v[0] != '0' || v.size() == 1)
             && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-            return QString::fromLatin1(v.data(), qsizetype(v.size()));
+            return rows->addLatin1(v.data(), qsizetype(v.size()));
         }
         std::string_view digits = v;
         if (!digits.empty() && digits.front() == '+') {
@@ -588,69 +970,77 @@ struct TSheetHandler : TXmlHandler
         double d = 0;
         const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), d);
         if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) {
-            return QString::fromUtf8(value.data(), qsizetype(value.size()));
+            return rows->addUtf8(value.data(), qsizetype(value.size()));
         }
-        return kind == ImportSheets::TNumberKind::nkNumber ? ImportSheets::numberText(d)
-                                                           : ImportSheets::dateText(d, kind, date1904);
+        if (kind == ImportSheets::TNumberKind::nkNumber) {
+            return rows->addText(ImportSheets::numberText(d));
+        }
+        const TDateKey key{d, kind};
+        const auto known = dates.find(key);
+        if (known != dates.end()) {
+            return known->second;
+        }
+        const quint32 id = rows->addText(ImportSheets::dateText(d, kind, date1904));
+        // A sheet of distinct times would only fill the map.
+        if (dates.size() < 65536) {
+            dates.emplace(key, id);
+        }
+        return id;
     }
 
     void finishCell()
     {
-        QString cellText;
+        quint32 id = 0;
         switch (type) {
         case TType::tyShared: {
             qint64 i = 0;
             const std::string_view v = trimmedView(value);
             const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), i);
-            if (v.empty() || ec != std::errc() || end != v.data() + v.size() || i < 0 || i >= shared->size()) {
+            // The table's text n is at n + 1, after its empty text.
+            if (v.empty() || ec != std::errc() || end != v.data() + v.size() || i < 0 || i + 1 >= shared->size()) {
                 refuse(damaged());
                 return;
             }
-            cellText = shared->at(i);
+            id = shared->at(i + 1).isEmpty() ? 0 : rows->sharedText(i + 1);
             break;
         }
         case TType::tyInline:
-            cellText = QString::fromUtf8(inlineText.data(), qsizetype(inlineText.size()));
+            id = rows->addUtf8(inlineText.data(), qsizetype(inlineText.size()));
             break;
         case TType::tyBool:
-            cellText = trimmedView(value) == "1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+            id = trimmedView(value) == "1" ? rows->addLatin1("TRUE", 4) : rows->addLatin1("FALSE", 5);
             break;
         case TType::tyText:
-            cellText = QString::fromUtf8(value.data(), qsizetype(value.size()));
+            id = rows->addUtf8(value.data(), qsizetype(value.size()));
             break;
         case TType::tyIsoDate: {
             const std::string_view v = trimmedView(value);
-            cellText = isoDateText(QString::fromUtf8(v.data(), qsizetype(v.size())));
+            id = rows->addText(isoDateText(QString::fromUtf8(v.data(), qsizetype(v.size()))));
             break;
         }
         case TType::tyNumber:
-            cellText = numberCell();
+            id = numberCell();
             break;
         }
-        if (cellText.isEmpty()) {
+        if (id == TImportTexts::kFull) {
+            refuse(sheetTooLarge());
+            return;
+        }
+        if (id == 0) {
             return;
         }
         // Every row is read across the widest row, so the rectangle from A1
         // to the farthest cell is what an import costs: one cell named
         // XFC1000000 would stand for sixteen billion.
-        const qint64 rows = qMax<qint64>(cells.size(), cellRow + 1);
+        const qint64 rowsNow = qMax<qint64>(rowsSeen, cellRow + 1);
         const qint64 columns = qMax(widest, column + 1);
-        if (rows * columns > maxCells) {
+        if (rowsNow * columns > maxCells) {
             refuse(sheetTooLarge());
             return;
         }
-        if (cellRow >= cells.size()) {
-            cells.resize(cellRow + 1);
-        }
-        QStringList& r = cells[cellRow];
-        if (column >= r.size()) {
-            if (r.isEmpty()) {
-                r.reserve(columns);
-            }
-            r.resize(column + 1);
-        }
+        rowsSeen = rowsNow;
         widest = columns;
-        r[column] = std::move(cellText);
+        rows->set(cellRow, column, id);
     }
 };
 
@@ -660,7 +1050,7 @@ template<typename Handler>
 bool streamPart(TZipReader& zip, const QString& part, qint64 limit, Handler* handler, QString* error,
                 const std::atomic<bool>* stop, bool optional = false)
 {
-    TXmlStream<Handler> xml(handler);
+    TXmlScanner<Handler> xml(handler);
     bool parsed = true;
     const TZipReader::TPart rc = zip.stream(part, limit, [&](const char* data, int n) {
         if (stop && stop->load(std::memory_order_relaxed)) {
@@ -768,7 +1158,7 @@ bool TXlsxImportSource::openBytes(const QByteArray& bytes, QString* error)
     m_bytes = bytes;
     m_sheetNames.clear();
     m_sheetParts.clear();
-    m_sharedStrings.clear();
+    m_sharedStrings = std::make_shared<TImportTexts>();
     m_xfKinds.clear();
     m_date1904 = false;
     if (bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
@@ -857,11 +1247,17 @@ bool TXlsxImportSource::openBytes(const QByteArray& bytes, QString* error)
         return false;
     }
 
+    auto strings = std::make_shared<TImportTexts>();
     TSharedStringsHandler handler;
-    handler.strings = &m_sharedStrings;
+    handler.strings = strings.get();
     handler.limit = kMaxCells;
     // A workbook of numbers only has no shared strings.
-    return streamPart(zip, QStringLiteral("xl/sharedStrings.xml"), kMaxPartSize, &handler, error, stopFlag(), true);
+    if (!streamPart(zip, QStringLiteral("xl/sharedStrings.xml"), kMaxPartSize, &handler, error, stopFlag(), true)) {
+        return false;
+    }
+    strings->squeeze();
+    m_sharedStrings = std::move(strings);
+    return true;
 }
 
 bool TXlsxImportSource::readSheet(int index, bool firstRowHeader, TImportSheet* out, QString* error)
@@ -876,14 +1272,16 @@ bool TXlsxImportSource::readSheet(int index, bool firstRowHeader, TImportSheet* 
         *error = damaged();
         return false;
     }
+    TImportRowsBuilder rows(m_sharedStrings);
     TSheetHandler handler;
-    handler.shared = &m_sharedStrings;
+    handler.rows = &rows;
+    handler.shared = m_sharedStrings.get();
     handler.xfKinds = &m_xfKinds;
     handler.date1904 = m_date1904;
     handler.maxCells = kMaxCells;
     if (!streamPart(zip, m_sheetParts.at(index), kMaxPartSize, &handler, error, stopFlag())) {
         return false;
     }
-    ImportSheets::fromCells(std::move(handler.cells), firstRowHeader, out);
+    ImportSheets::fromRows(rows.take(), firstRowHeader, out);
     return true;
 }

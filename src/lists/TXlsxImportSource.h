@@ -5,9 +5,11 @@
 
 #include <QByteArray>
 
+#include <memory>
+
 // Excel 2007 workbooks (.xlsx): the zip is read with minizip from memory; the
 // small parts (workbook, relations, styles) with QXmlStreamReader, the
-// worksheets and shared strings streamed through expat as they inflate.
+// worksheets and shared strings scanned as they inflate.
 // Only worksheets are listed, in workbook order.
 class TXlsxImportSource : public TImportSource
 {
@@ -37,7 +39,7 @@ private:
     QByteArray m_bytes;
     QStringList m_sheetNames;
     QStringList m_sheetParts;
-    QStringList m_sharedStrings;
+    std::shared_ptr<TImportTexts> m_sharedStrings = std::make_shared<TImportTexts>();
     QList<ImportSheets::TNumberKind> m_xfKinds;
     bool m_date1904 = false;
 };

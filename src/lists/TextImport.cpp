@@ -2,6 +2,7 @@
 #include "lists/TextImport.h"
 
 #include "storage/TextCodec.h"
+#include "lists/TImportSource.h"
 
 #include <QFile>
 
@@ -32,28 +33,51 @@ QString trimmed(const QString& s)
 
 QStringList lines(const QByteArray& bytes)
 {
-    const QString text = TextCodec::decodeImportedText(bytes);
     QStringList out;
+    lines(bytes, &out, nullptr);
+    return out;
+}
+
+bool lines(const QByteArray& bytes, QStringList* out, const std::atomic<bool>* stop)
+{
+    const auto stopped = [stop]() { return stop && stop->load(std::memory_order_relaxed); };
+    out->clear();
+    const QString text = TextCodec::decodeImportedText(bytes);
+    if (stopped()) {
+        return false;
+    }
     qsizetype start = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text.at(i);
         if (c == u'\r' || c == u'\n') {
-            out.append(text.mid(start, i - start));
+            out->append(text.mid(start, i - start));
             if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n') {
                 ++i;
             }
             start = i + 1;
+            if ((out->size() & 0xFFFF) == 0 && stopped()) {
+                return false;
+            }
         }
     }
     if (start < n) {
-        out.append(text.mid(start));
+        out->append(text.mid(start));
     }
-    return out;
+    return true;
 }
 
-bool readFile(const QString& path, QStringList* out, QString* error)
+bool readFile(const QString& path, QStringList* out, QString* error, const std::atomic<bool>* stop)
 {
+    const auto tooLarge = [error]() {
+        *error = QStringLiteral("文件过大（超过%1 MB），不是抽奖名单").arg(kMaxFileSize / (1024 * 1024));
+        return false;
+    };
+    const auto cancelled = [error, out]() {
+        out->clear();
+        *error = TImportSource::stoppedText();
+        return false;
+    };
     out->clear();
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -61,19 +85,34 @@ bool readFile(const QString& path, QStringList* out, QString* error)
         return false;
     }
     if (f.size() > kMaxFileSize) {
-        *error = QStringLiteral("文件过大（超过%1 MB），不是抽奖名单").arg(kMaxFileSize / (1024 * 1024));
-        return false;
+        return tooLarge();
     }
-    const QByteArray bytes = f.read(kMaxFileSize + 1);
-    if (bytes.size() > kMaxFileSize) {
-        *error = QStringLiteral("文件过大（超过%1 MB），不是抽奖名单").arg(kMaxFileSize / (1024 * 1024));
-        return false;
+    // In pieces, so that 取消 holds also on a slow disk or share.
+    constexpr qint64 kPiece = 4 * 1024 * 1024;
+    QByteArray bytes;
+    bytes.reserve(qMin<qint64>(f.size(), kMaxFileSize) + kPiece);
+    for (;;) {
+        if (stop && stop->load(std::memory_order_relaxed)) {
+            return cancelled();
+        }
+        const qsizetype before = bytes.size();
+        bytes.resize(before + kPiece);
+        const qint64 n = f.read(bytes.data() + before, kPiece);
+        bytes.resize(before + qMax<qint64>(n, 0));
+        if (n < 0) {
+            *error = f.errorString();
+            return false;
+        }
+        if (bytes.size() > kMaxFileSize) {
+            return tooLarge();
+        }
+        if (n == 0) {
+            break;
+        }
     }
-    if (f.error() != QFileDevice::NoError) {
-        *error = f.errorString();
-        return false;
+    if (!lines(bytes, out, stop)) {
+        return cancelled();
     }
-    *out = lines(bytes);
     return true;
 }
 

@@ -450,6 +450,16 @@ TEST_F(ImportReaders, XlsxHostileMarkupIsRefused)
         {"far cell", "<worksheet><sheetData><row><c r=\"A1\" t=\"inlineStr\"><is><t>x</t></is></c>"
                      "<c r=\"XFC1000000\"><v>1</v></c></row></sheetData></worksheet>",
          "过大"},
+        {"mismatched tags", "<worksheet><sheetData><row><c><v>1</c></v></row></sheetData></worksheet>", "损坏"},
+        {"second root", "<worksheet><sheetData/></worksheet><worksheet/>", "损坏"},
+        {"undefined entity", "<worksheet><sheetData><row><c t=\"str\"><v>&nbsp;</v></c></row></sheetData></worksheet>",
+         "损坏"},
+        {"bad character reference", "<worksheet><sheetData><row><c t=\"str\"><v>&#xD800;</v></c></row></sheetData></worksheet>",
+         "损坏"},
+        {"unquoted attribute", "<worksheet><sheetData><row r=2><c><v>1</v></c></row></sheetData></worksheet>", "损坏"},
+        {"tag without end", "<worksheet><sheetData><row r=\"2\"", "损坏"},
+        {"deep nesting", QByteArray("<worksheet>") + QByteArray("<a>").repeated(5000), "损坏"},
+        {"no root", "<?xml version=\"1.0\"?>", "损坏"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -462,6 +472,56 @@ TEST_F(ImportReaders, XlsxHostileMarkupIsRefused)
         EXPECT_FALSE(source->readSheet(0, true, &out, &error));
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << s(error);
     }
+}
+
+// The scanner sees a part in pieces as it inflates: tags, entities, CDATA
+// and CR LF cut at any place must read as when whole.
+TEST_F(ImportReaders, XlsxCellsReadTheSameWhereverThePiecesBreak)
+{
+    const QByteArray row = "<row><c t=\"inlineStr\"><is><t>A&amp;&#x4E2D;&#20013;&lt;\r\nB</t></is></c>"
+                           "<c t=\"str\"><v><![CDATA[<x>]]>&quot;</v></c><!-- note --><c><v>42</v></c></row>";
+    constexpr int kRows = 4000; // some 600 KB: more than one piece
+    for (const int shift : {0, 1, 3, 7, 11, 13}) {
+        SCOPED_TRACE(shift);
+        const QByteArray sheet = "<worksheet><sheetData>" + QByteArray(shift, ' ') + row.repeated(kRows)
+            + "</sheetData></worksheet>";
+        const QString file = path(QStringLiteral("pieces%1.xlsx").arg(shift));
+        ASSERT_TRUE(writeZip(file, workbookParts(sheet)));
+        QString error;
+        auto source = TImportSource::open(file, &error);
+        ASSERT_TRUE(source) << s(error);
+        TImportSheet out;
+        ASSERT_TRUE(source->readSheet(0, false, &out, &error)) << s(error);
+        ASSERT_EQ(out.rowCount(), kRows);
+        int wrong = 0;
+        for (int r = 0; r < kRows; ++r) {
+            wrong += joined(out.rows.at(r)) != "A&中中<\nB|<x>\"|42" ? 1 : 0;
+        }
+        EXPECT_EQ(wrong, 0) << joined(out.rows.at(0));
+    }
+}
+
+// Rows a program writes out of order, or a cell written twice, land where
+// their references say; the later cell at one place wins.
+TEST_F(ImportReaders, XlsxRowsOutOfOrderLandInPlace)
+{
+    const QByteArray sheet = "<worksheet><sheetData>"
+                             "<row r=\"3\"><c r=\"A3\"><v>3</v></c></row>"
+                             "<row r=\"1\"><c r=\"C1\"><v>13</v></c><c r=\"A1\"><v>11</v></c></row>"
+                             "<row r=\"2\"><c r=\"B2\"><v>22</v></c></row>"
+                             "<row r=\"3\"><c r=\"A3\"><v>33</v></c><c r=\"D3\"><v>34</v></c></row>"
+                             "</sheetData></worksheet>";
+    ASSERT_TRUE(writeZip(path(QStringLiteral("order.xlsx")), workbookParts(sheet)));
+    QString error;
+    auto source = TImportSource::open(path(QStringLiteral("order.xlsx")), &error);
+    ASSERT_TRUE(source) << s(error);
+    TImportSheet out;
+    ASSERT_TRUE(source->readSheet(0, false, &out, &error)) << s(error);
+    ASSERT_EQ(out.rowCount(), 3);
+    EXPECT_EQ(out.columnCount(), 4);
+    EXPECT_EQ(joined(out.rows.at(0)), "11||13");
+    EXPECT_EQ(joined(out.rows.at(1)), "|22");
+    EXPECT_EQ(joined(out.rows.at(2)), "33|||34");
 }
 
 // A part whose declared size is huge, or packed far tighter than any sheet

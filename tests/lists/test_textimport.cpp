@@ -2,6 +2,7 @@
 #include "lists/TextImport.h"
 
 #include "storage/TextCodec.h"
+#include "lists/TImportSource.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -105,6 +106,38 @@ TEST(TextImport, ReadFileRefusesHugeFilesAndReadsListsWhole)
     EXPECT_TRUE(out.isEmpty());
     EXPECT_FALSE(readFile(dir.filePath(QStringLiteral("missing.txt")), &out, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// A list read in several pieces comes whole; 取消 stops the read and the
+// split into lines part-way, leaving no half list behind.
+TEST(TextImport, ReadFileInPiecesAndStopsWhenCancelled)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString big = dir.filePath(QStringLiteral("big.txt"));
+    constexpr int kLines = 400000; // some 10 MB: three pieces
+    QByteArray bytes;
+    for (int i = 0; i < kLines; ++i) {
+        bytes += QByteArray::number(1000000 + i) + ",员工 销售部\r\n";
+    }
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QStringList out;
+    QString error;
+    std::atomic<bool> stop{false};
+    ASSERT_TRUE(readFile(big, &out, &error, &stop)) << error.toStdString();
+    ASSERT_EQ(out.size(), kLines);
+    EXPECT_EQ(out.last(), QStringLiteral("%1,员工 销售部").arg(1000000 + kLines - 1));
+
+    stop = true;
+    EXPECT_FALSE(readFile(big, &out, &error, &stop));
+    EXPECT_EQ(error, TImportSource::stoppedText());
+    EXPECT_TRUE(out.isEmpty());
+    EXPECT_FALSE(lines(bytes, &out, &stop));
+    EXPECT_LT(out.size(), kLines);
 }
 
 } // namespace

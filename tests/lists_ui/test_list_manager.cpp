@@ -8,6 +8,7 @@
 #include "lists/TCandidateImporter.h"
 #include "lists/TextImport.h"
 #include "lists/ui/BackgroundRead.h"
+#include "lists/ui/TFrameWatch.h"
 #include "lists/ui/TCandidateTableModel.h"
 #include "lists/ui/TfrmGenerateNumber.h"
 #include "lists/ui/TfrmListDataEdit.h"
@@ -37,6 +38,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 
@@ -606,6 +608,44 @@ TEST(BackgroundRead, QuickReadFinishesWithItsResult)
     int result = 0;
     EXPECT_TRUE(BackgroundRead::run(&owner, QStringLiteral("读取"), [&](const std::atomic<bool>&) { result = 42; }));
     EXPECT_EQ(result, 42);
+}
+
+// The frame watch a scripted import run reads: it notes how long the event
+// loop stood still, and only when asked to through CORVALA_FRAME_LOG.
+TEST(FrameWatch, LogsTheLongestFreezeOnlyWhenAsked)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString log = dir.filePath(QStringLiteral("frames.log"));
+    const QByteArray saved = qgetenv("CORVALA_FRAME_LOG");
+    qunsetenv("CORVALA_FRAME_LOG");
+    {
+        TFrameWatch quiet(QStringLiteral("quiet"));
+        QThread::msleep(150);
+        QTest::qWait(30);
+        EXPECT_EQ(quiet.maxGapMs(), 0);
+    }
+    EXPECT_FALSE(QFile::exists(log));
+
+    qputenv("CORVALA_FRAME_LOG", QFile::encodeName(log));
+    qint64 gap = 0;
+    {
+        TFrameWatch watch(QStringLiteral("import"));
+        QTest::qWait(50);
+        QThread::msleep(250); // the loop stands still
+        QTest::qWait(50);
+        gap = watch.maxGapMs();
+    }
+    if (saved.isNull()) {
+        qunsetenv("CORVALA_FRAME_LOG");
+    } else {
+        qputenv("CORVALA_FRAME_LOG", saved);
+    }
+    EXPECT_GE(gap, 250);
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString line = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(line.startsWith(QStringLiteral("import max_gap_ms=%1 over_100ms=").arg(gap))) << s(line);
 }
 
 // A text file far bigger than any list is refused with the reason, not read

@@ -199,18 +199,29 @@ TEST(SharedDialogs, PickPictureIntoUsesThePreviewDialog)
     const QString file = source.filePath(QStringLiteral("奖品.png"));
     ASSERT_TRUE(image.save(file));
     QString seen;
-    QTimer::singleShot(50, [&]() {
-        auto* dialog = qobject_cast<TPictureFileDialog*>(QApplication::activeModalWidget());
+    // Polls until the dialog is up (slow on a loaded machine); any other
+    // modal window is closed, and after 10 s the wait gives up and closes
+    // what is open, so the test fails instead of hanging.
+    QTimer poll;
+    int tries = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&]() {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* dialog = qobject_cast<TPictureFileDialog*>(modal);
         if (!dialog) {
-            if (QApplication::activeModalWidget()) {
-                QApplication::activeModalWidget()->close();
+            if (modal || ++tries > 500) {
+                poll.stop();
+                if (modal) {
+                    modal->close();
+                }
             }
             return;
         }
+        poll.stop();
         seen = dialog->objectName();
         dialog->selectFile(file);
         static_cast<QDialog*>(dialog)->accept();
     });
+    poll.start(20);
     QComboBox combo;
     EXPECT_TRUE(TSharedDialogs::PickPictureInto(&combo, target.path()));
     EXPECT_EQ(seen, QStringLiteral("TPictureFileDialog"));

@@ -3,7 +3,9 @@
 # Imports a big .xlsx (a million rows unless ROWS says otherwise) into the
 # default list through the list manager of the real program on a virtual X
 # screen, and keeps screenshots of the reading window with its 取消, the
-# setup dialog, the insert progress bar and the summary.
+# setup dialog, the insert progress bar and the summary. The program logs
+# the longest stretch its window went without an event-loop turn during the
+# import (CORVALA_FRAME_LOG); the check fails above 100 ms.
 #
 #   tools/xvfbcheck/xvfb-bigimport-check.sh BUILD_DIR [SHOT_DIR] [WIDTHxHEIGHT] [ROWS]
 #
@@ -18,6 +20,8 @@ if [[ "${1:-}" == "--inner" ]]; then
     out=$3
     xlsx=$4
     cd "$app"
+    export CORVALA_FRAME_LOG="$out/frames.log"
+    rm -f "$CORVALA_FRAME_LOG"
     startProgram corvala.log
     waitFor "朔弦全能抽奖软件" 20 || fail "the main window never showed"
     sleep 2
@@ -55,6 +59,7 @@ if [[ "${1:-}" == "--inner" ]]; then
     xdotool key Return
     sleep 2
     shot 05-list-manager-full
+    for _ in $(seq 20); do [[ -s "$CORVALA_FRAME_LOG" ]] && break; sleep 1; done
     kill "$pid"
     wait "$pid" 2>/dev/null || true
     exit 0
@@ -73,4 +78,8 @@ onScreen "$size" "$work/app" "$shots" "$work/staff.xlsx"
 count=$("$work/app/corvala-cli" lists "$work/app" | awk -F'\t' '$1 == 1 { print $3 }')
 echo "default list: $count candidates"
 [[ "$count" == "$rows" ]] || { echo "FAILED: expected $rows candidates" >&2; exit 1; }
+[[ -s "$shots/frames.log" ]] || { echo "FAILED: the import logged no frame times" >&2; exit 1; }
+cat "$shots/frames.log"
+gap=$(sed -n 's/.*max_gap_ms=\([0-9]*\).*/\1/p' "$shots/frames.log" | sort -n | tail -1)
+[[ "$gap" -le 100 ]] || { echo "FAILED: the window froze for $gap ms during the import" >&2; exit 1; }
 echo "Screenshots in $shots"

@@ -12,6 +12,7 @@
 #include "lists/TextImport.h"
 #include "lists/ui/BackgroundRead.h"
 #include "lists/ui/TCandidateTableModel.h"
+#include "lists/ui/TFrameWatch.h"
 #include "lists/ui/TfrmGenerateNumber.h"
 #include "lists/ui/TfrmLocateDialog.h"
 #include "lists/ui/TfrmPictureAdjustSize.h"
@@ -890,6 +891,7 @@ void TfrmListDataEdit::ImportData()
 
 void TfrmListDataEdit::ImportFile(const QString& path)
 {
+    const TFrameWatch frames(QStringLiteral("import"));
     const int groupId = currentGroupId();
     // Imports only append, so the names this import brought in with
     // undrawable characters are the difference of the two counts.
@@ -917,7 +919,7 @@ void TfrmListDataEdit::ImportFile(const QString& path)
         bool read = false;
         const bool finished = BackgroundRead::run(
             this, QStringLiteral("正在读取“%1”……").arg(QFileInfo(path).fileName()),
-            [&](const std::atomic<bool>&) { read = TextImport::readFile(path, &lines, &error); });
+            [&](const std::atomic<bool>& stop) { read = TextImport::readFile(path, &lines, &error, &stop); });
         if (!finished) {
             notice(TImportSource::stoppedText());
             return;
