@@ -14,13 +14,15 @@ TImportSheet sheet(const TRows& rows)
 {
     TImportSheet s;
     s.columnNames = {QStringLiteral("工号"), QStringLiteral("部门")};
+    QList<QStringList> texts;
     for (const auto& row : rows) {
         QStringList cells;
         for (const char* cell : row) {
             cells << QString::fromUtf8(cell);
         }
-        s.rows.append(cells);
+        texts.append(cells);
     }
+    s.rows = TImportRows(texts);
     return s;
 }
 
