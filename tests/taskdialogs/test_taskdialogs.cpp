@@ -240,7 +240,8 @@ TEST(UndoLotteryDialog, OkConfirmsCancelDoesNot)
 
 TEST(AddedLottery, StartsWithOneWinnerAndAnEmptyPerRoundCount)
 {
-    TfrmAddedLottery dialog(samplePrizes());
+    const TPrizes prizes = samplePrizes(); // the dialog reads the live list
+    TfrmAddedLottery dialog(prizes);
     auto* combo = child<QComboBox>(&dialog, u"cbPrize");
     EXPECT_EQ(comboItems(combo),
               QStringList({QStringLiteral("一等奖 (已完成)"), QStringLiteral("二等奖"),
@@ -359,7 +360,8 @@ TEST(AddedLottery, SplitTextFollowsBothFields)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.number << " / '" << c.eachDraw.toStdString() << "'");
-        TfrmAddedLottery dialog(samplePrizes());
+        const TPrizes prizes = samplePrizes(); // the dialog reads the live list
+        TfrmAddedLottery dialog(prizes);
         auto* eachDraw = child<QSpinBox>(&dialog, u"edAddEachDraw");
         // Type the per-round count first so that the count's change must
         // update the text too.
@@ -372,7 +374,8 @@ TEST(AddedLottery, SplitTextFollowsBothFields)
 
 TEST(AddedLottery, SplitTextEmptiedAfterTyping)
 {
-    TfrmAddedLottery dialog(samplePrizes());
+    const TPrizes prizes = samplePrizes(); // the dialog reads the live list
+    TfrmAddedLottery dialog(prizes);
     auto* eachDraw = child<QSpinBox>(&dialog, u"edAddEachDraw");
     child<QSpinBox>(&dialog, u"edAddNumber")->setValue(10);
     QTest::keyClicks(eachDraw, QStringLiteral("3"));
@@ -405,7 +408,8 @@ TEST(AddedLottery, OkValidatesTheCounts)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.number << " / '" << c.eachDraw.toStdString() << "'");
-        TfrmAddedLottery dialog(samplePrizes());
+        const TPrizes prizes = samplePrizes(); // the dialog reads the live list
+        TfrmAddedLottery dialog(prizes);
         QStringList messages;
         dialog.setMessageFunc([&messages](const QString& text) { messages << text; });
         dialog.show();
@@ -430,7 +434,8 @@ TEST(AddedLottery, OkValidatesTheCounts)
 
 TEST(AddedLottery, RunHandsBackTheChoice)
 {
-    TfrmAddedLottery dialog(samplePrizes());
+    const TPrizes prizes = samplePrizes(); // the dialog reads the live list
+    TfrmAddedLottery dialog(prizes);
     QTimer::singleShot(0, &dialog, [&] {
         child<QComboBox>(&dialog, u"cbPrize")->setCurrentIndex(2);
         child<QSpinBox>(&dialog, u"edAddNumber")->setValue(3);
@@ -443,7 +448,8 @@ TEST(AddedLottery, RunHandsBackTheChoice)
     EXPECT_EQ(choice.AddedTotal, 3);
     EXPECT_EQ(choice.AddedEachDraw, 2);
 
-    TfrmAddedLottery cancelled(samplePrizes());
+    const TPrizes cancelledPrizes = samplePrizes(); // the dialog reads the live list
+    TfrmAddedLottery cancelled(cancelledPrizes);
     QTimer::singleShot(0, &cancelled, [&] { child<QPushButton>(&cancelled, u"btCancel")->click(); });
     TAddedLotteryChoice untouched{7, 7, 7};
     EXPECT_FALSE(cancelled.run(&untouched));

@@ -24,6 +24,9 @@ public:
     static constexpr int kMaxEachDraw = 32767;
 
     explicit TfrmAddedLottery(const TPrizes& prizes, QWidget* parent = nullptr);
+    // It reads the live list (a temporary prize added later is offered), so
+    // the list must outlive the dialog: no temporaries.
+    TfrmAddedLottery(TPrizes&& prizes, QWidget* parent = nullptr) = delete;
 
     // Invalidated winners per prize index: the list then counts valid
     // winners, and the dialog starts at the first finished prize with places
