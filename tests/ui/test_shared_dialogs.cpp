@@ -205,12 +205,20 @@ TEST(SharedDialogs, PickPictureIntoUsesThePreviewDialog)
     QTimer poll;
     int tries = 0;
     QObject::connect(&poll, &QTimer::timeout, [&]() {
-        QWidget* modal = QApplication::activeModalWidget();
-        auto* dialog = qobject_cast<TPictureFileDialog*>(modal);
+        // Looked for among the visible windows: an earlier test's dialog may
+        // still be the active modal one for a moment.
+        TPictureFileDialog* dialog = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* candidate = qobject_cast<TPictureFileDialog*>(window);
+            if (candidate && candidate->isVisible()) {
+                dialog = candidate;
+                break;
+            }
+        }
         if (!dialog) {
-            if (modal || ++tries > 500) {
+            if (++tries > 500) {
                 poll.stop();
-                if (modal) {
+                if (QWidget* modal = QApplication::activeModalWidget()) {
                     modal->close();
                 }
             }
