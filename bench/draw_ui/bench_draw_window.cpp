@@ -11,7 +11,6 @@
 #include "draw/TCurrentPrize.h"
 #include "draw/task/RandomShuffle.h"
 #include "draw/task/TSeededRandom.h"
-#include "draw/ui/SceneGeometry.h"
 #include "draw/ui/TSceneForm.h"
 #include "draw/ui/TSceneObject.h"
 #include "render/TAFont.h"

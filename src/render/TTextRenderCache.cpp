@@ -227,10 +227,11 @@ void TTextRenderCache::layoutHorizontal(const TLayoutRequest& request, const QFo
 void TTextRenderCache::layoutVertical(const TLayoutRequest& request, const QFont& font, TLaidOutText& out)
 {
     const QPaintDevice* device = dpiDevice(request.dpi);
-    const qreal pad = emPixels(request.font, request.dpi) * kPaddingEm;
     const qreal em = emPixels(request.font, request.dpi);
-    const qreal columnWidth = em * kVerticalCellEm;
+    const qreal pad = em * kPaddingEm;
+    // Square cells: a column is as wide as a character is tall.
     const qreal step = em * kVerticalCellEm;
+    const qreal columnWidth = step;
     const qreal baseline = step / 2 + em * kIdeographCentreEm;
     const bool wrap = request.height > 0 && !(request.formatFlags & ffNoWrap);
     const qreal room = wrap ? qMax<qreal>(request.height - 2 * pad, step) : kUnlimited;
