@@ -53,6 +53,17 @@ waitPastNotices() { # window title: answers each sound notice until that window 
     return 1
 }
 
+openByKey() { # hot key, window title: presses the key until the window shows (4 tries of 5 s);
+    # a loaded machine may still be settling the main window, and a late
+    # notice (no sound device) would take the key
+    for _ in 1 2 3 4; do
+        if visible "^提示"; then xdotool key Return; sleep 0.5; fi
+        xdotool key "$1"
+        waitFor "$2" 5 && return 0
+    done
+    return 1
+}
+
 startProgram() { # log file name, program arguments...
     HOME="$app/../home" ./corvala "${@:2}" >"$out/$1" 2>&1 &
     pid=$!

@@ -23,12 +23,7 @@ if [[ "${1:-}" == "--inner" ]]; then
     dismissNotice
     # The hot key of "抽奖名单管理".
     # A loaded machine may still be settling the window: try a few times.
-    opened=no
-    for _ in 1 2 3 4; do
-        xdotool key ctrl+c
-        if waitFor "抽奖名单管理" 5; then opened=yes; break; fi
-    done
-    [[ $opened == yes ]] || fail "Ctrl+C opened no list manager"
+    openByKey ctrl+c "抽奖名单管理" || fail "Ctrl+C opened no list manager"
     sleep 1
     shot 01-list-manager-empty
     # 数据(&D) → 导入数据 (the fourth item).

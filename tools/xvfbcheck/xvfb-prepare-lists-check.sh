@@ -27,12 +27,7 @@ if [[ "${1:-}" == "--inner" ]]; then
     waitFor "朔弦全能抽奖软件" 20 || fail "the main window never showed"
     sleep 2
     dismissNotice
-    opened=no
-    for _ in 1 2 3 4; do
-        xdotool key ctrl+c
-        if waitFor "抽奖名单管理" 5; then opened=yes; break; fi
-    done
-    [[ $opened == yes ]] || fail "Ctrl+C opened no list manager"
+    openByKey ctrl+c "抽奖名单管理" || fail "Ctrl+C opened no list manager"
     sleep 1
     shot 01-list-manager
     win=$(xdotool search --name "抽奖名单管理" | head -1)
@@ -140,13 +135,7 @@ if [[ "${1:-}" == "--inner" ]]; then
 
     # The winner manager: row numbers, columns across the window, and a
     # Shift-click selection.
-    opened=no
-    for _ in 1 2 3 4; do
-        if visible "提示"; then xdotool key Return; sleep 0.5; fi
-        xdotool key ctrl+z
-        if waitFor "中奖名单管理" 5; then opened=yes; break; fi
-    done
-    [[ $opened == yes ]] || fail "Ctrl+Z opened no winner list manager"
+    openByKey ctrl+z "中奖名单管理" || fail "Ctrl+Z opened no winner list manager"
     sleep 1.5
     shot 16-winners
     win=$(xdotool search --name "中奖名单管理" | head -1)

@@ -23,12 +23,7 @@ if [[ "${1:-}" == "--inner" ]]; then
     # The sound notice of a machine without sound comes before the window.
     waitPastNotices "朔弦全能抽奖软件" || waitVisible "朔弦全能抽奖软件" 5 || fail "the main window never showed"
     sleep 2
-    opened=no
-    for _ in 1 2 3 4; do
-        xdotool key ctrl+t
-        if waitFor "编辑奖项" 5; then opened=yes; break; fi
-    done
-    [[ $opened == yes ]] || fail "Ctrl+T opened no prize editor"
+    openByKey ctrl+t "编辑奖项" || fail "Ctrl+T opened no prize editor"
     sleep 1
     shot 01-prize-edit-new
     # Name, item, then Tab to the total (picture, its button, list, size).

@@ -42,12 +42,7 @@ if [[ "${1:-}" == "--inner" ]]; then
     shot 21-reveal
     xdotool key Return
     sleep 1
-    opened=no
-    for _ in 1 2 3 4; do
-        xdotool key ctrl+z
-        if waitFor "中奖名单管理" 5; then opened=yes; break; fi
-    done
-    [[ $opened == yes ]] || fail "Ctrl+Z opened no winner list manager"
+    openByKey ctrl+z "中奖名单管理" || fail "Ctrl+Z opened no winner list manager"
     sleep 1
     shot 30-winner-manager
     stopProgram

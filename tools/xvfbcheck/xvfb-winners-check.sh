@@ -22,14 +22,7 @@ if [[ "${1:-}" == "--inner" ]]; then
     waitFor "朔弦全能抽奖软件" 20 || fail "the main window never showed"
     sleep 2
     dismissNotice
-    opened=no
-    for _ in 1 2 3 4; do
-        # A late notice (no sound device) would take the key.
-        if visible "提示"; then xdotool key Return; sleep 0.5; fi
-        xdotool key ctrl+z
-        if waitFor "中奖名单管理" 5; then opened=yes; break; fi
-    done
-    [[ $opened == yes ]] || fail "Ctrl+Z opened no winner list manager"
+    openByKey ctrl+z "中奖名单管理" || fail "Ctrl+Z opened no winner list manager"
     sleep 1
     win=$(xdotool search --name "中奖名单管理" | head -1)
     eval "$(xdotool getwindowgeometry --shell "$win")"
