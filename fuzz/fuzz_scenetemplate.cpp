@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // The stacking list is text: only the records must come back exactly.
         const QByteArray again = file.Serialize();
         TSceneTemplateFile reread;
-        if (!reread.Parse(again, &error) || reread.systemRecords != file.systemRecords || !(reread.panel == file.panel)) {
+        if (!reread.Parse(again, &error) || reread.systemRecords != file.systemRecords
+            || !(reread.panel == file.panel)) {
             std::abort();
         }
     } else if (error.isEmpty()) {

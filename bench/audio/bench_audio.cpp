@@ -7,8 +7,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QEventLoop>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -82,7 +82,8 @@ void BM_FilterChainCpuPerAudioSecond(benchmark::State& state)
     TBassPlay player(nullptr, TAudioOutput::aoFakeFast);
     player.Initialize();
     player.SetEqualizer(true);
-    player.SetEffectText(QStringLiteral("10000000040000000200000000FFFFFFFDFFFFFFFAFFFFFFFAFFFFFFFD000000000000000300000005"));
+    player.SetEffectText(
+        QStringLiteral("10000000040000000200000000FFFFFFFDFFFFFFFAFFFFFFFAFFFFFFFD000000000000000300000005"));
     player.SetBalance(0.3);
     double cpu = 0.0;
     for (auto _ : state) {

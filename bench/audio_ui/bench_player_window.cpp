@@ -44,10 +44,12 @@ private:
 
 void usePictures()
 {
-    const QString run = qEnvironmentVariable("CORVALA_RUN_DIR",
-                                             QCoreApplication::applicationDirPath() + QStringLiteral("/../run"));
+    const QString run =
+        qEnvironmentVariable("CORVALA_RUN_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/../run"));
     TPictureSource source;
-    source.systemFile = [run](const QString& name) -> QString { return run + QStringLiteral("/Media/Systems/") + name; };
+    source.systemFile = [run](const QString& name) -> QString {
+        return run + QStringLiteral("/Media/Systems/") + name;
+    };
     source.skinFile = [run](const QString& name) -> QString { return run + QStringLiteral("/Skins/Default/") + name; };
     TAGraphicControl::SetPictureSource(source);
 }

@@ -51,8 +51,7 @@ struct TScratchFolder
 
 // One prepared INSERT per winner in one transaction, with a durable commit.
 // keepIds reads each new row's id, as a store that reports them does.
-inline void insertRound(benchmark::State& state, QSqlDatabase db, const QStringList& numbers, int batchNo,
-                        bool keepIds)
+inline void insertRound(benchmark::State& state, QSqlDatabase db, const QStringList& numbers, int batchNo, bool keepIds)
 {
     db.transaction();
     QSqlQuery q(db);

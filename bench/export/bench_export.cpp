@@ -15,7 +15,7 @@ TExportTable winnerTable(int rows)
 {
     TExportTable table;
     table.titles = {QStringLiteral("奖项名称"), QStringLiteral("奖品"), QStringLiteral("中奖者"),
-                    QStringLiteral("备注"), QStringLiteral("批次"), QStringLiteral("中奖时间")};
+                    QStringLiteral("备注"),     QStringLiteral("批次"), QStringLiteral("中奖时间")};
     const QDateTime start(QDate(2024, 1, 31), QTime(20, 0));
     for (int i = 0; i < rows; ++i) {
         table.rows.append({QStringLiteral("%1等奖").arg(i % 8 + 1), QStringLiteral("行李包"),

@@ -6,7 +6,6 @@
 // spreadsheet reader (SheetJS under Node, when CORVALA_SHEETJS_DIR names a
 // folder holding node_modules/xlsx) parsing the workbook that corvala-cli
 // imports. Only the headless library is needed.
-#include "storage/TextCodec.h"
 #include "core/db/TLotteryDatabase.h"
 #include "core/export/TExportTable.h"
 #include "core/export/XlsExport.h"
@@ -15,6 +14,7 @@
 #include "lists/TImportRowReader.h"
 #include "lists/TImportSource.h"
 #include "lists/TextImport.h"
+#include "storage/TextCodec.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -73,8 +73,8 @@ void writeStaffWorkbook(const QString& fileName, int rows, int firstNumber)
     for (int i = 0; i < rows; ++i) {
         worksheet_write_number(ws, lxw_row_t(i + 1), 0, firstNumber + i, nullptr);
         worksheet_write_string(ws, lxw_row_t(i + 1), 1, personName(i).toUtf8().constData(), nullptr);
-        worksheet_write_string(ws, lxw_row_t(i + 1), 2,
-                               departments().at(i % departments().size()).toUtf8().constData(), nullptr);
+        worksheet_write_string(ws, lxw_row_t(i + 1), 2, departments().at(i % departments().size()).toUtf8().constData(),
+                               nullptr);
         worksheet_write_number(ws, lxw_row_t(i + 1), 3, 36526 + i % 9000, date);
     }
     workbook_close(wb);
@@ -304,8 +304,9 @@ void BM_CliImportXlsx(benchmark::State& state)
         init.waitForFinished(60000);
         state.ResumeTiming();
         QProcess import;
-        import.start(cli, {QStringLiteral("import"), app, xlsx, QStringLiteral("--list"), QStringLiteral("默认名单"),
-                           QStringLiteral("--columns"), QStringLiteral("1,2")});
+        import.start(cli,
+                     {QStringLiteral("import"), app, xlsx, QStringLiteral("--list"), QStringLiteral("默认名单"),
+                      QStringLiteral("--columns"), QStringLiteral("1,2")});
         import.waitForFinished(600000);
         if (import.exitCode() != 0 || !import.readAllStandardOutput().contains("100000")) {
             state.SkipWithError("corvala-cli import failed");
@@ -322,12 +323,11 @@ void BM_SheetJsParseXlsx(benchmark::State& state)
         state.SkipWithError("SheetJS not found: set CORVALA_SHEETJS_DIR to a folder with node_modules/xlsx");
         return;
     }
-    const QString script = QStringLiteral(
-        "const XLSX = require('xlsx');"
-        "const t0 = process.hrtime.bigint();"
-        "const wb = XLSX.readFile(process.argv[1], {dense: true});"
-        "const t1 = process.hrtime.bigint();"
-        "console.log(Number(t1 - t0) / 1e6, wb.SheetNames.length);");
+    const QString script = QStringLiteral("const XLSX = require('xlsx');"
+                                          "const t0 = process.hrtime.bigint();"
+                                          "const wb = XLSX.readFile(process.argv[1], {dense: true});"
+                                          "const t1 = process.hrtime.bigint();"
+                                          "console.log(Number(t1 - t0) / 1e6, wb.SheetNames.length);");
     for (auto _ : state) {
         QProcess node;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

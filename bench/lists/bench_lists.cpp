@@ -5,10 +5,10 @@
 // which needs no widgets.
 #include "core/TfrmPublic.h"
 #include "core/db/TLotteryDatabase.h"
+#include "draw/task/TDrawStartup.h"
 #include "lists/TNumberGenerator.h"
 #include "lists/ui/TCandidateTableModel.h"
 #include "lists/ui/TfrmListDataEdit.h"
-#include "draw/task/TDrawStartup.h"
 
 #include <QApplication>
 #include <QFile>
@@ -146,9 +146,10 @@ void BM_SortFirstPageOf1000000(benchmark::State& state)
     TMillion& m = million();
     static const bool filled = [&m] {
         QSqlQuery q(m.data->database()->connection());
-        return q.exec(QStringLiteral("UPDATE users SET Memo = char(19968 + (ID * 7919) % 20000, 19968 + ID % 977), "
-                                     "ZoneNo = CASE WHEN ID % 10 = 0 THEN NULL ELSE ID % 37 END, "
-                                     "ImageFile = CASE WHEN ID % 3 = 0 THEN NULL ELSE printf('/p/%d.jpg', ID % 5003) END"));
+        return q.exec(
+            QStringLiteral("UPDATE users SET Memo = char(19968 + (ID * 7919) % 20000, 19968 + ID % 977), "
+                           "ZoneNo = CASE WHEN ID % 10 = 0 THEN NULL ELSE ID % 37 END, "
+                           "ImageFile = CASE WHEN ID % 3 = 0 THEN NULL ELSE printf('/p/%d.jpg', ID % 5003) END"));
     }();
     if (!filled) {
         state.SkipWithError("could not fill the columns");
@@ -167,10 +168,7 @@ void BM_SortFirstPageOf1000000(benchmark::State& state)
     static const char* const names[] = {"number", "remark", "picture", "picture file", "zone"};
     state.SetLabel(std::string(names[column]) + (order == Qt::AscendingOrder ? " ascending" : " descending"));
 }
-BENCHMARK(BM_SortFirstPageOf1000000)
-    ->ArgsProduct({{0, 1, 3, 4}, {0, 1}})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+BENCHMARK(BM_SortFirstPageOf1000000)->ArgsProduct({{0, 1, 3, 4}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -133,7 +133,8 @@ void BM_TextBoardStep(benchmark::State& state)
         scene.repaint(lights);
     }
     report(state, cpu, 300);
-    state.counters["ms/step"] = (threadCpuMs() - cpu) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["ms/step"] =
+        (threadCpuMs() - cpu) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 BENCHMARK(BM_TextBoardStep)->Arg(0)->Arg(1)->ArgName("dynamic")->Unit(benchmark::kMillisecond);
 

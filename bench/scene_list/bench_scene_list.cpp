@@ -118,10 +118,7 @@ struct TScene
 
     // What the backing store does for the list's update: the parent's
     // background under the rectangle, then the list.
-    void repaint()
-    {
-        backdrop.render(&backing, kListArea.topLeft(), QRegion(kListArea));
-    }
+    void repaint() { backdrop.render(&backing, kListArea.topLeft(), QRegion(kListArea)); }
 };
 
 QStringList pool(int count)

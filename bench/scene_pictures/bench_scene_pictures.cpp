@@ -64,8 +64,7 @@ void BM_FramePicture(benchmark::State& state)
     for (auto _ : state) {
         if (!cached) {
             // What a paint costs when it scales the picture itself.
-            const QImage scaled =
-                frame.picture().scaled(sizes[turn], Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            const QImage scaled = frame.picture().scaled(sizes[turn], Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             QPainter painter(&canvas);
             painter.drawImage(QPoint(160, 150), scaled);
             turn ^= 1;

@@ -54,10 +54,9 @@ void BM_SignIn(benchmark::State& state)
     TSignInStore store(list.db);
     int next = 0;
     for (auto _ : state) {
-        const TSignInAttempt a = store.signIn(1, TSignInMode::smName,
-                                              QStringLiteral("嘉宾%1").arg(next++ % int(state.range(0)), 5, 10,
-                                                                           QLatin1Char('0')),
-                                              {}, {});
+        const TSignInAttempt a =
+            store.signIn(1, TSignInMode::smName,
+                         QStringLiteral("嘉宾%1").arg(next++ % int(state.range(0)), 5, 10, QLatin1Char('0')), {}, {});
         benchmark::DoNotOptimize(a.Outcome);
     }
 }

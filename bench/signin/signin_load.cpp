@@ -52,9 +52,9 @@ bool runCli(const QStringList& args, QString* out = nullptr)
 bool makeFolder(const QString& app, int count)
 {
     return runCli({QStringLiteral("init"), app})
-           && runCli({QStringLiteral("generate"), app, QStringLiteral("--list"), QStringLiteral("默认名单"),
-                      QStringLiteral("--from"), QStringLiteral("1"), QStringLiteral("--to"), QString::number(count),
-                      QStringLiteral("--digits"), QStringLiteral("4")});
+        && runCli({QStringLiteral("generate"), app, QStringLiteral("--list"), QStringLiteral("默认名单"),
+                   QStringLiteral("--from"), QStringLiteral("1"), QStringLiteral("--to"), QString::number(count),
+                   QStringLiteral("--digits"), QStringLiteral("4")});
 }
 
 struct TServer
@@ -65,8 +65,9 @@ struct TServer
 
     bool start(const QString& app)
     {
-        process.start(g_cli, {QStringLiteral("signin-server"), app, QStringLiteral("--port"), QStringLiteral("0"),
-                              QStringLiteral("--bind"), QStringLiteral("127.0.0.1")});
+        process.start(g_cli,
+                      {QStringLiteral("signin-server"), app, QStringLiteral("--port"), QStringLiteral("0"),
+                       QStringLiteral("--bind"), QStringLiteral("127.0.0.1")});
         if (!process.waitForReadyRead(30000)) {
             std::fprintf(stderr, "the server did not start: %s\n", process.readAllStandardError().constData());
             return false;
@@ -202,7 +203,7 @@ int runLoad()
                 percentile(honest.latencies, 1.0), rss);
     std::printf("load: stored %lld sign-ins, %lld distinct\n", qlonglong(stored.size()), qlonglong(unique.size()));
     const bool good = honest.ok.size() == 2000 && stored.size() == 2000 && unique.size() == 2000
-                      && percentile(honest.latencies, 0.99) < 200 && seconds < 60;
+        && percentile(honest.latencies, 0.99) < 200 && seconds < 60;
     std::printf("load: %s\n", good ? "PASS" : "FAIL");
     return good ? 0 : 1;
 }
@@ -233,13 +234,15 @@ QByteArray hostileRequest(int k, const QByteArray& path, std::mt19937& rng)
     case 4: // script in the name
         return HttpPostForm(path + "/signin", "name=%3Cscript%3Ealert(1)%3C%2Fscript%3E");
     case 5: // not a form
-        return "POST " + path + "/signin HTTP/1.1\r\nHost: x\r\nConnection: close\r\nContent-Type: "
-               "application/json\r\nContent-Length: 16\r\n\r\n{\"name\":\"0001\"}";
+        return "POST " + path
+            + "/signin HTTP/1.1\r\nHost: x\r\nConnection: close\r\nContent-Type: "
+              "application/json\r\nContent-Length: 16\r\n\r\n{\"name\":\"0001\"}";
     case 6: // garbage request line
         return QByteArray(2000, char('A' + rng() % 26)) + "\r\n\r\n";
     case 7: // a body longer than its length says, chunked junk
-        return "POST " + path + "/signin HTTP/1.1\r\nHost: x\r\nConnection: close\r\nContent-Type: "
-               "application/x-www-form-urlencoded\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nname=1\r\n0\r\n\r\n";
+        return "POST " + path
+            + "/signin HTTP/1.1\r\nHost: x\r\nConnection: close\r\nContent-Type: "
+              "application/x-www-form-urlencoded\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nname=1\r\n0\r\n\r\n";
     default: // an admin-looking path
         return "GET " + path + "/../admin HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
     }
@@ -297,8 +300,8 @@ int runHostile()
     const bool alive = server.process.state() == QProcess::Running;
     server.stop();
     const QStringList stored = storedNumbers(app);
-    std::printf("hostile: %d hostile requests (%d got an HTTP answer); server alive %s\n", sent.load(),
-                answered.load(), alive ? "yes" : "NO");
+    std::printf("hostile: %d hostile requests (%d got an HTTP answer); server alive %s\n", sent.load(), answered.load(),
+                alive ? "yes" : "NO");
     std::printf("hostile: server RSS %ld kB at start, %ld kB after 5 000, %ld kB after 10 000\n", rssStart, rssHalf,
                 rssEnd);
     std::printf("hostile: honest sign-ins %zu of 200 answered ok (p99 %.1f ms), %lld stored\n", honest.ok.size(),

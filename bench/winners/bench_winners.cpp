@@ -4,11 +4,11 @@
 #include "core/TfrmPublic.h"
 #include "core/db/TDbTransaction.h"
 #include "core/db/TLotteryDatabase.h"
+#include "draw/task/TDrawStartup.h"
 #include "winners/report/TReportEngine.h"
 #include "winners/ui/TWinnerListModel.h"
 #include "winners/ui/TdlgPrintGuide.h"
 #include "winners/ui/TfrmWinnerListEdit.h"
-#include "draw/task/TDrawStartup.h"
 
 #include <QApplication>
 #include <QCheckBox>

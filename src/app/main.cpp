@@ -6,8 +6,10 @@
 #include "core/ui/TSharedDialogs.h"
 #include "designer/inspector/TfrmDFFontEffectEditDlg.h"
 #include "designer/ui/TfrmMainDesigner.h"
+#include "draw/task/TDrawStartup.h"
 #include "lists/ui/TfrmListDataEdit.h"
 #include "mainwin/ui/IMainScene.h"
+#include "mainwin/ui/TMainBottomBar.h"
 #include "mainwin/ui/TWinnerListPreview.h"
 #include "mainwin/ui/TfrmMain.h"
 #include "mainwin/ui/TfrmMarqueeWinner.h"
@@ -15,15 +17,13 @@
 #include "prizes/ui/TfrmPrizeEdit.h"
 #include "render/CjkFonts.h"
 #include "render/TAFont.h"
-#include "winners/ui/TfrmWinnerListEdit.h"
 #include "settings/ui/TAccessDialogs.h"
 #include "settings/ui/TfrmInputPassword.h"
 #include "settings/ui/TfrmSetup.h"
-#include "draw/task/TDrawStartup.h"
-#include "mainwin/ui/TMainBottomBar.h"
 #include "signin/ui/TSignInController.h"
 #include "signin/ui/TSignInOptionsPage.h"
 #include "signin/ui/TfrmSignInWall.h"
+#include "winners/ui/TfrmWinnerListEdit.h"
 
 #include <QApplication>
 #include <QLocale>

@@ -49,7 +49,7 @@ bool parseFrame(const uchar* h, TMpegFrame& frame)
         return false;
     }
     const int version = (h[1] >> 3) & 3; // 3: MPEG-1, 2: MPEG-2, 0: MPEG-2.5
-    const int layer = (h[1] >> 1) & 3;   // 1: layer III
+    const int layer = (h[1] >> 1) & 3; // 1: layer III
     const int bitrateIndex = h[2] >> 4;
     const int rateIndex = (h[2] >> 2) & 3;
     if (version == 1 || layer != 1 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3) {
@@ -133,8 +133,8 @@ bool encode(const QString& wavPath, const QString& outPath, const QString& suffi
     QString message = QStringLiteral("the encoder could not start");
     if (ok) {
         GstBus* bus = gst_element_get_bus(pipeline);
-        GstMessage* msg = gst_bus_timed_pop_filtered(
-            bus, GST_CLOCK_TIME_NONE, static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+        GstMessage* msg = gst_bus_timed_pop_filtered(bus, GST_CLOCK_TIME_NONE,
+                                                     static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
         if (msg && GST_MESSAGE_TYPE(msg) == GST_MESSAGE_ERROR) {
             GError* err = nullptr;
             gst_message_parse_error(msg, &err, nullptr);
@@ -255,8 +255,8 @@ QByteArray TAudioFileWriter::addGaplessInfo(const QByteArray& mp3, qint64 sample
     return frame + mp3;
 }
 
-bool TAudioFileWriter::Write(
-    const QString& path, const std::vector<float>& samples, int sampleRate, int channels, QString* error)
+bool TAudioFileWriter::Write(const QString& path, const std::vector<float>& samples, int sampleRate, int channels,
+                             QString* error)
 {
     if (channels < 1 || sampleRate < 1) {
         return fail(error, QStringLiteral("invalid sample format"));

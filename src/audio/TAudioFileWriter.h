@@ -17,7 +17,7 @@ public:
     // samples: interleaved, -1..1, channels per frame. The file is replaced
     // atomically. Returns false with a message in error.
     static bool Write(const QString& path, const std::vector<float>& samples, int sampleRate, int channels,
-        QString* error = nullptr);
+                      QString* error = nullptr);
 
     static QByteArray wavBytes(const std::vector<float>& samples, int sampleRate, int channels);
     // Prefixes an MP3 stream (as lamemp3enc writes it, without tags) with an

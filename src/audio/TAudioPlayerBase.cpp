@@ -174,26 +174,14 @@ void TAudioPlayerBase::reapplySettings()
     }
 }
 
-void TAudioPlayerBase::applyVolume(double)
-{
-}
+void TAudioPlayerBase::applyVolume(double) { }
 
-void TAudioPlayerBase::applyBalance(double)
-{
-}
+void TAudioPlayerBase::applyBalance(double) { }
 
-void TAudioPlayerBase::applyEqualizer(bool)
-{
-}
+void TAudioPlayerBase::applyEqualizer(bool) { }
 
-void TAudioPlayerBase::applyEqGain(int, int)
-{
-}
+void TAudioPlayerBase::applyEqGain(int, int) { }
 
-void TAudioPlayerBase::applyReverb(bool)
-{
-}
+void TAudioPlayerBase::applyReverb(bool) { }
 
-void TAudioPlayerBase::applyReverbLevel(int)
-{
-}
+void TAudioPlayerBase::applyReverbLevel(int) { }

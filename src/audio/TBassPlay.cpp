@@ -23,7 +23,7 @@ constexpr GstClockTime kAnalysisInterval = 50 * GST_MSECOND;
 // The spectrum element's FFT has 2 * (bands - 1) points.
 constexpr int kSpectrumBands = IAudioPlayer::kFftSize / 2 + 1;
 constexpr int kSpectrumThreshold = -90; // dB; anything below reads as 0
-constexpr double kMinBandGain = -24.0;  // range of equalizer-nbands
+constexpr double kMinBandGain = -24.0; // range of equalizer-nbands
 constexpr double kMaxBandGain = 12.0;
 constexpr size_t kMaxQueuedAnalyses = 64;
 // Enough of a file for the type finders to recognise any audio format.
@@ -53,8 +53,8 @@ bool looksLikeAudio(const QString& path)
         return false;
     }
     GstTypeFindProbability probability = GST_TYPE_FIND_NONE;
-    GstCaps* caps = gst_type_find_helper_for_data(
-        nullptr, reinterpret_cast<const guint8*>(head.constData()), static_cast<gsize>(head.size()), &probability);
+    GstCaps* caps = gst_type_find_helper_for_data(nullptr, reinterpret_cast<const guint8*>(head.constData()),
+                                                  static_cast<gsize>(head.size()), &probability);
     if (!caps) {
         return false;
     }
@@ -71,8 +71,7 @@ bool looksLikeAudio(const QString& path)
     return audio;
 }
 
-template <typename T>
-struct TAnalysis
+template <typename T> struct TAnalysis
 {
     GstClockTime end; // running time at which the analysed block has been heard
     T value;
@@ -137,10 +136,7 @@ struct TBassPlay::TPrivate
     mutable TFftBuffer heardFft{};
     mutable bool haveFft = false;
 
-    bool ready() const
-    {
-        return playbin != nullptr;
-    }
+    bool ready() const { return playbin != nullptr; }
 
     static GstBusSyncReply onBusMessage(GstBus*, GstMessage*, gpointer data)
     {
@@ -148,7 +144,8 @@ struct TBassPlay::TPrivate
         auto* p = static_cast<TPrivate*>(data);
         if (!p->wakePending.exchange(true)) {
             TBassPlay* q = p->owner;
-            QMetaObject::invokeMethod(q, [q]() { q->drainBus(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                q, [q]() { q->drainBus(); }, Qt::QueuedConnection);
         }
         return GST_BUS_PASS;
     }
@@ -183,7 +180,7 @@ struct TBassPlay::TPrivate
         }
         // Everything after the converter works on interleaved float stereo.
         GstCaps* caps = gst_caps_new_simple("audio/x-raw", "format", G_TYPE_STRING, GST_AUDIO_NE(F32), "layout",
-            G_TYPE_STRING, "interleaved", "channels", G_TYPE_INT, 2, nullptr);
+                                            G_TYPE_STRING, "interleaved", "channels", G_TYPE_INT, 2, nullptr);
         g_object_set(format, "caps", caps, nullptr);
         gst_caps_unref(caps);
         for (size_t i = 0; i + 1 < std::size(all); ++i) {
@@ -204,7 +201,7 @@ struct TBassPlay::TPrivate
         g_object_set(reverb, "room-size", 0.6f, "damping", 0.5f, "width", 1.0f, "level", 0.0f, nullptr);
         g_object_set(level, "interval", kAnalysisInterval, "post-messages", TRUE, nullptr);
         g_object_set(spectrum, "bands", kSpectrumBands, "threshold", kSpectrumThreshold, "interval", kAnalysisInterval,
-            "post-messages", TRUE, "message-magnitude", TRUE, nullptr);
+                     "post-messages", TRUE, "message-magnitude", TRUE, nullptr);
 
         GstPad* pad = gst_element_get_static_pad(convert, "sink");
         gst_element_add_pad(bin, gst_ghost_pad_new("sink", pad));
@@ -237,8 +234,8 @@ struct TBassPlay::TPrivate
             && gst_element_set_state(pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE) {
             const gint64 start = g_get_monotonic_time();
             GstBus* bus = gst_element_get_bus(pipeline);
-            GstMessage* message = gst_bus_timed_pop_filtered(bus, GST_SECOND,
-                                                             GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+            GstMessage* message =
+                gst_bus_timed_pop_filtered(bus, GST_SECOND, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
             const gint64 elapsedUs = g_get_monotonic_time() - start;
             paced = message && GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS && elapsedUs >= 200000;
             if (message) {
@@ -382,7 +379,8 @@ struct TBassPlay::TPrivate
     void seek(qint64 ms)
     {
         gst_element_seek_simple(playbin, GST_FORMAT_TIME,
-            static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), ms * GST_MSECOND);
+                                static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+                                ms * GST_MSECOND);
         lastPosition = ms;
         // The flush restarts the running time; older analyses no longer fit.
         clearAnalyses();
@@ -759,7 +757,10 @@ QString TBassPlay::InfoText() const
     const qint64 length = Length();
     // Bytes per second / 125 is kbit/s; a length not yet known gives 0.
     const qint64 kbps = length > 0 ? qRound64(static_cast<double>(d->fileSize) / (length / 1000.0 * 125.0)) : 0;
-    return QStringLiteral("频率:%1khz 码率:%2kbps 长度:%3").arg(d->sampleRate / 1000).arg(kbps).arg(FormatDuration(length));
+    return QStringLiteral("频率:%1khz 码率:%2kbps 长度:%3")
+        .arg(d->sampleRate / 1000)
+        .arg(kbps)
+        .arg(FormatDuration(length));
 }
 
 double TBassPlay::reverbWetLevel(int level)

@@ -9,18 +9,17 @@
 #include <memory>
 
 // Where TBassPlay sends its sound.
-enum class TAudioOutput
-{
-    aoDevice,       // the default sound device; a silent real-time sink when there is none
+enum class TAudioOutput {
+    aoDevice, // the default sound device; a silent real-time sink when there is none
     aoFakeRealtime, // no device, but the stream runs at playing speed (tests)
-    aoFakeFast,     // no device, as fast as the machine decodes (benchmarks)
+    aoFakeFast, // no device, as fast as the machine decodes (benchmarks)
 };
 
 // The process's audio player over GStreamer: playbin whose audio sink is the
 // chain audioconvert ! equalizer-nbands ! audiopanorama ! freeverb ! volume !
 // level ! spectrum ! device (or fakesink). A loop starts over with a seek
-// when the stream ends; all state changes are made from one thread. Bus messages are handled from the Qt event loop, so the player
-// must live in a thread that runs one (the GUI thread).
+// when the stream ends; all state changes are made from one thread. Bus messages are handled from the Qt event loop, so
+// the player must live in a thread that runs one (the GUI thread).
 //
 // Create it, connect OnInitMessage to the UI's message box, then call
 // Initialize once; every other call works whether an output was found or not

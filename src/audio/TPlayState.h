@@ -3,8 +3,7 @@
 
 // Play state of the current stream. The ordinals are the ones the player
 // window and stored scripts compare against, so they must not change.
-enum class TPlayState : int
-{
+enum class TPlayState : int {
     psUnknown = 0,
     psPlaying = 1,
     psStopped = 2,

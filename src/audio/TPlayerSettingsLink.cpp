@@ -13,8 +13,7 @@ TPlayerSettingsLink::TPlayerSettingsLink(TfrmPublic& data, IAudioPlayer& player)
     , m_player(player)
 {
     connect(&data, &TfrmPublic::SettingsLoaded, this, [this]() { ApplyToPlayer(m_data.settings(), m_player); });
-    connect(&data, &TfrmPublic::AboutToSaveSettings, this,
-            [this]() { TakeFromPlayer(m_player, m_data.settings()); });
+    connect(&data, &TfrmPublic::AboutToSaveSettings, this, [this]() { TakeFromPlayer(m_player, m_data.settings()); });
 }
 
 float TPlayerSettingsLink::StartVolume(float storedVolume)

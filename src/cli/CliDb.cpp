@@ -38,11 +38,12 @@ int runDb(const QStringList& args, QTextStream& out, QTextStream& err)
     return 0;
 }
 
-TCliRegistry::Registrar reg({QStringLiteral("db"),
-                             QStringLiteral("  corvala-cli db info [APPDIR]                row counts and schema version "
-                                            "of Data/Corvadata.db\n"
-                                            "                                              (APPDIR defaults to the "
-                                            "folder of corvala-cli)\n"),
-                             &runDb});
+TCliRegistry::Registrar
+    reg({QStringLiteral("db"),
+         QStringLiteral("  corvala-cli db info [APPDIR]                row counts and schema version "
+                        "of Data/Corvadata.db\n"
+                        "                                              (APPDIR defaults to the "
+                        "folder of corvala-cli)\n"),
+         &runDb});
 
 } // namespace

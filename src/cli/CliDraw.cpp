@@ -6,17 +6,17 @@
 
 #include "core/TAppPaths.h"
 #include "core/db/TLotteryDatabase.h"
+#include "core/hotkeys/TShortCutList.h"
 #include "core/prizes/PrizeFile.h"
-#include "core/settings/SettingsFiles.h"
-#include "core/settings/TSystemSettings.h"
 #include "core/records/TDrawAudit.h"
 #include "core/records/TDrawHistory.h"
+#include "core/settings/SettingsFiles.h"
+#include "core/settings/TSystemSettings.h"
 #include "draw/task/TDrawTask.h"
 #include "draw/task/TNullDrawView.h"
 #include "draw/task/TSeededRandom.h"
 #include "draw/task/TSodiumRandom.h"
 #include "draw/task/TSystemClock.h"
-#include "core/hotkeys/TShortCutList.h"
 #include "storage/TFolderLock.h"
 #include "storage/TIniFileEx.h"
 
@@ -59,7 +59,7 @@ private:
     static bool isNotice(const QString& text)
     {
         return (text.startsWith(QStringLiteral("本场为可验证抽奖。")) && !text.contains(QStringLiteral("未能保存")))
-               || text.startsWith(QStringLiteral("可验证抽奖的种子已公布"));
+            || text.startsWith(QStringLiteral("可验证抽奖的种子已公布"));
     }
 
     QTextStream& m_err;

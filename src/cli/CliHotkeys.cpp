@@ -3,9 +3,9 @@
 #include "TCliRegistry.h"
 
 #include "core/TAppPaths.h"
+#include "core/hotkeys/TShortCutList.h"
 #include "core/settings/SettingsFiles.h"
 #include "core/settings/TSystemSettings.h"
-#include "core/hotkeys/TShortCutList.h"
 #include "storage/TIniFileEx.h"
 
 #include <QCoreApplication>

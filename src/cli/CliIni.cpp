@@ -2,11 +2,11 @@
 #include "CliSupport.h"
 #include "TCliRegistry.h"
 
-#include "storage/TextCodec.h"
 #include "core/settings/TPasswordHash.h"
 #include "core/settings/TSettingKey.h"
 #include "storage/TFolderLock.h"
 #include "storage/TIniFileEx.h"
+#include "storage/TextCodec.h"
 
 #include <QFileInfo>
 
@@ -14,13 +14,13 @@
 
 namespace {
 
-const QString kUsage = QStringLiteral(
-    "  corvala-cli ini dump FILE                   deciphered lines of an enciphered INI file\n"
-    "                                              (line breaks inside a value shown as \\r, \\n)\n"
-    "  corvala-cli ini get FILE SECTION KEY        one value; exit 1 when it is missing\n"
-    "  corvala-cli ini set FILE SECTION KEY VALUE  write one value (the file is replaced atomically)\n"
-    "                                              (a password is stored as its Argon2id hash and\n"
-    "                                              shown by dump and get only as set/empty)\n");
+const QString kUsage =
+    QStringLiteral("  corvala-cli ini dump FILE                   deciphered lines of an enciphered INI file\n"
+                   "                                              (line breaks inside a value shown as \\r, \\n)\n"
+                   "  corvala-cli ini get FILE SECTION KEY        one value; exit 1 when it is missing\n"
+                   "  corvala-cli ini set FILE SECTION KEY VALUE  write one value (the file is replaced atomically)\n"
+                   "                                              (a password is stored as its Argon2id hash and\n"
+                   "                                              shown by dump and get only as set/empty)\n");
 
 // The keys of the two passwords, wherever the file is: their values are
 // stored hashed and never printed.
@@ -108,9 +108,9 @@ int runIni(const QStringList& args, QTextStream& out, QTextStream& err)
         // A name the file's syntax cannot hold would be read back as another
         // section or key; refuse it rather than write something else.
         const bool badSection = section.trimmed() != section || section.isEmpty() || section.contains(u']')
-                                || section.contains(u'\r') || section.contains(u'\n');
+            || section.contains(u'\r') || section.contains(u'\n');
         const bool badKey = key.trimmed() != key || key.isEmpty() || key.contains(u'=') || key.contains(u'\r')
-                            || key.contains(u'\n') || key.startsWith(u';') || key.startsWith(u'[');
+            || key.contains(u'\n') || key.startsWith(u';') || key.startsWith(u'[');
         if (badSection || badKey) {
             err << "corvala-cli: the " << (badSection ? "section name" : "key") << " '" << (badSection ? section : key)
                 << "' cannot be stored in an INI file\n";

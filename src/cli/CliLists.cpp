@@ -9,17 +9,17 @@
 #include "core/TfrmPublic.h"
 #include "core/db/TCandidateStore.h"
 #include "core/db/TLotteryDatabase.h"
+#include "draw/task/TDrawEnvironment.h"
+#include "draw/task/TDrawTask.h"
+#include "draw/task/TNullDrawView.h"
+#include "draw/task/TSodiumRandom.h"
+#include "draw/task/TSystemClock.h"
 #include "lists/ImportRun.h"
 #include "lists/TCandidateImporter.h"
 #include "lists/TImportRowReader.h"
 #include "lists/TImportSource.h"
 #include "lists/TNumberGenerator.h"
 #include "lists/TextImport.h"
-#include "draw/task/TDrawEnvironment.h"
-#include "draw/task/TDrawTask.h"
-#include "draw/task/TNullDrawView.h"
-#include "draw/task/TSodiumRandom.h"
-#include "draw/task/TSystemClock.h"
 #include "storage/TFolderLock.h"
 
 #include <QDir>
@@ -30,8 +30,7 @@
 
 namespace {
 
-bool openDatabase(TLotteryDatabase& db, const TAppPaths& paths, const QString& command, bool readOnly,
-                  QTextStream& err)
+bool openDatabase(TLotteryDatabase& db, const TAppPaths& paths, const QString& command, bool readOnly, QTextStream& err)
 {
     if (!QFileInfo::exists(paths.DatabaseFile)) {
         err << "corvala-cli " << command << ": no database at " << paths.DatabaseFile
@@ -52,8 +51,7 @@ bool openDatabase(TLotteryDatabase& db, const TAppPaths& paths, const QString& c
 
 // The list named name; false with a message when there is none or the name
 // is ambiguous.
-bool findList(const TLotteryDatabase& db, const QString& name, const QString& command, int* groupId,
-              QTextStream& err)
+bool findList(const TLotteryDatabase& db, const QString& name, const QString& command, int* groupId, QTextStream& err)
 {
     QList<TCandidateGroup> groups;
     TDbError error;
@@ -359,8 +357,8 @@ int runImport(const QStringList& args, QTextStream& out, QTextStream& err)
         } else {
             const int index = int(source->sheetNames().indexOf(sheetName));
             if (index < 0) {
-                err << "corvala-cli import: \"" << file << "\" has no sheet \"" << sheetName << "\" (it has: "
-                    << source->sheetNames().join(QStringLiteral(", ")) << ")\n";
+                err << "corvala-cli import: \"" << file << "\" has no sheet \"" << sheetName
+                    << "\" (it has: " << source->sheetNames().join(QStringLiteral(", ")) << ")\n";
                 return 1;
             }
             if (!source->readSheet(index, useHeader, &sheet, &error)) {
@@ -529,10 +527,11 @@ TCliRegistry::Registrar regInit({QStringLiteral("init"),
                                                 "                                              with the sample "
                                                 "prizes (and candidates) a first draw offers\n"),
                                  &runInit});
-TCliRegistry::Registrar regLists({QStringLiteral("lists"),
-                                  QStringLiteral("  corvala-cli lists [APPDIR]                  candidate lists: id, name, "
-                                                 "number of candidates\n"),
-                                  &runLists});
+TCliRegistry::Registrar
+    regLists({QStringLiteral("lists"),
+              QStringLiteral("  corvala-cli lists [APPDIR]                  candidate lists: id, name, "
+                             "number of candidates\n"),
+              &runLists});
 TCliRegistry::Registrar regImport({QStringLiteral("import"),
                                    QStringLiteral("  corvala-cli import [APPDIR] FILE --list NAME [--sheet NAME] "
                                                   "[--no-header] [--columns 1,3]\n"

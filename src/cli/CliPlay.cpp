@@ -80,8 +80,9 @@ int runPlay(const QStringList& args, QTextStream& out, QTextStream& err)
     return rc;
 }
 
-const TCliRegistry::Registrar registrar({QStringLiteral("play"),
-    QStringLiteral("  corvala-cli play FILE [--loop] [--seconds N]   play a sound file through the player\n"),
-    &runPlay});
+const TCliRegistry::Registrar registrar(
+    {QStringLiteral("play"),
+     QStringLiteral("  corvala-cli play FILE [--loop] [--seconds N]   play a sound file through the player\n"),
+     &runPlay});
 
 } // namespace

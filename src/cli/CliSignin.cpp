@@ -58,10 +58,10 @@ int runServer(const QStringList& args, QTextStream& out, QTextStream& err)
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args.at(i);
         QString* target = a == u"--port" ? &port
-                          : a == u"--bind" ? &bind
-                          : a == u"--list" ? &list
-                          : a == u"--mode" ? &mode
-                                           : nullptr;
+            : a == u"--bind"             ? &bind
+            : a == u"--list"             ? &list
+            : a == u"--mode"             ? &mode
+                                         : nullptr;
         if (target) {
             if (i + 1 >= args.size()) {
                 err << "corvala-cli signin-server: " << a << " needs a value\n";
@@ -88,8 +88,7 @@ int runServer(const QStringList& args, QTextStream& out, QTextStream& err)
         return 1;
     }
     if (!QFileInfo::exists(paths.DatabaseFile)) {
-        err << "corvala-cli signin-server: no database at " << paths.DatabaseFile
-            << " (run corvala-cli init first)\n";
+        err << "corvala-cli signin-server: no database at " << paths.DatabaseFile << " (run corvala-cli init first)\n";
         return 1;
     }
     if (CliDatabaseUnwritable(paths, QStringLiteral("signin-server"), err)) {
@@ -171,8 +170,7 @@ int runServer(const QStringList& args, QTextStream& out, QTextStream& err)
     service.stop();
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     const TSignInServiceStats stats = service.stats();
-    err << "corvala-cli signin-server: stopped; " << stats.SignIns << " sign-ins, " << stats.Requests
-        << " requests\n";
+    err << "corvala-cli signin-server: stopped; " << stats.SignIns << " sign-ins, " << stats.Requests << " requests\n";
     return 0;
 }
 

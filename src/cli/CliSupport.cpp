@@ -120,8 +120,8 @@ bool CliDatabaseUnwritable(const TAppPaths& paths, const QString& command, QText
     // A running corvala holds SQLite's locks on the database (and on its
     // shared-memory index in WAL mode); writing beside it would race it.
     if (IsFileLocked(file) || IsFileLocked(file + QStringLiteral("-shm"))) {
-        err << "corvala-cli " << command << ": the database is in use by another program (is corvala running?): "
-            << file << '\n';
+        err << "corvala-cli " << command
+            << ": the database is in use by another program (is corvala running?): " << file << '\n';
         return true;
     }
     return false;

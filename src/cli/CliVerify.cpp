@@ -210,12 +210,13 @@ int runLog(const QStringList& args, QTextStream& out, QTextStream& err)
 
 const TCliRegistry::Registrar verifyReg(
     {QStringLiteral("verify"),
-     QStringLiteral("  corvala-cli verify [APPDIR] [--seed HEX]\n"
-                    "                                  checks the draw log's hash chain against the winners and prints "
-                    "its head (校验码),\n"
-                    "                                  prizes.cfg's counts, History.txt, the winners' candidates and the "
-                    "verifiable pools;\n"
-                    "                                  with the revealed seed also redoes every verifiable round\n"),
+     QStringLiteral(
+         "  corvala-cli verify [APPDIR] [--seed HEX]\n"
+         "                                  checks the draw log's hash chain against the winners and prints "
+         "its head (校验码),\n"
+         "                                  prizes.cfg's counts, History.txt, the winners' candidates and the "
+         "verifiable pools;\n"
+         "                                  with the revealed seed also redoes every verifiable round\n"),
      &runVerify});
 
 const TCliRegistry::Registrar logReg({QStringLiteral("log"),

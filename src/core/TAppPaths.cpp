@@ -41,8 +41,8 @@ TAppPaths TAppPaths::forFolder(const QString& appFolder)
 
 bool TAppPaths::ensureFolders(QString* error) const
 {
-    const QString folders[] = {MediaPath, SystemMediaPath, CustomMediaPath, SkinsPath + QStringLiteral("Default/"),
-                               PrizePath, TemplatePath,    MusicPath,       StartMusicPath,
+    const QString folders[] = {MediaPath,    SystemMediaPath, CustomMediaPath, SkinsPath + QStringLiteral("Default/"),
+                               PrizePath,    TemplatePath,    MusicPath,       StartMusicPath,
                                EndMusicPath, DataPath};
     for (const QString& f : folders) {
         if (!QDir().mkpath(f)) {
@@ -95,8 +95,9 @@ bool copyTree(const QString& from, const QString& to, QString* error)
             return false;
         }
         // Installed media are read-only; the user's copies must not be.
-        QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner | QFile::ReadOwner |
-                                          (info.isDir() ? QFile::ExeOwner : QFile::Permissions()));
+        QFile::setPermissions(target,
+                              QFile::permissions(target) | QFile::WriteOwner | QFile::ReadOwner
+                                  | (info.isDir() ? QFile::ExeOwner : QFile::Permissions()));
     }
     return true;
 }
@@ -118,9 +119,8 @@ void TAppPaths::setCurrentFolder(const QString& folder)
 
 const QStringList& ShippedFolders()
 {
-    static const QStringList folders = {QStringLiteral("Media"),    QStringLiteral("Skins"),
-                                        QStringLiteral("Prize"),    QStringLiteral("Template"),
-                                        QStringLiteral("Music"),    QStringLiteral("Help")};
+    static const QStringList folders = {QStringLiteral("Media"),    QStringLiteral("Skins"), QStringLiteral("Prize"),
+                                        QStringLiteral("Template"), QStringLiteral("Music"), QStringLiteral("Help")};
     return folders;
 }
 

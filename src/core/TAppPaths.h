@@ -26,7 +26,7 @@ struct TAppPaths
     QString HistoryFile;
     QString SystemFile; // "corvala.ini": security and sound
     QString ConfigFile; // "config.ini": everything else
-    QString PrizeFile;  // "prizes.cfg"
+    QString PrizeFile; // "prizes.cfg"
 
     static TAppPaths forFolder(const QString& appFolder);
 
@@ -51,15 +51,15 @@ struct TAppPaths
 
 // How the program came to its data folder.
 enum class TFolderMode {
-    fmPortable,  // the program's own folder, writable: a copy on a stick or the build tree
+    fmPortable, // the program's own folder, writable: a copy on a stick or the build tree
     fmInstalled, // the program's folder is read-only: the user's data folder
-    fmExplicit,  // chosen with --appdir
+    fmExplicit, // chosen with --appdir
 };
 
 struct TDataFolderChoice
 {
     TFolderMode mode = TFolderMode::fmPortable;
-    QString folder;     // the writable program folder of this run
+    QString folder; // the writable program folder of this run
     QString seedFolder; // shipped media copied into folder on first start; empty for none
 };
 

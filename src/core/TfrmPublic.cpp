@@ -4,11 +4,11 @@
 #include "core/db/TLotteryDatabase.h"
 #include "core/db/TWinnerStore.h"
 #include "core/db/TWinnerTextExport.h"
+#include "core/hotkeys/TShortCutList.h"
 #include "core/prizes/PrizeFile.h"
-#include "core/settings/SettingsFiles.h"
 #include "core/records/TDrawAudit.h"
 #include "core/records/TDrawHistory.h"
-#include "core/hotkeys/TShortCutList.h"
+#include "core/settings/SettingsFiles.h"
 #include "storage/PackFile.h"
 #include "storage/TAtomicFile.h"
 #include "storage/TFolderLock.h"
@@ -155,8 +155,9 @@ bool TfrmPublic::openDatabase()
     if (!file.exists() || file.size() == 0) {
         const QString recorded = TDrawAudit::WinnersRecordedOutside(m_prizes, HistoryLines);
         if (!recorded.isEmpty()) {
-            m_startupErrors << QStringLiteral("抽奖数据库“%1”%2，但%3。为免丢失这些中奖者，没有新建空的数据库。\n"
-                                              "请从备份恢复该文件；若确实要重新开始，请先移走 prizes.cfg 和 History.txt。")
+            m_startupErrors << QStringLiteral(
+                                   "抽奖数据库“%1”%2，但%3。为免丢失这些中奖者，没有新建空的数据库。\n"
+                                   "请从备份恢复该文件；若确实要重新开始，请先移走 prizes.cfg 和 History.txt。")
                                    .arg(m_paths.DatabaseFile,
                                         file.exists() ? QStringLiteral("是空文件") : QStringLiteral("不存在"),
                                         recorded);
@@ -215,8 +216,8 @@ void TfrmPublic::LoadSettings()
         m_startupErrors << error;
     }
     ShortcutApplications = m_settings.ShortCutApplic.isEmpty()
-                               ? QStringList()
-                               : m_settings.ShortCutApplic.split(u'\n', Qt::SkipEmptyParts);
+        ? QStringList()
+        : m_settings.ShortCutApplic.split(u'\n', Qt::SkipEmptyParts);
     for (QString& line : ShortcutApplications) {
         if (line.endsWith(u'\r')) {
             line.chop(1);

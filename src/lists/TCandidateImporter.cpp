@@ -84,8 +84,8 @@ bool TCandidateImporter::prepare()
         return false;
     }
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(m_handle, "INSERT INTO users (Number, Memo, Group_ID, ZoneNo) VALUES (?, ?, ?, ?)", -1, &statement,
-                           nullptr)
+    if (sqlite3_prepare_v2(m_handle, "INSERT INTO users (Number, Memo, Group_ID, ZoneNo) VALUES (?, ?, ?, ?)", -1,
+                           &statement, nullptr)
         != SQLITE_OK) {
         engineError();
         sqlite3_finalize(statement);

@@ -22,18 +22,16 @@ struct sqlite3_stmt;
 class TCandidateImporter
 {
 public:
-    enum class TDuplicates
-    {
-        dpAsk,  // ask for each duplicate until the user removes all
+    enum class TDuplicates {
+        dpAsk, // ask for each duplicate until the user removes all
         dpKeep, // append with the "(重复N)" suffix
         dpSkip, // leave out
     };
 
-    enum class TAnswer
-    {
+    enum class TAnswer {
         anRemoveAll, // Yes: leave this and every later duplicate out
-        anKeep,      // No: append this one with a suffix
-        anCancel,    // end the import here
+        anKeep, // No: append this one with a suffix
+        anCancel, // end the import here
     };
 
     using TAskDuplicate = std::function<TAnswer(const QString& number)>;
@@ -78,8 +76,7 @@ public:
     static constexpr int kMaxMemoLength = 2000;
 
 private:
-    enum class TInsert
-    {
+    enum class TInsert {
         inAdded,
         inDuplicate,
         inFailed,

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lists/TImportSource.h"
 
-#include "storage/TextCodec.h"
 #include "lists/TMdbImportSource.h"
 #include "lists/TXlsImportSource.h"
 #include "lists/TXlsxImportSource.h"
+#include "storage/TextCodec.h"
 
 #include <QDate>
 #include <QDir>
@@ -76,7 +76,8 @@ quint32 TImportTexts::appendUtf8(const char* data, qsizetype size)
     }
     // Stateless and keeping a leading BOM: each text decodes as
     // QString::fromUtf8 would decode it.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     const qsizetype offset = m_chars.size();
     char16_t* out = grow(decoder.requiredSpace(size));
     if (!out) {

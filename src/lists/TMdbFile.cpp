@@ -194,8 +194,7 @@ bool TMdbFile::open(const QString& path, OpenFault* fault)
     if (!mdb_read_columns(table) || mdb_bind_column_by_name(table, idColumn, id.data(), nullptr) == -1
         || mdb_bind_column_by_name(table, nameColumn, objectName.data(), nullptr) == -1
         || mdb_bind_column_by_name(table, typeColumn, type.data(), nullptr) == -1
-        || mdb_bind_column_by_name(table, flagsColumn, flags.data(), nullptr) == -1
-        || mdb_rewind_table(table) != 0) {
+        || mdb_bind_column_by_name(table, flagsColumn, flags.data(), nullptr) == -1 || mdb_rewind_table(table) != 0) {
         *fault = OpenFault::NoCatalog;
         return false;
     }

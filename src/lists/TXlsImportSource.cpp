@@ -290,10 +290,7 @@ private:
         qsizetype size;
     };
 
-    qsizetype left() const
-    {
-        return m_segment < m_segments.size() ? m_segments.at(m_segment).size - m_offset : 0;
-    }
+    qsizetype left() const { return m_segment < m_segments.size() ? m_segments.at(m_segment).size - m_offset : 0; }
 
     // Moves past exhausted segments; false when no bytes are left.
     bool settle()
@@ -481,7 +478,8 @@ bool TXlsImportSource::readGlobals(QString* error)
         return false;
     }
     if (u16(r.data) != kBiff8 || u16(r.data + 2) != kWorkbookGlobals) {
-        *error = QStringLiteral("文件是Excel 95或更早版本的工作簿，请在Excel中另存为Excel 97-2003工作簿(.xls)或.xlsx后再导入");
+        *error = QStringLiteral(
+            "文件是Excel 95或更早版本的工作簿，请在Excel中另存为Excel 97-2003工作簿(.xls)或.xlsx后再导入");
         return false;
     }
     std::unique_ptr<QStringDecoder> narrow;
@@ -583,7 +581,8 @@ QString TXlsImportSource::numberCellText(double value, quint16 xf) const
     if (xf < m_xfFormats.size()) {
         const quint16 format = m_xfFormats.at(xf);
         const auto it = m_formatKinds.constFind(format);
-        const auto kind = it != m_formatKinds.constEnd() ? ImportSheets::TNumberKind(it.value()) : ImportSheets::builtInFormatKind(format);
+        const auto kind = it != m_formatKinds.constEnd() ? ImportSheets::TNumberKind(it.value())
+                                                         : ImportSheets::builtInFormatKind(format);
         if (kind != ImportSheets::TNumberKind::nkNumber) {
             return ImportSheets::dateText(value, kind, m_date1904);
         }

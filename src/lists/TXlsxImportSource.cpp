@@ -91,8 +91,7 @@ int ZCALLBACK memError(voidpf, voidpf)
 class TZipReader
 {
 public:
-    enum class TPart
-    {
+    enum class TPart {
         ptRead,
         ptMissing,
         ptDamaged,
@@ -129,8 +128,7 @@ public:
     // before anything is inflated: a zip bomb is refused at once, and a part
     // that inflates past its declared size is damaged. sink returns false to
     // stop (its own error).
-    template<typename Sink>
-    TPart stream(const QString& name, qint64 limit, Sink&& sink)
+    template <typename Sink> TPart stream(const QString& name, qint64 limit, Sink&& sink)
     {
         if (unzLocateFile(m_zip, name.toUtf8().constData(), 2) != UNZ_OK) {
             return TPart::ptMissing;
@@ -142,8 +140,9 @@ public:
         if (info.compressed_size > static_cast<ZPOS64_T>(m_mem.bytes->size())) {
             return TPart::ptDamaged;
         }
-        if (!TXlsxImportSource::declaredSizeAcceptable(static_cast<qint64>(qMin<ZPOS64_T>(info.uncompressed_size, INT64_MAX)),
-                                                      static_cast<qint64>(info.compressed_size), limit)) {
+        if (!TXlsxImportSource::declaredSizeAcceptable(
+                static_cast<qint64>(qMin<ZPOS64_T>(info.uncompressed_size, INT64_MAX)),
+                static_cast<qint64>(info.compressed_size), limit)) {
             return TPart::ptTooLarge;
         }
         if (unzOpenCurrentFile(m_zip) != UNZ_OK) {
@@ -304,8 +303,7 @@ std::string_view trimmedView(const std::string& s)
 // the scanner's own buffer. It checks what a reader relies on (tags close in
 // order, one root, known entities, bounded tags and depth) and refuses a
 // document type declaration, so no entity is ever expanded.
-template<typename Handler>
-class TXmlScanner
+template <typename Handler> class TXmlScanner
 {
 public:
     explicit TXmlScanner(Handler* handler)
@@ -330,8 +328,7 @@ private:
     static constexpr size_t kMaxTag = 1024 * 1024;
     static constexpr size_t kMaxDepth = 1024;
 
-    enum class TStep
-    {
+    enum class TStep {
         stDone,
         stMore,
         stFailed,
@@ -412,7 +409,8 @@ private:
                 const bool hex = name[1] == 'x';
                 const std::string_view digits = name.substr(hex ? 2 : 1);
                 quint32 code = 0;
-                const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
+                const auto [ptr, ec] =
+                    std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
                 if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size() || code == 0
                     || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
                     return nullptr;
@@ -783,8 +781,7 @@ struct TSharedStringsHandler : TXmlHandler
 // The cells of a worksheet, row by row, as the texts the user sees.
 struct TSheetHandler : TXmlHandler
 {
-    enum class TType
-    {
+    enum class TType {
         tyNumber,
         tyShared,
         tyInline,
@@ -799,7 +796,7 @@ struct TSheetHandler : TXmlHandler
     bool date1904 = false;
     qint64 maxCells = 0;
     qint64 rowsSeen = 0; // rows up to the farthest cell so far
-    qint64 widest = 0;   // columns of the widest row so far
+    qint64 widest = 0; // columns of the widest row so far
 
     qint64 nextRow = 0;
     qint64 row = -1;
@@ -896,12 +893,12 @@ struct TSheetHandler : TXmlHandler
                 continue;
             }
             if (key[0] == 't') {
-                type = std::strcmp(v, "s") == 0           ? TType::tyShared
-                    : std::strcmp(v, "inlineStr") == 0   ? TType::tyInline
-                    : std::strcmp(v, "b") == 0           ? TType::tyBool
+                type = std::strcmp(v, "s") == 0                              ? TType::tyShared
+                    : std::strcmp(v, "inlineStr") == 0                       ? TType::tyInline
+                    : std::strcmp(v, "b") == 0                               ? TType::tyBool
                     : std::strcmp(v, "str") == 0 || std::strcmp(v, "e") == 0 ? TType::tyText
-                    : std::strcmp(v, "d") == 0           ? TType::tyIsoDate
-                                                          : TType::tyNumber;
+                    : std::strcmp(v, "d") == 0                               ? TType::tyIsoDate
+                                                                             : TType::tyNumber;
             } else if (key[0] == 's') {
                 if (!parseInteger(v, 1 << 20, &style)) {
                     style = 0;
@@ -959,7 +956,8 @@ struct TSheetHandler : TXmlHandler
         const std::string_view v = trimmedView(value);
         const ImportSheets::TNumberKind kind = xfKinds->value(style, ImportSheets::TNumberKind::nkNumber);
         // Most cells are plain integers, already written as the user sees them.
-        if (kind == ImportSheets::TNumberKind::nkNumber && !v.empty() && v.size() <= 15 && (v[0] != '0' || v.size() == 1)
+        if (kind == ImportSheets::TNumberKind::nkNumber && !v.empty() && v.size() <= 15
+            && (v[0] != '0' || v.size() == 1)
             && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; })) {
             return rows->addLatin1(v.data(), qsizetype(v.size()));
         }
@@ -1046,7 +1044,7 @@ struct TSheetHandler : TXmlHandler
 
 // Streams one part through a handler. False with the error: the handler's
 // own reason, the parser's, or the zip's.
-template<typename Handler>
+template <typename Handler>
 bool streamPart(TZipReader& zip, const QString& part, qint64 limit, Handler* handler, QString* error,
                 const std::atomic<bool>* stop, bool optional = false)
 {
@@ -1191,7 +1189,8 @@ bool TXlsxImportSource::openBytes(const QByteArray& bytes, QString* error)
             if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"Relationship") {
                 const auto a = xml.attributes();
                 if (a.value(QLatin1String("Type")).endsWith(u"/worksheet")) {
-                    worksheetTargets.insert(a.value(QLatin1String("Id")).toString(), relationTarget(a.value(QLatin1String("Target")).toString()));
+                    worksheetTargets.insert(a.value(QLatin1String("Id")).toString(),
+                                            relationTarget(a.value(QLatin1String("Target")).toString()));
                 }
             }
         }

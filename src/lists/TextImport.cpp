@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lists/TextImport.h"
 
-#include "storage/TextCodec.h"
 #include "lists/TImportSource.h"
+#include "storage/TextCodec.h"
 
 #include <QFile>
 

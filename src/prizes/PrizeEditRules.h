@@ -32,11 +32,10 @@ QString FilterText(int index, const QString& value, const QString& defaultText);
 // comparisons (1 and 2).
 bool FilterCharAccepted(int index, QChar c);
 
-enum class TFilterCheck
-{
+enum class TFilterCheck {
     fcOk,
     fcIncomplete, // a comparison without a value
-    fcInvalid,    // a value the candidate query cannot use
+    fcInvalid, // a value the candidate query cannot use
 };
 
 // The check made when the filter dialog closes. A value passes only when the

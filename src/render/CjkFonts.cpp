@@ -10,10 +10,13 @@ const QStringList& CjkFallbackFamilies()
     // Noto CJK draws all of GB18030's Han characters up to Extension A and
     // part of B; WenQuanYi Micro Hei lacks Extension A; HanaMin fills in
     // Extension B and beyond.
-    static const QStringList families = {
-        QStringLiteral("Noto Sans CJK SC"),  QStringLiteral("Source Han Sans SC"), QStringLiteral("WenQuanYi Micro Hei"),
-        QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Droid Sans Fallback"), QStringLiteral("HanaMinA"),
-        QStringLiteral("HanaMinB")};
+    static const QStringList families = {QStringLiteral("Noto Sans CJK SC"),
+                                         QStringLiteral("Source Han Sans SC"),
+                                         QStringLiteral("WenQuanYi Micro Hei"),
+                                         QStringLiteral("WenQuanYi Zen Hei"),
+                                         QStringLiteral("Droid Sans Fallback"),
+                                         QStringLiteral("HanaMinA"),
+                                         QStringLiteral("HanaMinB")};
     return families;
 }
 

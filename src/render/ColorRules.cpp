@@ -66,12 +66,36 @@ static QRgb shiftPixel(QRgb pixel, int shift)
 
     int nr = mx, ng = mn, nb = m;
     switch (sector) {
-    case 0: nr = mx; ng = m; nb = mn; break;
-    case 1: nr = m; ng = mx; nb = mn; break;
-    case 2: nr = mn; ng = mx; nb = m; break;
-    case 3: nr = mn; ng = m; nb = mx; break;
-    case 4: nr = m; ng = mn; nb = mx; break;
-    default: nr = mx; ng = mn; nb = m; break;
+    case 0:
+        nr = mx;
+        ng = m;
+        nb = mn;
+        break;
+    case 1:
+        nr = m;
+        ng = mx;
+        nb = mn;
+        break;
+    case 2:
+        nr = mn;
+        ng = mx;
+        nb = m;
+        break;
+    case 3:
+        nr = mn;
+        ng = m;
+        nb = mx;
+        break;
+    case 4:
+        nr = m;
+        ng = mn;
+        nb = mx;
+        break;
+    default:
+        nr = mx;
+        ng = mn;
+        nb = m;
+        break;
     }
     return qRgba(nr, ng, nb, qAlpha(pixel));
 }

@@ -44,8 +44,7 @@ struct TField
 bool applyFields(const QString& text, const std::vector<TField>& fields, QString* error)
 {
     for (const TField& field : fields) {
-        const QStringView piece
-            = QStringView(text).mid(qMin<qsizetype>(field.position - 1, text.size()), field.width);
+        const QStringView piece = QStringView(text).mid(qMin<qsizetype>(field.position - 1, text.size()), field.width);
         quint32 value = 0;
         for (QChar c : piece) {
             const int digit = hexDigit(c);
@@ -72,10 +71,10 @@ QString EffectToString(const TAEffect& e)
     const TAAGradual& g = e.gradual();
     const TAAOutline& o = e.outline();
     return hex(s.enabled(), 1) + hex(quint32(s.color()), 8) + hex(s.alpha(), 4) + hex(s.offsetX(), 4)
-        + hex(s.offsetY(), 4) + hex(g.enabled(), 1) + hex(quint32(g.startColor()), 8)
-        + hex(quint32(g.endColor()), 8) + hex(g.reverse(), 1) + hex(quint32(g.style()), 1) + hex(o.enabled(), 1)
-        + hex(quint32(o.color()), 8) + hex(o.lineSize(), 2) + hex(o.hollow(), 1) + hex(e.alpha(), 4)
-        + hex(quint16(e.angle()), 4) + hex(e.horzMirror(), 1) + hex(e.vertMirror(), 1);
+        + hex(s.offsetY(), 4) + hex(g.enabled(), 1) + hex(quint32(g.startColor()), 8) + hex(quint32(g.endColor()), 8)
+        + hex(g.reverse(), 1) + hex(quint32(g.style()), 1) + hex(o.enabled(), 1) + hex(quint32(o.color()), 8)
+        + hex(o.lineSize(), 2) + hex(o.hollow(), 1) + hex(e.alpha(), 4) + hex(quint16(e.angle()), 4)
+        + hex(e.horzMirror(), 1) + hex(e.vertMirror(), 1);
 }
 
 bool StringToEffect(TAEffect& e, const QString& text, QString* error)
@@ -87,15 +86,51 @@ bool StringToEffect(TAEffect& e, const QString& text, QString* error)
     TAAGradual& g = e.gradual();
     TAAOutline& o = e.outline();
     const std::vector<TField> fields = {
-        {1, 1, [&](quint32 v, QString*) { s.setEnabled(v != 0); return true; }},
-        {2, 8, [&](quint32 v, QString*) { s.setColor(TColor(v)); return true; }},
-        {10, 4, [&](quint32 v, QString*) { s.setAlpha(quint8(v)); return true; }},
-        {14, 4, [&](quint32 v, QString*) { s.setOffsetX(quint8(v)); return true; }},
-        {18, 4, [&](quint32 v, QString*) { s.setOffsetY(quint8(v)); return true; }},
-        {22, 1, [&](quint32 v, QString*) { g.setEnabled(v != 0); return true; }},
-        {23, 8, [&](quint32 v, QString*) { g.setStartColor(TColor(v)); return true; }},
-        {31, 8, [&](quint32 v, QString*) { g.setEndColor(TColor(v)); return true; }},
-        {39, 1, [&](quint32 v, QString*) { g.setReverse(v != 0); return true; }},
+        {1, 1,
+         [&](quint32 v, QString*) {
+             s.setEnabled(v != 0);
+             return true;
+         }},
+        {2, 8,
+         [&](quint32 v, QString*) {
+             s.setColor(TColor(v));
+             return true;
+         }},
+        {10, 4,
+         [&](quint32 v, QString*) {
+             s.setAlpha(quint8(v));
+             return true;
+         }},
+        {14, 4,
+         [&](quint32 v, QString*) {
+             s.setOffsetX(quint8(v));
+             return true;
+         }},
+        {18, 4,
+         [&](quint32 v, QString*) {
+             s.setOffsetY(quint8(v));
+             return true;
+         }},
+        {22, 1,
+         [&](quint32 v, QString*) {
+             g.setEnabled(v != 0);
+             return true;
+         }},
+        {23, 8,
+         [&](quint32 v, QString*) {
+             g.setStartColor(TColor(v));
+             return true;
+         }},
+        {31, 8,
+         [&](quint32 v, QString*) {
+             g.setEndColor(TColor(v));
+             return true;
+         }},
+        {39, 1,
+         [&](quint32 v, QString*) {
+             g.setReverse(v != 0);
+             return true;
+         }},
         {40, 1,
          [&](quint32 v, QString* err) {
              // Not a style: drawing with it would be undefined.
@@ -108,14 +143,46 @@ bool StringToEffect(TAEffect& e, const QString& text, QString* error)
              g.setStyle(TGradualStyle(v));
              return true;
          }},
-        {41, 1, [&](quint32 v, QString*) { o.setEnabled(v != 0); return true; }},
-        {42, 8, [&](quint32 v, QString*) { o.setColor(TColor(v)); return true; }},
-        {50, 2, [&](quint32 v, QString*) { o.setLineSize(quint8(v)); return true; }},
-        {52, 1, [&](quint32 v, QString*) { o.setHollow(v != 0); return true; }},
-        {53, 4, [&](quint32 v, QString*) { e.setAlpha(quint8(v)); return true; }},
-        {57, 4, [&](quint32 v, QString*) { e.setAngle(qint16(quint16(v))); return true; }},
-        {61, 1, [&](quint32 v, QString*) { e.setHorzMirror(v != 0); return true; }},
-        {62, 1, [&](quint32 v, QString*) { e.setVertMirror(v != 0); return true; }},
+        {41, 1,
+         [&](quint32 v, QString*) {
+             o.setEnabled(v != 0);
+             return true;
+         }},
+        {42, 8,
+         [&](quint32 v, QString*) {
+             o.setColor(TColor(v));
+             return true;
+         }},
+        {50, 2,
+         [&](quint32 v, QString*) {
+             o.setLineSize(quint8(v));
+             return true;
+         }},
+        {52, 1,
+         [&](quint32 v, QString*) {
+             o.setHollow(v != 0);
+             return true;
+         }},
+        {53, 4,
+         [&](quint32 v, QString*) {
+             e.setAlpha(quint8(v));
+             return true;
+         }},
+        {57, 4,
+         [&](quint32 v, QString*) {
+             e.setAngle(qint16(quint16(v)));
+             return true;
+         }},
+        {61, 1,
+         [&](quint32 v, QString*) {
+             e.setHorzMirror(v != 0);
+             return true;
+         }},
+        {62, 1,
+         [&](quint32 v, QString*) {
+             e.setVertMirror(v != 0);
+             return true;
+         }},
     };
     return applyFields(text, fields, error);
 }
@@ -137,9 +204,21 @@ bool StringToFont(const QString& text, TFont& f, QString* error)
     }
     quint32 storedSize = 0;
     const std::vector<TField> fields = {
-        {1, 8, [&](quint32 v, QString*) { f.setColor(TColor(v)); return true; }},
-        {9, 8, [&](quint32 v, QString*) { f.setHeight(int(v)); return true; }},
-        {17, 4, [&](quint32 v, QString*) { storedSize = v; return true; }},
+        {1, 8,
+         [&](quint32 v, QString*) {
+             f.setColor(TColor(v));
+             return true;
+         }},
+        {9, 8,
+         [&](quint32 v, QString*) {
+             f.setHeight(int(v));
+             return true;
+         }},
+        {17, 4,
+         [&](quint32 v, QString*) {
+             storedSize = v;
+             return true;
+         }},
         // The stored point size wins, taken with the stored pixels per inch:
         // a font saved on a screen of another DPI keeps its size.
         {21, 4,
@@ -148,9 +227,21 @@ bool StringToFont(const QString& text, TFont& f, QString* error)
              f.setSize(qint16(quint16(storedSize)));
              return true;
          }},
-        {25, 1, [&](quint32 v, QString*) { f.setPitch(v <= quint32(fpFixed) ? TFontPitch(v) : fpDefault); return true; }},
-        {26, 2, [&](quint32 v, QString*) { f.setCharset(int(v)); return true; }},
-        {28, 1, [&](quint32 v, QString*) { f.setStyle(int(v)); return true; }},
+        {25, 1,
+         [&](quint32 v, QString*) {
+             f.setPitch(v <= quint32(fpFixed) ? TFontPitch(v) : fpDefault);
+             return true;
+         }},
+        {26, 2,
+         [&](quint32 v, QString*) {
+             f.setCharset(int(v));
+             return true;
+         }},
+        {28, 1,
+         [&](quint32 v, QString*) {
+             f.setStyle(int(v));
+             return true;
+         }},
         {29, 4,
          [&](quint32 v, QString*) {
              // The length counts bytes of the GBK code page, not characters.

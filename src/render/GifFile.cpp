@@ -73,8 +73,8 @@ bool quantize(const QImage& source, TIndexed* out, QString* error)
     int colours = anyClear ? 255 : 256;
     std::vector<GifColorType> palette(256);
     out->pixels.assign(count, 0);
-    if (GifQuantizeBuffer(unsigned(w), unsigned(h), &colours, red.data(), green.data(), blue.data(),
-                          out->pixels.data(), palette.data())
+    if (GifQuantizeBuffer(unsigned(w), unsigned(h), &colours, red.data(), green.data(), blue.data(), out->pixels.data(),
+                          palette.data())
         != GIF_OK) {
         setError(error, QStringLiteral("无法为GIF图片减少颜色"));
         return false;
@@ -95,8 +95,9 @@ bool quantize(const QImage& source, TIndexed* out, QString* error)
     for (size_t k = 0; k < counts.size(); ++k) {
         if (counts[k] > 0) {
             const quint64 n = counts[k];
-            palette[k] = GifColorType{GifByteType((sums[k * 3] + n / 2) / n), GifByteType((sums[k * 3 + 1] + n / 2) / n),
-                                      GifByteType((sums[k * 3 + 2] + n / 2) / n)};
+            palette[k] =
+                GifColorType{GifByteType((sums[k * 3] + n / 2) / n), GifByteType((sums[k * 3 + 1] + n / 2) / n),
+                             GifByteType((sums[k * 3 + 2] + n / 2) / n)};
         }
     }
     if (anyClear) {
@@ -126,8 +127,8 @@ bool putFrame(GifFileType* gif, const TFrame& frame, bool animated, const QSize&
 {
     TIndexed indexed;
     const QImage image = frame.image.size() == size
-                             ? frame.image
-                             : frame.image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        ? frame.image
+        : frame.image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (!quantize(image, &indexed, error)) {
         return false;
     }
@@ -195,8 +196,8 @@ bool write(const QList<TFrame>& frames, const QString& fileName, QString* error)
         static const GifByteType application[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
         static const GifByteType loop[] = {1, 0, 0};
         ok = EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK
-             && EGifPutExtensionBlock(gif, sizeof application, application) == GIF_OK
-             && EGifPutExtensionBlock(gif, sizeof loop, loop) == GIF_OK && EGifPutExtensionTrailer(gif) == GIF_OK;
+            && EGifPutExtensionBlock(gif, sizeof application, application) == GIF_OK
+            && EGifPutExtensionBlock(gif, sizeof loop, loop) == GIF_OK && EGifPutExtensionTrailer(gif) == GIF_OK;
         if (!ok) {
             setError(error, gifError(gif->Error));
         }

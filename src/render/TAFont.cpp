@@ -141,11 +141,13 @@ void blitOutlines(QPainter& painter, const QPointF& origin, const TLaidOutText& 
     }
     painter.setWorldTransform(world);
     for (const QRectF& bar : laid.decorations) {
-        painter.strokePath([&] {
-            QPainterPath p;
-            p.addRect(bar.translated(origin));
-            return p;
-        }(), outlinePen(QColor::fromRgba(color), width));
+        painter.strokePath(
+            [&] {
+                QPainterPath p;
+                p.addRect(bar.translated(origin));
+                return p;
+            }(),
+            outlinePen(QColor::fromRgba(color), width));
     }
 }
 
@@ -176,17 +178,22 @@ void TAFont::InstallFaceSubstitutions()
     const QStringList latinMono = {QStringLiteral("Liberation Mono"), QStringLiteral("Cousine"),
                                    QStringLiteral("DejaVu Sans Mono")};
     const QStringList serifFaces = {
-        QStringLiteral("宋体"),    QStringLiteral("SimSun"),   QStringLiteral("新宋体"),      QStringLiteral("NSimSun"),
-        QStringLiteral("仿宋"),    QStringLiteral("FangSong"), QStringLiteral("仿宋_GB2312"), QStringLiteral("楷体"),
-        QStringLiteral("KaiTi"),   QStringLiteral("楷体_GB2312"), QStringLiteral("隶书"),     QStringLiteral("LiSu"),
-        QStringLiteral("华文宋体"), QStringLiteral("STSong"),   QStringLiteral("华文中宋"),    QStringLiteral("STZhongsong"),
-        QStringLiteral("华文楷体"), QStringLiteral("STKaiti"),  QStringLiteral("华文仿宋"),    QStringLiteral("STFangsong"),
-        QStringLiteral("华文行楷"), QStringLiteral("华文新魏"), QStringLiteral("华文隶书"),    QStringLiteral("方正舒体")};
-    const QStringList sansFaces = {
-        QStringLiteral("黑体"),     QStringLiteral("SimHei"),   QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei"),
-        QStringLiteral("幼圆"),     QStringLiteral("YouYuan"),  QStringLiteral("等线"),     QStringLiteral("DengXian"),
-        QStringLiteral("华文细黑"), QStringLiteral("STXihei"),  QStringLiteral("华文黑体"), QStringLiteral("STHeiti"),
-        QStringLiteral("华文彩云"), QStringLiteral("华文琥珀"), QStringLiteral("方正姚体")};
+        QStringLiteral("宋体"),        QStringLiteral("SimSun"),     QStringLiteral("新宋体"),
+        QStringLiteral("NSimSun"),     QStringLiteral("仿宋"),       QStringLiteral("FangSong"),
+        QStringLiteral("仿宋_GB2312"), QStringLiteral("楷体"),       QStringLiteral("KaiTi"),
+        QStringLiteral("楷体_GB2312"), QStringLiteral("隶书"),       QStringLiteral("LiSu"),
+        QStringLiteral("华文宋体"),    QStringLiteral("STSong"),     QStringLiteral("华文中宋"),
+        QStringLiteral("STZhongsong"), QStringLiteral("华文楷体"),   QStringLiteral("STKaiti"),
+        QStringLiteral("华文仿宋"),    QStringLiteral("STFangsong"), QStringLiteral("华文行楷"),
+        QStringLiteral("华文新魏"),    QStringLiteral("华文隶书"),   QStringLiteral("方正舒体")};
+    const QStringList sansFaces = {QStringLiteral("黑体"),     QStringLiteral("SimHei"),
+                                   QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei"),
+                                   QStringLiteral("幼圆"),     QStringLiteral("YouYuan"),
+                                   QStringLiteral("等线"),     QStringLiteral("DengXian"),
+                                   QStringLiteral("华文细黑"), QStringLiteral("STXihei"),
+                                   QStringLiteral("华文黑体"), QStringLiteral("STHeiti"),
+                                   QStringLiteral("华文彩云"), QStringLiteral("华文琥珀"),
+                                   QStringLiteral("方正姚体")};
     for (const QString& face : serifFaces) {
         QFont::insertSubstitutions(face, serif);
     }
@@ -288,9 +295,8 @@ void TAFont::DrawText(QPainter& graphics, const QString& text, qreal x, qreal y,
         graphics.scale(1, -1);
     }
 
-    const QBrush textBrush = gradual.enabled()
-        ? gradientBrush(gradual, m_effect.alpha(), laid.box.translated(origin))
-        : QBrush(ToQColor(m_effect.alpha(), font.color()));
+    const QBrush textBrush = gradual.enabled() ? gradientBrush(gradual, m_effect.alpha(), laid.box.translated(origin))
+                                               : QBrush(ToQColor(m_effect.alpha(), font.color()));
     const QBrush shadowBrush(ToQColor(shadow.alpha(), shadow.color()));
     const QPointF shadowOffset(shadow.offsetX(), shadow.offsetY());
 

@@ -26,8 +26,7 @@ bool invisible(char32_t ucs4)
 
 // Calls f with each code point of the text; a lone surrogate is passed on
 // as itself and finds no glyph.
-template<typename F>
-bool everyCodePoint(QStringView text, F f)
+template <typename F> bool everyCodePoint(QStringView text, F f)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t ucs4 = text.at(i).unicode();

@@ -8,9 +8,7 @@ TNotifyClass::TNotifyClass(TNotifyEvent onChange)
 {
 }
 
-TNotifyClass::TNotifyClass(const TNotifyClass&)
-{
-}
+TNotifyClass::TNotifyClass(const TNotifyClass&) { }
 
 TNotifyClass::~TNotifyClass() = default;
 

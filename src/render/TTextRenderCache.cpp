@@ -99,9 +99,8 @@ void TTextRenderCache::clear()
 
 int TTextRenderCache::fontId(const QRawFont& font)
 {
-    const QString key = font.familyName() % u'\x1f' % font.styleName() % u'\x1f'
-        % QString::number(font.pixelSize()) % u'\x1f' % QString::number(font.weight()) % u'\x1f'
-        % QString::number(int(font.style()));
+    const QString key = font.familyName() % u'\x1f' % font.styleName() % u'\x1f' % QString::number(font.pixelSize())
+        % u'\x1f' % QString::number(font.weight()) % u'\x1f' % QString::number(int(font.style()));
     auto it = m_fontIds.constFind(key);
     if (it != m_fontIds.constEnd()) {
         return it.value();
@@ -117,8 +116,8 @@ int TTextRenderCache::fontId(const QRawFont& font)
 
 TLaidOutText TTextRenderCache::layout(const TLayoutRequest& request)
 {
-    TLayoutKey key{request.text,        request.font,      request.dpi,    request.width,
-                   request.height,      request.formatFlags, request.alignment, request.layout};
+    TLayoutKey key{request.text,   request.font,        request.dpi,       request.width,
+                   request.height, request.formatFlags, request.alignment, request.layout};
     if (const TLaidOutText* cached = m_layouts.object(key)) {
         return *cached;
     }

@@ -4,9 +4,8 @@
 #include <QString>
 
 // Which stored passwords open a prompt.
-enum class TPasswordMode
-{
-    pmAdmin,  // only the administrator ("system") password
+enum class TPasswordMode {
+    pmAdmin, // only the administrator ("system") password
     pmEither, // the administrator or the user password
 };
 
@@ -29,10 +28,9 @@ class TPasswordPrompt
 public:
     static constexpr int kMaxWrongEntries = 3;
 
-    enum class TOutcome
-    {
+    enum class TOutcome {
         poAccepted,
-        poRetry,   // wrong, try again
+        poRetry, // wrong, try again
         poRefused, // the last allowed wrong entry
     };
 

@@ -35,7 +35,7 @@ QString ColumnCaption(int column)
     static const QStringList hidden = {QStringLiteral("字体大小"), QStringLiteral("抽奖名单"),
                                        QStringLiteral("内定名单"), QStringLiteral("排除名单"),
                                        QStringLiteral("分配名单"), QStringLiteral("筛选条件"),
-                                       QStringLiteral("筛选值"), QStringLiteral("仅限已签到人员")};
+                                       QStringLiteral("筛选值"),   QStringLiteral("仅限已签到人员")};
     if (column >= 0 && column < colFontSize) {
         return VisibleCaptions().at(column);
     }

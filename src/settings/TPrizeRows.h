@@ -13,13 +13,12 @@
 // the rows only when the options are committed.
 namespace PrizeRows {
 
-enum TColumn
-{
-    colPrize,       // "奖项名称"
-    colTotal,       // "中奖名额"
-    colAccumul,     // "已抽取"
-    colEachDraw,    // "每次抽取"
-    colPrizeName,   // "奖品名称"
+enum TColumn {
+    colPrize, // "奖项名称"
+    colTotal, // "中奖名额"
+    colAccumul, // "已抽取"
+    colEachDraw, // "每次抽取"
+    colPrizeName, // "奖品名称"
     colPictureName, // "奖品图片"
     colFontSize,
     colGroupId,

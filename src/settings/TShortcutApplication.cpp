@@ -14,8 +14,8 @@ struct TPrefix
 
 // No prefix begins another, so the first match is the only one.
 constexpr TPrefix kPrefixes[] = {
-    {TShortcutKind::skTemplate, u"更换模板:"},    {TShortcutKind::skBackground, u"更换背景:"},
-    {TShortcutKind::skMusic, u"播放音乐:"},       {TShortcutKind::skMusicLoop, u"循环播放音乐:"},
+    {TShortcutKind::skTemplate, u"更换模板:"}, {TShortcutKind::skBackground, u"更换背景:"},
+    {TShortcutKind::skMusic, u"播放音乐:"},    {TShortcutKind::skMusicLoop, u"循环播放音乐:"},
     {TShortcutKind::skOpenFile, u"打开文件:"},
 };
 
@@ -23,13 +23,13 @@ constexpr TPrefix kPrefixes[] = {
 const QStringList& runnableSuffixes()
 {
     static const QStringList suffixes = {
-        QStringLiteral("exe"), QStringLiteral("com"), QStringLiteral("bat"), QStringLiteral("cmd"),
-        QStringLiteral("msi"), QStringLiteral("ps1"), QStringLiteral("vbs"), QStringLiteral("vbe"),
-        QStringLiteral("js"),  QStringLiteral("jse"), QStringLiteral("wsf"), QStringLiteral("scr"),
-        QStringLiteral("lnk"), QStringLiteral("pif"), QStringLiteral("hta"), QStringLiteral("jar"),
-        QStringLiteral("sh"),  QStringLiteral("bash"), QStringLiteral("py"), QStringLiteral("pl"),
-        QStringLiteral("rb"),  QStringLiteral("run"), QStringLiteral("bin"), QStringLiteral("appimage"),
-        QStringLiteral("desktop"), QStringLiteral("deb"), QStringLiteral("rpm"),
+        QStringLiteral("exe"),     QStringLiteral("com"),  QStringLiteral("bat"), QStringLiteral("cmd"),
+        QStringLiteral("msi"),     QStringLiteral("ps1"),  QStringLiteral("vbs"), QStringLiteral("vbe"),
+        QStringLiteral("js"),      QStringLiteral("jse"),  QStringLiteral("wsf"), QStringLiteral("scr"),
+        QStringLiteral("lnk"),     QStringLiteral("pif"),  QStringLiteral("hta"), QStringLiteral("jar"),
+        QStringLiteral("sh"),      QStringLiteral("bash"), QStringLiteral("py"),  QStringLiteral("pl"),
+        QStringLiteral("rb"),      QStringLiteral("run"),  QStringLiteral("bin"), QStringLiteral("appimage"),
+        QStringLiteral("desktop"), QStringLiteral("deb"),  QStringLiteral("rpm"),
     };
     return suffixes;
 }

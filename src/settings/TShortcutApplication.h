@@ -9,14 +9,13 @@
 
 // The kinds of shortcut application, in the order the editor offers them;
 // music has a once and a looping form.
-enum class TShortcutKind
-{
-    skTemplate,   // "更换模板:"
+enum class TShortcutKind {
+    skTemplate, // "更换模板:"
     skBackground, // "更换背景:"
-    skMusic,      // "播放音乐:"
-    skMusicLoop,  // "循环播放音乐:"
-    skOpenFile,   // "打开文件:"
-    skUnknown,    // an action text without a known prefix: ignored
+    skMusic, // "播放音乐:"
+    skMusicLoop, // "循环播放音乐:"
+    skOpenFile, // "打开文件:"
+    skUnknown, // an action text without a known prefix: ignored
 };
 
 // One line of the setting "ShortCutApplic": the action text (a prefix and

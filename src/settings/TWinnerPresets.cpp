@@ -44,9 +44,18 @@ TWinnerPreset Style(int number)
 
 TWinnerPreset FromSettings(const TSystemSettings& s, bool outline, bool shadow)
 {
-    return {s.WinnerTitleColor1, s.WinnerTitleColor2, s.WinnerTitleAlpha, s.WinnerTitleStyle,
-            s.WinnerListColor1,  s.WinnerListColor2,  s.WinnerListAlpha1, s.WinnerListAlpha2,
-            s.WinnerListStyle,   outline,             shadow,             s.WinnerBackColor,
+    return {s.WinnerTitleColor1,
+            s.WinnerTitleColor2,
+            s.WinnerTitleAlpha,
+            s.WinnerTitleStyle,
+            s.WinnerListColor1,
+            s.WinnerListColor2,
+            s.WinnerListAlpha1,
+            s.WinnerListAlpha2,
+            s.WinnerListStyle,
+            outline,
+            shadow,
+            s.WinnerBackColor,
             s.WinnerBackAlpha};
 }
 

@@ -55,11 +55,12 @@ QByteArray Html(const QString& title, TSignInMode mode)
 {
     QString body;
     body += QStringLiteral("<h1>") + SignInRules::HtmlEscape(title.isEmpty() ? QStringLiteral("欢迎光临") : title)
-            + QStringLiteral("</h1><p class=\"sub\">请输入信息完成签到，签到后即可参与抽奖</p>\n");
-    body += QStringLiteral("<form id=\"f\" autocomplete=\"off\">\n"
-                           "<label for=\"name\">姓名</label>"
-                           "<input id=\"name\" name=\"name\" maxlength=\"%1\" required placeholder=\"请输入您的姓名\">\n")
-                .arg(SignInRules::kMaxName);
+        + QStringLiteral("</h1><p class=\"sub\">请输入信息完成签到，签到后即可参与抽奖</p>\n");
+    body +=
+        QStringLiteral("<form id=\"f\" autocomplete=\"off\">\n"
+                       "<label for=\"name\">姓名</label>"
+                       "<input id=\"name\" name=\"name\" maxlength=\"%1\" required placeholder=\"请输入您的姓名\">\n")
+            .arg(SignInRules::kMaxName);
     if (mode == TSignInMode::smPhone) {
         body += QStringLiteral("<label for=\"code\">手机号码后四位</label>"
                                "<input id=\"code\" name=\"code\" maxlength=\"4\" inputmode=\"numeric\" "

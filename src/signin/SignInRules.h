@@ -4,16 +4,14 @@
 #include <QString>
 
 // How a guest who signs in on the phone page is recognised.
-enum class TSignInMode
-{
-    smName,  // "姓名": the typed name is a candidate's number/name in the list
+enum class TSignInMode {
+    smName, // "姓名": the typed name is a candidate's number/name in the list
     smPhone, // "姓名+手机后四位": and the four digits appear in that candidate's remark
-    smOpen,  // "开放报名": anyone; a new name is added to the list
+    smOpen, // "开放报名": anyone; a new name is added to the list
 };
 
 // What a sign-in came to; each has one answer for the phone.
-enum class TSignInOutcome
-{
+enum class TSignInOutcome {
     soSignedIn,
     soAlready,
     soNotFound,
@@ -23,7 +21,7 @@ enum class TSignInOutcome
     soBadCode,
     soTooLong,
     soTooMany, // rate limit
-    soFailed,  // the database refused; nothing was stored
+    soFailed, // the database refused; nothing was stored
 };
 
 namespace SignInRules {

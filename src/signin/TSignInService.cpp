@@ -41,8 +41,7 @@ struct TJob
 // calls while its body arrives.
 struct TRequest
 {
-    enum class TKind
-    {
+    enum class TKind {
         rkPage,
         rkSignIn,
     };
@@ -139,9 +138,8 @@ std::string clientAddress(MHD_Connection* connection)
 
 MHD_Result respond(MHD_Connection* connection, unsigned status, const QByteArray& body, const char* type)
 {
-    MHD_Response* response =
-        MHD_create_response_from_buffer(std::size_t(body.size()), const_cast<char*>(body.constData()),
-                                        MHD_RESPMEM_MUST_COPY);
+    MHD_Response* response = MHD_create_response_from_buffer(
+        std::size_t(body.size()), const_cast<char*>(body.constData()), MHD_RESPMEM_MUST_COPY);
     if (!response) {
         return MHD_NO;
     }
@@ -201,8 +199,8 @@ struct TSignInService::TImpl
 {
     TSignInServiceOptions Options;
     QByteArray Page;
-    QByteArray TokenPath;   // "/<token>"
-    QString Host;           // as shown in the address
+    QByteArray TokenPath; // "/<token>"
+    QString Host; // as shown in the address
     int BoundPort = 0;
     MHD_Daemon* Daemon = nullptr;
     TRateLimiter Limiter;
@@ -308,7 +306,8 @@ MHD_Result TSignInService::TImpl::handle(MHD_Connection* connection, const char*
             return respondJson(connection, MHD_HTTP_TOO_MANY_REQUESTS, false,
                                SignInRules::Message(TSignInOutcome::soTooMany));
         }
-        const bool get = std::strcmp(method, MHD_HTTP_METHOD_GET) == 0 || std::strcmp(method, MHD_HTTP_METHOD_HEAD) == 0;
+        const bool get =
+            std::strcmp(method, MHD_HTTP_METHOD_GET) == 0 || std::strcmp(method, MHD_HTTP_METHOD_HEAD) == 0;
         const bool post = std::strcmp(method, MHD_HTTP_METHOD_POST) == 0;
         if (path == 1 && get) {
             return respond(connection, MHD_HTTP_OK, Page, "text/html; charset=utf-8");
@@ -356,8 +355,8 @@ MHD_Result TSignInService::TImpl::handle(MHD_Connection* connection, const char*
     if (request->TooLong) {
         return respondJson(connection, MHD_HTTP_OK, false, SignInRules::Message(TSignInOutcome::soTooLong));
     }
-    const TSignInAttempt attempt = submit(QString::fromUtf8(request->Name), QString::fromUtf8(request->Code),
-                                          QString::fromUtf8(request->Remark));
+    const TSignInAttempt attempt =
+        submit(QString::fromUtf8(request->Name), QString::fromUtf8(request->Code), QString::fromUtf8(request->Remark));
     return respondJson(connection, MHD_HTTP_OK, SignInRules::IsSuccess(attempt.Outcome),
                        SignInRules::Message(attempt.Outcome), attempt.Outcome == TSignInOutcome::soAlready);
 }
@@ -387,8 +386,7 @@ TSignInAttempt TSignInService::TImpl::submit(const QString& name, const QString&
 
 void TSignInService::TImpl::runWorker(std::promise<QString> opened)
 {
-    const QString connectionName =
-        QStringLiteral("signin-%1").arg(quintptr(this), 0, 16);
+    const QString connectionName = QStringLiteral("signin-%1").arg(quintptr(this), 0, 16);
     {
         TLotteryDatabase db(connectionName);
         QString error;
@@ -503,16 +501,15 @@ bool TSignInService::start(const TSignInServiceOptions& options, QString* error)
     }
     // No SO_REUSEPORT: a port another program (or a second copy) holds must
     // fail here rather than share the guests' requests with it.
-    d->Daemon = MHD_start_daemon(
-        flags, 0, nullptr, nullptr, &TImpl::access, d.get(), MHD_OPTION_SOCK_ADDR, &address,
-        MHD_OPTION_CONNECTION_LIMIT, unsigned(options.MaxConnections), MHD_OPTION_PER_IP_CONNECTION_LIMIT,
-        unsigned(options.PerAddressConnections), MHD_OPTION_CONNECTION_TIMEOUT, unsigned(options.TimeoutSeconds),
-        MHD_OPTION_CONNECTION_MEMORY_LIMIT, std::size_t(16 * 1024), MHD_OPTION_NOTIFY_COMPLETED, &TImpl::completed,
-        nullptr, MHD_OPTION_END);
+    d->Daemon = MHD_start_daemon(flags, 0, nullptr, nullptr, &TImpl::access, d.get(), MHD_OPTION_SOCK_ADDR, &address,
+                                 MHD_OPTION_CONNECTION_LIMIT, unsigned(options.MaxConnections),
+                                 MHD_OPTION_PER_IP_CONNECTION_LIMIT, unsigned(options.PerAddressConnections),
+                                 MHD_OPTION_CONNECTION_TIMEOUT, unsigned(options.TimeoutSeconds),
+                                 MHD_OPTION_CONNECTION_MEMORY_LIMIT, std::size_t(16 * 1024),
+                                 MHD_OPTION_NOTIFY_COMPLETED, &TImpl::completed, nullptr, MHD_OPTION_END);
     if (!d->Daemon) {
-        return fail(QStringLiteral("无法在 %1:%2 上启动签到服务（端口已被占用或地址不属于本机）")
-                        .arg(bind)
-                        .arg(options.Port));
+        return fail(
+            QStringLiteral("无法在 %1:%2 上启动签到服务（端口已被占用或地址不属于本机）").arg(bind).arg(options.Port));
     }
     const MHD_DaemonInfo* info = MHD_get_daemon_info(d->Daemon, MHD_DAEMON_INFO_BIND_PORT);
     d->BoundPort = info ? info->port : options.Port;

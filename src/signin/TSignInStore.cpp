@@ -210,8 +210,9 @@ bool TSignInStore::signOut(qint64 userId, bool* wasSignedIn, TDbError* error)
         return false;
     }
     QSqlQuery q(db);
-    if (!run(q, QStringLiteral("SELECT u.Number FROM signins s LEFT JOIN users u ON u.ID = s.UserID "
-                               "WHERE s.UserID = ?"),
+    if (!run(q,
+             QStringLiteral("SELECT u.Number FROM signins s LEFT JOIN users u ON u.ID = s.UserID "
+                            "WHERE s.UserID = ?"),
              {userId}, error)) {
         return false;
     }
@@ -275,8 +276,9 @@ bool TSignInStore::counts(int groupId, int* signedIn, int* total, TDbError* erro
         return false;
     }
     QSqlQuery q(db);
-    if (!run(q, QStringLiteral("SELECT count(*), count(s.UserID) FROM users u LEFT JOIN signins s ON s.UserID = u.ID "
-                               "WHERE u.Group_ID = ?"),
+    if (!run(q,
+             QStringLiteral("SELECT count(*), count(s.UserID) FROM users u LEFT JOIN signins s ON s.UserID = u.ID "
+                            "WHERE u.Group_ID = ?"),
              {groupId}, error)
         || !q.next()) {
         if (error && error->code == TDbError::None) {
@@ -297,8 +299,9 @@ bool TSignInStore::signInTimes(int groupId, QHash<qint64, QString>* out, TDbErro
     }
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!run(q, QStringLiteral("SELECT s.UserID, s.Time FROM signins s JOIN users u ON u.ID = s.UserID "
-                               "WHERE u.Group_ID = ?"),
+    if (!run(q,
+             QStringLiteral("SELECT s.UserID, s.Time FROM signins s JOIN users u ON u.ID = s.UserID "
+                            "WHERE u.Group_ID = ?"),
              {groupId}, error)) {
         return false;
     }

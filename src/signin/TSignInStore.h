@@ -18,7 +18,7 @@ struct TSignInRecord
     QString Number;
     QString ImageFile;
     QString Time; // local "yyyy-MM-dd hh:mm:ss"
-    QString How;  // "web" or "hand"
+    QString How; // "web" or "hand"
     qint64 Seq = 0; // arrival order
 };
 

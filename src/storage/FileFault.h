@@ -10,15 +10,14 @@
 // is installed outside tests.
 namespace FileFault {
 
-enum class Op
-{
-    Create,     // the temporary file
-    Write,      // one write() call
-    Sync,       // fsync of the file
-    Close,      // close of the file
-    Rename,     // temporary file over the target
+enum class Op {
+    Create, // the temporary file
+    Write, // one write() call
+    Sync, // fsync of the file
+    Close, // close of the file
+    Rename, // temporary file over the target
     SyncFolder, // fsync of the folder after the rename
-    Remove,     // removal of a file the program owns
+    Remove, // removal of a file the program owns
     SpaceCheck, // the free-space query after a failed write: non-zero means "full"
 };
 

@@ -41,8 +41,8 @@ std::optional<bool> lockedInProcTable(const struct stat& st)
     }
     const QByteArray self = QByteArray::number(qint64(::getpid()));
     const QByteArray device = QByteArray::number(major(st.st_dev), 16).rightJustified(2, '0') + ':'
-                              + QByteArray::number(minor(st.st_dev), 16).rightJustified(2, '0') + ':'
-                              + QByteArray::number(quint64(st.st_ino));
+        + QByteArray::number(minor(st.st_dev), 16).rightJustified(2, '0') + ':'
+        + QByteArray::number(quint64(st.st_ino));
     // "1: POSIX  ADVISORY  WRITE 1234 fe:00:5678 0 EOF"; waiting requests are
     // shown as "1: -> POSIX ..." and hold nothing.
     for (const QByteArray& line : table.split('\n')) {

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PackFile.h"
 
-#include "storage/TextCodec.h"
-#include "storage/FileLock.h"
 #include "storage/FileFault.h"
+#include "storage/FileLock.h"
 #include "storage/TAtomicFile.h"
+#include "storage/TextCodec.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -121,10 +121,11 @@ bool readDirectory(QFile& pack, QList<TPackEntry>* entries, qint64* contentStart
     }
     entries->clear();
     if (lines.size() > kMaxPackEntries) {
-        return fail(error, QStringLiteral("配置文件 %1 有 %2 个文件，超过了上限 %3 个")
-                               .arg(name)
-                               .arg(lines.size())
-                               .arg(kMaxPackEntries));
+        return fail(error,
+                    QStringLiteral("配置文件 %1 有 %2 个文件，超过了上限 %3 个")
+                        .arg(name)
+                        .arg(lines.size())
+                        .arg(kMaxPackEntries));
     }
     const qint64 contentSize = fileSize - *contentStart;
     qint64 total = 0;
@@ -141,8 +142,7 @@ bool readDirectory(QFile& pack, QList<TPackEntry>* entries, qint64* contentStart
         }
         entry.path = line.first(first);
         if (!isSafeRelativePath(toSlashes(entry.path))) {
-            return fail(error,
-                        bad + QStringLiteral("的路径“%1”不是程序文件夹内的相对路径").arg(entry.path));
+            return fail(error, bad + QStringLiteral("的路径“%1”不是程序文件夹内的相对路径").arg(entry.path));
         }
         if (entry.offset < 0 || entry.size < 0 || *contentStart + entry.offset + entry.size > fileSize) {
             return fail(error, bad + QStringLiteral("的位置超出文件范围"));
@@ -151,9 +151,10 @@ bool readDirectory(QFile& pack, QList<TPackEntry>* entries, qint64* contentStart
         // unpack to many times the pack's size.
         total += entry.size;
         if (total > contentSize) {
-            return fail(error, QStringLiteral("配置文件 %1 已损坏：各文件的大小之和超过了文件中的内容（%2 字节）")
-                                   .arg(name)
-                                   .arg(contentSize));
+            return fail(error,
+                        QStringLiteral("配置文件 %1 已损坏：各文件的大小之和超过了文件中的内容（%2 字节）")
+                            .arg(name)
+                            .arg(contentSize));
         }
         entries->append(entry);
     }
@@ -200,8 +201,7 @@ bool staysInside(const QString& canonicalRoot, const QString& path)
 }
 
 // The step itself, or the injected failure in its place (errno set).
-template <typename F>
-int guarded(FileFault::Op op, const QByteArray& path, F call)
+template <typename F> int guarded(FileFault::Op op, const QByteArray& path, F call)
 {
     if (const int injected = FileFault::check(op, path)) {
         errno = injected;
@@ -231,8 +231,7 @@ bool writeAll(int fd, const QByteArray& path, const QByteArray& data, int* err)
 
 // Writes one entry beside its target under a name nobody else uses. Every
 // failing step is named by its reason, a full disk as "磁盘空间不足".
-bool stageEntry(QFile& pack, qint64 start, qint64 size, const QString& target, QString* temporary,
-                QString* error)
+bool stageEntry(QFile& pack, qint64 start, qint64 size, const QString& target, QString* temporary, QString* error)
 {
     const QFileInfo info(target);
     QByteArray name;
@@ -283,17 +282,17 @@ bool sameFile(const QString& a, const QString& b)
 
 } // namespace
 
-bool PackFiles(const QString& baseFolder, const QStringList& relativePaths, const QString& targetFile,
-               QString* error)
+bool PackFiles(const QString& baseFolder, const QStringList& relativePaths, const QString& targetFile, QString* error)
 {
     if (relativePaths.isEmpty()) {
         return fail(error, QStringLiteral("没有要打包的文件"));
     }
     // A pack that unpacking would refuse is never written.
     if (relativePaths.size() > kMaxPackEntries) {
-        return fail(error, QStringLiteral("配置文件最多只能有 %1 个文件，要打包的有 %2 个")
-                               .arg(kMaxPackEntries)
-                               .arg(relativePaths.size()));
+        return fail(error,
+                    QStringLiteral("配置文件最多只能有 %1 个文件，要打包的有 %2 个")
+                        .arg(kMaxPackEntries)
+                        .arg(relativePaths.size()));
     }
     if (!QFileInfo(QFileInfo(targetFile).absolutePath()).isDir()) {
         return fail(error, QStringLiteral("文件夹 %1 不存在").arg(QFileInfo(targetFile).absolutePath()));
@@ -322,8 +321,8 @@ bool PackFiles(const QString& baseFolder, const QStringList& relativePaths, cons
         if (size > std::numeric_limits<qint32>::max() || offset + size > std::numeric_limits<qint32>::max()) {
             return fail(error, QStringLiteral("配置文件不能超过 2 GB"));
         }
-        directory += TextCodec::toGbk(stored) + "| " + QByteArray::number(offset) + "| " + QByteArray::number(size)
-                     + "\r\n";
+        directory +=
+            TextCodec::toGbk(stored) + "| " + QByteArray::number(offset) + "| " + QByteArray::number(size) + "\r\n";
         sources.append(source);
         sizes.append(size);
         offset += size;
@@ -367,8 +366,7 @@ bool ReadPackDirectory(const QString& packFile, QList<TPackEntry>* entries, QStr
     return readDirectory(pack, entries, &contentStart, error);
 }
 
-bool UnpackFiles(const QString& packFile, const QString& targetFolder, QString* error,
-                 const QStringList& refusedFiles)
+bool UnpackFiles(const QString& packFile, const QString& targetFolder, QString* error, const QStringList& refusedFiles)
 {
     const QString folder = withoutTrailingSeparators(targetFolder);
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
@@ -402,11 +400,11 @@ bool UnpackFiles(const QString& packFile, const QString& targetFolder, QString* 
         const QString target = root + u'/' + relative;
         for (const QString& file : std::as_const(refused)) {
             if (relative.compare(file, Qt::CaseInsensitive) == 0 || sameFile(target, root + u'/' + file)) {
-                return fail(error, QStringLiteral("配置文件 %1 含有“%2”：解包不会替换程序文件夹的%3，没有写入任何文件")
-                                       .arg(packFile, entries.at(i).path,
-                                            file.endsWith(QStringLiteral(".lock"))
-                                                ? QStringLiteral("锁文件")
-                                                : QStringLiteral("抽奖数据库及其记录")));
+                return fail(error,
+                            QStringLiteral("配置文件 %1 含有“%2”：解包不会替换程序文件夹的%3，没有写入任何文件")
+                                .arg(packFile, entries.at(i).path,
+                                     file.endsWith(QStringLiteral(".lock")) ? QStringLiteral("锁文件")
+                                                                            : QStringLiteral("抽奖数据库及其记录")));
             }
         }
         if (!staysInside(canonicalRoot, target)) {
@@ -498,8 +496,8 @@ bool UnpackFiles(const QString& packFile, const QString& targetFolder, QString* 
             entry.backup = backup;
         }
         const int injected = FileFault::check(FileFault::Op::Rename, entry.target);
-        const int rc = injected ? -1
-                                : ::rename(QFile::encodeName(file.temporary).constData(), entry.target.constData());
+        const int rc =
+            injected ? -1 : ::rename(QFile::encodeName(file.temporary).constData(), entry.target.constData());
         const int err = injected ? injected : errno;
         if (rc != 0) {
             if (!entry.backup.isEmpty()) {
@@ -507,8 +505,7 @@ bool UnpackFiles(const QString& packFile, const QString& targetFolder, QString* 
             }
             rollBack();
             discardStaged(staged.sliced(i), createdFolders);
-            return fail(error, QStringLiteral("无法写入文件 %1：%2")
-                                   .arg(file.target, TAtomicFile::reasonText(err)));
+            return fail(error, QStringLiteral("无法写入文件 %1：%2").arg(file.target, TAtomicFile::reasonText(err)));
         }
         replaced.append(entry);
     }

@@ -22,8 +22,7 @@ using FileFault::Op;
 namespace {
 
 // The step itself, or the injected failure in its place.
-template <typename F>
-int guarded(Op op, const QByteArray& path, F call)
+template <typename F> int guarded(Op op, const QByteArray& path, F call)
 {
     if (const int injected = FileFault::check(op, path)) {
         errno = injected;
@@ -139,9 +138,8 @@ bool TAtomicFile::open()
         for (int i = 0; i < 6; ++i) {
             name += kSuffixChars[QRandomGenerator::global()->bounded(int(sizeof kSuffixChars - 1))];
         }
-        const int fd = guarded(Op::Create, name, [&] {
-            return ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        });
+        const int fd = guarded(Op::Create, name,
+                               [&] { return ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); });
         if (fd < 0) {
             if (errno == EEXIST) {
                 continue;
@@ -198,8 +196,7 @@ bool TAtomicFile::commit()
     if (guarded(Op::Close, m_temporary, [&] { return ::close(fd); }) != 0) {
         return fail(errno);
     }
-    if (guarded(Op::Rename, m_target, [&] { return ::rename(m_temporary.constData(), m_target.constData()); })
-        != 0) {
+    if (guarded(Op::Rename, m_target, [&] { return ::rename(m_temporary.constData(), m_target.constData()); }) != 0) {
         return fail(errno);
     }
     m_temporary.clear();
@@ -283,8 +280,8 @@ void TAtomicFile::RemoveStaleTemporaries(const QStringList& fileNames)
         // "prizes.cfg.backup" is never touched.
         const QString base = QRegularExpression::escape(info.fileName());
         const QRegularExpression ours(u'^' + base + QStringLiteral("\\.~[A-Za-z0-9]{6}$"));
-        const QRegularExpression earlier(u'^' + base
-                                         + QStringLiteral("\\.(?=[A-Za-z0-9]*[0-9])(?=[A-Za-z0-9]*[A-Z])[A-Za-z0-9]{6}$"));
+        const QRegularExpression earlier(
+            u'^' + base + QStringLiteral("\\.(?=[A-Za-z0-9]*[0-9])(?=[A-Za-z0-9]*[A-Z])[A-Za-z0-9]{6}$"));
         const QDir dir = info.absoluteDir();
         for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
             if (ours.match(name).hasMatch() || earlier.match(name).hasMatch()) {

@@ -16,7 +16,8 @@ namespace {
 
 QString readOnlyMessage(const QString& folder)
 {
-    return QStringLiteral("程序文件夹“%1”是只读的，抽奖结果无法保存。请把程序复制到可以写入的位置后再运行。").arg(folder);
+    return QStringLiteral("程序文件夹“%1”是只读的，抽奖结果无法保存。请把程序复制到可以写入的位置后再运行。")
+        .arg(folder);
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 
 #include <QString>
 
-
 // The one-writer lock of a program folder: "Data/corvala.lock". The program
 // and every corvala-cli command that writes take it before they read what
 // they will write back, so two of them never interleave their prize counts,
@@ -14,11 +13,10 @@
 class TFolderLock
 {
 public:
-    enum class TResult
-    {
+    enum class TResult {
         Taken,
         HeldByOther, // another copy of the program or a writing command runs
-        ReadOnly,    // the folder cannot be written at all
+        ReadOnly, // the folder cannot be written at all
         Failed,
     };
 

@@ -25,8 +25,7 @@ void THashedStringList::Set(qsizetype index, const QString& line)
     const QString& old = m_lines.at(index);
     // Replacing a value under the same key is the common write; it leaves the
     // name table as it is.
-    const bool sameName = old.contains(u'=') == line.contains(u'=')
-                          && hashKey(NameOf(old)) == hashKey(NameOf(line));
+    const bool sameName = old.contains(u'=') == line.contains(u'=') && hashKey(NameOf(old)) == hashKey(NameOf(line));
     m_lines[index] = line;
     m_lineIndexValid = false;
     if (!sameName) {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TIniFileEx.h"
 
-#include "storage/TextCodec.h"
 #include "storage/DES.h"
+#include "storage/TextCodec.h"
 
 #include <QStringDecoder>
 

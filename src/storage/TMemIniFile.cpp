@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TMemIniFile.h"
 
-#include "storage/TextCodec.h"
 #include "storage/TAtomicFile.h"
+#include "storage/TextCodec.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -285,8 +285,7 @@ void TMemIniFile::WriteBool(const QString& section, const QString& key, bool val
 
 double TMemIniFile::ReadFloat(const QString& section, const QString& key, double defaultValue) const
 {
-    static const QRegularExpression kFloat(
-        QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
+    static const QRegularExpression kFloat(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
     const QString text = ReadString(section, key, QString());
     if (text.isEmpty() || !kFloat.match(text).hasMatch()) {
         return defaultValue;
@@ -435,8 +434,8 @@ bool TMemIniFile::keepDamagedFile(QString* error)
         QString reason;
         bool inPlace = false;
         if (!TAtomicFile::writeFile(copyName, content, &reason, &inPlace)) {
-            return fail(TAtomicFile::failureText(QStringLiteral("无法保留损坏的文件 %1").arg(copyName), copyName, reason,
-                                                 inPlace));
+            return fail(TAtomicFile::failureText(QStringLiteral("无法保留损坏的文件 %1").arg(copyName), copyName,
+                                                 reason, inPlace));
         }
         return true;
     }

@@ -27,7 +27,10 @@ QString GroupCaption(int prizeId, const TPrizes& prizes)
         return QString::number(prizeId);
     }
     const TPrize& p = prizes.at(prizeId);
-    return QStringLiteral("%1) %2 (中奖名额：%3名)").arg(prizeId + 1, 2, 10, QLatin1Char('0')).arg(p.Prize).arg(p.Total);
+    return QStringLiteral("%1) %2 (中奖名额：%3名)")
+        .arg(prizeId + 1, 2, 10, QLatin1Char('0'))
+        .arg(p.Prize)
+        .arg(p.Total);
 }
 
 TWallLayout LayoutPictureWall(int width, const QList<int>& prizeIds, const QSize& firstPicture)

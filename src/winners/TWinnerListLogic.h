@@ -23,8 +23,8 @@ QString GroupCaption(int prizeId, const TPrizes& prizes);
 // One winner's cell or one prize's band on the picture wall.
 struct TWallItem
 {
-    int Row = -1;       // the winner's row in the walk, -1 for a band
-    int PrizeID = 0;    // the band's or the winner's prize
+    int Row = -1; // the winner's row in the walk, -1 for a band
+    int PrizeID = 0; // the band's or the winner's prize
     QRect Rect;
 };
 
@@ -32,7 +32,7 @@ struct TWallLayout
 {
     int Width = 0;
     int Height = 0;
-    int CellWidth = 0;  // d
+    int CellWidth = 0; // d
     int CellHeight = 0; // h
     QList<TWallItem> Items;
 };

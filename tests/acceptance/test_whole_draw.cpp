@@ -9,7 +9,6 @@
 
 #include "audio/TSilentAudioPlayer.h"
 #include "core/TAppPaths.h"
-#include "storage/TextCodec.h"
 #include "core/TfrmPublic.h"
 #include "core/db/TCandidateStore.h"
 #include "core/db/TLotteryDatabase.h"
@@ -22,6 +21,7 @@
 #include "mainwin/ui/TfrmMarqueeWinner.h"
 #include "render/ui/list/TATextImageList.h"
 #include "storage/TIniFileEx.h"
+#include "storage/TextCodec.h"
 
 #include <QApplication>
 #include <QDir>
@@ -249,7 +249,8 @@ protected:
     {
         QList<TStoredBatch> batches;
         QSqlQuery query(m_data->database()->connection());
-        EXPECT_TRUE(query.exec(QStringLiteral("SELECT PrizeID, Prize, BatchNo, Added, Number FROM winners ORDER BY ID")));
+        EXPECT_TRUE(
+            query.exec(QStringLiteral("SELECT PrizeID, Prize, BatchNo, Added, Number FROM winners ORDER BY ID")));
         while (query.next()) {
             const int prizeId = query.value(0).toInt();
             const int batchNo = query.value(2).toInt();

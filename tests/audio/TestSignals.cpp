@@ -46,8 +46,8 @@ QByteArray tinyModule()
     for (int i = 1; i < 31; ++i) {
         mod.data()[20 + i * 30 + 29] = 1; // unused samples: loop length 1 word
     }
-    mod[950] = 1;           // one position in the song
-    mod[951] = 127;         // restart byte
+    mod[950] = 1; // one position in the song
+    mod[951] = 127; // restart byte
     mod.replace(1080, 4, "M.K.");
 
     QByteArray pattern(64 * 4 * 4, '\0');
@@ -58,9 +58,9 @@ QByteArray tinyModule()
         c[2] = static_cast<char>(((sample & 0x0F) << 4) | effect);
         c[3] = static_cast<char>(param);
     };
-    cell(0, 0, 1, 428, 0, 0);    // C-2 on sample 1
-    cell(0, 1, 0, 0, 0xF, 4);    // 4 ticks a row: 80 ms
-    cell(24, 1, 0, 0, 0xD, 0);   // end after 25 rows: 2 s
+    cell(0, 0, 1, 428, 0, 0); // C-2 on sample 1
+    cell(0, 1, 0, 0, 0xF, 4); // 4 ticks a row: 80 ms
+    cell(24, 1, 0, 0, 0xD, 0); // end after 25 rows: 2 s
     mod += pattern;
     for (int i = 0; i < kSampleBytes; ++i) {
         mod += static_cast<char>(std::lround(100.0 * std::sin(2.0 * std::numbers::pi * i / kSampleBytes)));

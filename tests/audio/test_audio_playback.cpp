@@ -63,7 +63,9 @@ protected:
 };
 
 // Every shipped format goes through the same states and seeks.
-class PlaybackFormats : public Playback, public ::testing::WithParamInterface<const char*>
+class PlaybackFormats
+    : public Playback
+    , public ::testing::WithParamInterface<const char*>
 {
 };
 
@@ -113,7 +115,7 @@ TEST_P(PlaybackFormats, PlaysSeeksPausesStopsAndEnds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PlaybackFormats, ::testing::Values("tone.wav", "tone.ogg", "tone.mp3", "tone.mod"),
-    [](const auto& info) { return std::string(info.param).substr(5); });
+                         [](const auto& info) { return std::string(info.param).substr(5); });
 
 TEST_F(Playback, MidiPlaysWhereASynthesiserIsInstalled)
 {
@@ -157,7 +159,8 @@ TEST_F(Playback, LoopingWrapsThePositionWithoutStopping)
         EXPECT_TRUE(wrapped) << name;
         EXPECT_TRUE(m_player.IsPlaying()) << name;
         // The next pass starts with a seek, so the meter may read 0 for a moment.
-        EXPECT_TRUE(waitFor([this] { return m_player.Level() > 0; }, 1000)) << name << ": no sound after the loop point";
+        EXPECT_TRUE(waitFor([this] { return m_player.Level() > 0; }, 1000))
+            << name << ": no sound after the loop point";
     }
 }
 
@@ -356,9 +359,9 @@ TEST(PlaybackWithoutDevice, ADeviceThatAppearsLaterIsUsedAtTheNextSound)
     struct TStep
     {
         const char* name;
-        QByteArray device;  // what the probe finds
+        QByteArray device; // what the probe finds
         bool resetInterval; // as if kDeviceRetryMs had passed
-        int probes;         // probes so far after the sound
+        int probes; // probes so far after the sound
         bool missing;
     };
     const TStep steps[] = {

@@ -14,11 +14,7 @@
 namespace {
 
 // The settings rules hold for the real player and for the test double alike.
-enum class TKind
-{
-    Real,
-    Silent
-};
+enum class TKind { Real, Silent };
 
 class AudioRules : public ::testing::TestWithParam<TKind>
 {
@@ -160,8 +156,9 @@ TEST_P(AudioRules, MissingFileChangesNothing)
     EXPECT_EQ(changes, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Players, AudioRules, ::testing::Values(TKind::Real, TKind::Silent),
-    [](const auto& info) { return info.param == TKind::Real ? std::string("Real") : std::string("Silent"); });
+INSTANTIATE_TEST_SUITE_P(Players, AudioRules, ::testing::Values(TKind::Real, TKind::Silent), [](const auto& info) {
+    return info.param == TKind::Real ? std::string("Real") : std::string("Silent");
+});
 
 TEST(AudioText, FormatDuration)
 {

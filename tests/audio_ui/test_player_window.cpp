@@ -4,12 +4,12 @@
 #include "audio/ui/TfrmBassPlayer.h"
 #include "core/TfrmPublic.h"
 #include "core/settings/TSystemSettings.h"
+#include "draw/task/TDrawStartup.h"
 #include "render/ui/TAButton.h"
 #include "render/ui/TAFFTGraphic.h"
 #include "render/ui/TATrackBar.h"
 #include "render/ui/TBImage.h"
 #include "render/ui/TBLabel.h"
-#include "draw/task/TDrawStartup.h"
 
 #include "TestConfig.h"
 
@@ -43,8 +43,12 @@ QString runFolder()
 void usePictures(const QString& folder)
 {
     TPictureSource source;
-    source.systemFile = [folder](const QString& name) -> QString { return folder + QStringLiteral("/Media/Systems/") + name; };
-    source.skinFile = [folder](const QString& name) -> QString { return folder + QStringLiteral("/Skins/Default/") + name; };
+    source.systemFile = [folder](const QString& name) -> QString {
+        return folder + QStringLiteral("/Media/Systems/") + name;
+    };
+    source.skinFile = [folder](const QString& name) -> QString {
+        return folder + QStringLiteral("/Skins/Default/") + name;
+    };
     TAGraphicControl::SetPictureSource(source);
 }
 
@@ -135,8 +139,13 @@ TEST(PlayerWindow, FormatPlayTime)
         qint64 ms;
         const char* text;
     } cases[] = {
-        {0, "00:00"},           {999, "00:00"},      {59000, "00:59"},         {61500, "01:01"},
-        {(65 * 60 + 3) * 1000, "65:03"}, {-4000, "00:00"}, {(123 * 60 + 7) * 1000, "123:07"},
+        {0, "00:00"},
+        {999, "00:00"},
+        {59000, "00:59"},
+        {61500, "01:01"},
+        {(65 * 60 + 3) * 1000, "65:03"},
+        {-4000, "00:00"},
+        {(123 * 60 + 7) * 1000, "123:07"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TfrmBassPlayer::FormatPlayTime(c.ms), QString::fromLatin1(c.text)) << c.ms;
@@ -250,8 +259,8 @@ TEST_F(PlayerWindowTest, VolumeButtonsStepAndStayWithinRange)
             }
         }
     }
-    for (TAButton* button : {window->volumeUpButton(), window->volumeDownButton(), window->loopButton(),
-                             window->openButton()}) {
+    for (TAButton* button :
+         {window->volumeUpButton(), window->volumeDownButton(), window->loopButton(), window->openButton()}) {
         EXPECT_EQ(window->childAt(button->geometry().center()), button) << s(button->objectName());
     }
     player->SetVolume(0.5);

@@ -130,9 +130,10 @@ TEST_F(CliFailuresTest, ADrawWhoseLogEntryFailedExitsNonZero)
 {
     const QString folder = sampleFolder(QStringLiteral("app"));
     const QString db = TAppPaths::forFolder(folder).DatabaseFile;
-    execOn(db, {QStringLiteral("CREATE TRIGGER fail_task_opened BEFORE INSERT ON draw_log "
-                               "WHEN instr(CAST(NEW.Event AS TEXT), 'task opened') > 0 "
-                               "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END")});
+    execOn(db,
+           {QStringLiteral("CREATE TRIGGER fail_task_opened BEFORE INSERT ON draw_log "
+                           "WHEN instr(CAST(NEW.Event AS TEXT), 'task opened') > 0 "
+                           "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END")});
     const auto draw = [&](int prize) {
         return cli({QStringLiteral("draw"), folder, QStringLiteral("--prize"), QString::number(prize),
                     QStringLiteral("--rounds"), QStringLiteral("1"), QStringLiteral("--seed"), QStringLiteral("7")});
@@ -190,8 +191,9 @@ TEST_F(CliFailuresTest, InitReportsSampleCandidatesThatCouldNotBeStored)
     TCli run = cli({QStringLiteral("init"), folder});
     ASSERT_EQ(run.rc, 0) << run.err.toStdString();
     const QString db = TAppPaths::forFolder(folder).DatabaseFile;
-    execOn(db, {QStringLiteral("CREATE TRIGGER fail_users BEFORE INSERT ON users "
-                               "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END")});
+    execOn(db,
+           {QStringLiteral("CREATE TRIGGER fail_users BEFORE INSERT ON users "
+                           "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END")});
     run = cli({QStringLiteral("init"), folder, QStringLiteral("--sample-data")});
     EXPECT_EQ(run.rc, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("disk I/O error"))) << run.err.toStdString();
@@ -209,9 +211,9 @@ TEST_F(CliFailuresTest, PackExtractNeverReplacesTheDatabaseOrTheLock)
     const QByteArray database = readAll(paths.DatabaseFile);
     const QByteArray config = readAll(paths.ConfigFile);
     ASSERT_FALSE(database.isEmpty());
-    for (const QByteArray& entry : {QByteArray("Data\\Corvadata.db"), QByteArray("Data\\Corvadata.db-wal"),
-                                    QByteArray("DATA\\corvadata.db"), QByteArray("Data\\corvala.lock"),
-                                    QByteArray("Data\\DrawJournal.txt")}) {
+    for (const QByteArray& entry :
+         {QByteArray("Data\\Corvadata.db"), QByteArray("Data\\Corvadata.db-wal"), QByteArray("DATA\\corvadata.db"),
+          QByteArray("Data\\corvala.lock"), QByteArray("Data\\DrawJournal.txt")}) {
         const QString pack = path(QStringLiteral("crafted.xpz"));
         writeAll(pack, rawPack("config.ini| 0| 3\r\n" + entry + "| 3| 5\r\n", "newempty"));
         const TCli run = cli({QStringLiteral("pack"), QStringLiteral("extract"), pack, folder});
@@ -225,7 +227,8 @@ TEST_F(CliFailuresTest, PackExtractNeverReplacesTheDatabaseOrTheLock)
 
     const QString plain = path(QStringLiteral("plain"));
     ASSERT_TRUE(QDir().mkpath(plain));
-    const TCli run = cli({QStringLiteral("pack"), QStringLiteral("extract"), path(QStringLiteral("crafted.xpz")), plain});
+    const TCli run =
+        cli({QStringLiteral("pack"), QStringLiteral("extract"), path(QStringLiteral("crafted.xpz")), plain});
     EXPECT_EQ(run.rc, 0) << run.err.toStdString();
     EXPECT_EQ(readAll(plain + QStringLiteral("/Data/DrawJournal.txt")), QByteArray("empty"));
 }
@@ -310,8 +313,8 @@ TEST_F(CliFailuresTest, PasswordsAreStoredHashedAndNeverPrinted)
     EXPECT_EQ(cli(listings[2]).out, QStringLiteral("set\n"));
 
     // Emptying a password stores it empty, as the dialog does.
-    ASSERT_EQ(cli({QStringLiteral("ini"), QStringLiteral("set"), file, section, QStringLiteral("AdminPassword"), {}}).rc,
-              0);
+    ASSERT_EQ(
+        cli({QStringLiteral("ini"), QStringLiteral("set"), file, section, QStringLiteral("AdminPassword"), {}}).rc, 0);
     EXPECT_EQ(TIniFileEx(file).ReadString(section, QStringLiteral("AdminPassword"), QStringLiteral("x")), QString());
     EXPECT_EQ(cli(listings[2]).out, QStringLiteral("empty\n"));
 }
@@ -329,8 +332,8 @@ TEST_F(CliFailuresTest, AFullDiskIsCalledAFullDisk)
         bool saysFull;
     };
     const Case cases[] = {
-        {"disk I/O error", "4874", true, true},  // SQLITE_IOERR_SHMSIZE
-        {"disk I/O error", "10", true, true},    // SQLITE_IOERR
+        {"disk I/O error", "4874", true, true}, // SQLITE_IOERR_SHMSIZE
+        {"disk I/O error", "10", true, true}, // SQLITE_IOERR
         {"unable to open database file", "14", true, true},
         {"database or disk is full", "13", false, true},
         {"disk I/O error", "4874", false, false}, // a failing disk, not a full one
@@ -344,7 +347,8 @@ TEST_F(CliFailuresTest, AFullDiskIsCalledAFullDisk)
                               QString::fromLatin1(c.code));
         const QString text = DbSupport::errorText(error, db);
         FileFault::setHook(nullptr);
-        EXPECT_EQ(text.contains(QStringLiteral("磁盘空间不足")), c.saysFull) << c.engineText << ": " << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("磁盘空间不足")), c.saysFull)
+            << c.engineText << ": " << text.toStdString();
         EXPECT_TRUE(text.contains(QString::fromLatin1(c.engineText))) << text.toStdString();
     }
 }
@@ -393,7 +397,8 @@ TEST_F(CliProcessTest, AMissingHomeFailsOnlyTheCommandsThatNeedIt)
         return r;
     };
     for (const QStringList& args :
-         {QStringList{QStringLiteral("lists"), folder}, QStringList{QStringLiteral("--appdir"), folder, QStringLiteral("lists")},
+         {QStringList{QStringLiteral("lists"), folder},
+          QStringList{QStringLiteral("--appdir"), folder, QStringLiteral("lists")},
           QStringList{QStringLiteral("ini"), QStringLiteral("dump"), TAppPaths::forFolder(folder).ConfigFile}}) {
         const TCli r = run(args);
         EXPECT_EQ(r.rc, 0) << args.join(u' ').toStdString() << ": " << r.err.toStdString();
@@ -416,7 +421,8 @@ TEST_F(CliProcessTest, AReadOnlyDatabaseIsCalledReadOnly)
     for (const QString& f : {m_dir.path(), folder, paths.DataPath}) {
         ::chmod(QFile::encodeName(f).constData(), 0777);
     }
-    for (const QString& f : {paths.SystemFile, paths.ConfigFile, paths.PrizeFile, TFolderLock::fileNameIn(paths.DataPath)}) {
+    for (const QString& f :
+         {paths.SystemFile, paths.ConfigFile, paths.PrizeFile, TFolderLock::fileNameIn(paths.DataPath)}) {
         ::chmod(QFile::encodeName(f).constData(), 0666);
     }
     ::chmod(QFile::encodeName(paths.DatabaseFile).constData(), 0444);
@@ -428,9 +434,9 @@ TEST_F(CliProcessTest, AReadOnlyDatabaseIsCalledReadOnly)
             }
         });
     }
-    p.start(QStringLiteral(CORVALA_CLI_PATH), {QStringLiteral("generate"), folder, QStringLiteral("--list"),
-                                               QStringLiteral("默认名单"), QStringLiteral("--from"),
-                                               QStringLiteral("1"), QStringLiteral("--to"), QStringLiteral("3")});
+    p.start(QStringLiteral(CORVALA_CLI_PATH),
+            {QStringLiteral("generate"), folder, QStringLiteral("--list"), QStringLiteral("默认名单"),
+             QStringLiteral("--from"), QStringLiteral("1"), QStringLiteral("--to"), QStringLiteral("3")});
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() == 99) {
         GTEST_SKIP() << "cannot run corvala-cli as another user here";
     }

@@ -3,8 +3,8 @@
 #include "core/db/TCandidateStore.h"
 #include "core/db/TLotteryDatabase.h"
 #include "core/hotkeys/TShortCutList.h"
-#include "storage/TIniFileEx.h"
 #include "draw/task/TDrawStartup.h"
+#include "storage/TIniFileEx.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,8 +37,8 @@ TEST(DataModule, FirstStartCreatesLayoutDatabaseAndDefaultList)
         TfrmPublic data(dir.path());
         ASSERT_TRUE(TDrawStartup::Start(data)) << data.startupErrors().join(u'\n').toStdString();
         EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("Data/Corvadata.db"))));
-        for (const char* folder : {"Media/Systems", "Media/Custom", "Skins/Default", "Prize", "Template", "Music/Start",
-                                   "Music/End"}) {
+        for (const char* folder :
+             {"Media/Systems", "Media/Custom", "Skins/Default", "Prize", "Template", "Music/Start", "Music/End"}) {
             EXPECT_TRUE(QFileInfo(dir.filePath(QString::fromLatin1(folder))).isDir()) << folder;
         }
         TCandidateStore store(*data.database());
@@ -119,9 +119,11 @@ TEST(DataModule, FolderListingsByKind)
         touch(dir.filePath(QString::fromLatin1(name)));
     }
     QDir().mkpath(dir.filePath(QStringLiteral("sub.png")));
-    EXPECT_EQ(sorted(TfrmPublic::ListFolderFiles(dir.path(), 0)), QStringList({QStringLiteral("a.JPG"), QStringLiteral("b.png")}));
+    EXPECT_EQ(sorted(TfrmPublic::ListFolderFiles(dir.path(), 0)),
+              QStringList({QStringLiteral("a.JPG"), QStringLiteral("b.png")}));
     EXPECT_EQ(sorted(TfrmPublic::ListFolderFiles(dir.path(), 1)),
-              QStringList({QStringLiteral("d.Mp3"), QStringLiteral("e.wav"), QStringLiteral("f.ogg"), QStringLiteral("g.mid")}));
+              QStringList({QStringLiteral("d.Mp3"), QStringLiteral("e.wav"), QStringLiteral("f.ogg"),
+                           QStringLiteral("g.mid")}));
     EXPECT_EQ(sorted(TfrmPublic::ListFolderFiles(dir.path(), 2)),
               QStringList({QStringLiteral("Template1"), QStringLiteral("noext")}));
     const QStringList sounds = TfrmPublic::ListSoundChoices(dir.path());

@@ -19,14 +19,14 @@ TEST(FitRect, PlacesPictureInBox)
         QRect expected;
     };
     const Case cases[] = {
-        {400, 200, 300, 300, true, QRect(0, 75, 300, 150)},  // landscape, width bound
-        {200, 400, 300, 300, true, QRect(75, 0, 150, 300)},  // portrait, height bound
-        {100, 100, 300, 200, true, QRect(50, 0, 200, 200)},  // square in a wide box
-        {400, 100, 300, 50, true, QRect(50, 0, 200, 50)},    // landscape, then height bound
-        {100, 400, 50, 300, true, QRect(0, 50, 50, 200)},    // portrait, then width bound
-        {300, 200, 100, 100, true, QRect(0, 17, 100, 66)},   // fractions truncated
-        {400, 200, 300, 300, false, QRect(0, 0, 300, 300)},  // no aspect: whole box
-        {0, 200, 300, 300, true, QRect(0, 0, 300, 300)},     // zero side: whole box
+        {400, 200, 300, 300, true, QRect(0, 75, 300, 150)}, // landscape, width bound
+        {200, 400, 300, 300, true, QRect(75, 0, 150, 300)}, // portrait, height bound
+        {100, 100, 300, 200, true, QRect(50, 0, 200, 200)}, // square in a wide box
+        {400, 100, 300, 50, true, QRect(50, 0, 200, 50)}, // landscape, then height bound
+        {100, 400, 50, 300, true, QRect(0, 50, 50, 200)}, // portrait, then width bound
+        {300, 200, 100, 100, true, QRect(0, 17, 100, 66)}, // fractions truncated
+        {400, 200, 300, 300, false, QRect(0, 0, 300, 300)}, // no aspect: whole box
+        {0, 200, 300, 300, true, QRect(0, 0, 300, 300)}, // zero side: whole box
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Geometry::FitRect(c.pw, c.ph, c.bw, c.bh, c.keep), c.expected)

@@ -9,13 +9,13 @@
 
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QImage>
-#include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,8 +30,7 @@
 
 namespace {
 
-template <typename T>
-T* child(QWidget* parent, const char* name)
+template <typename T> T* child(QWidget* parent, const char* name)
 {
     T* found = parent->findChild<T*>(QString::fromLatin1(name));
     EXPECT_TRUE(found) << name;
@@ -253,8 +252,8 @@ TEST(FontEffectEditor, AGradientStyleBeyondTheFourOfferedIsKept)
     TfrmDFFontEffectEditDlg dialog;
     dialog.SetFontAndEffect(TFont(), effect);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_FALSE(child<QRadioButton>(&dialog, QStringLiteral("rbGradual%1").arg(i).toLatin1().constData())
-                         ->isChecked());
+        EXPECT_FALSE(
+            child<QRadioButton>(&dialog, QStringLiteral("rbGradual%1").arg(i).toLatin1().constData())->isChecked());
     }
     child<QSpinBox>(&dialog, "seAngle")->setValue(12);
     EXPECT_EQ(dialog.Effect().gradual().style(), gsRadial);

@@ -55,7 +55,9 @@ void enter(QWidget* editor, TEditor kind, const QString& text)
 
 } // namespace
 
-class EditorTest : public InspectorTest, public ::testing::WithParamInterface<TEditorCase>
+class EditorTest
+    : public InspectorTest
+    , public ::testing::WithParamInterface<TEditorCase>
 {
 };
 

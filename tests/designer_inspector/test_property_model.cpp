@@ -43,7 +43,7 @@ TEST_F(InspectorTest, ListsOnlyTheCaptionedPropertiesInDeclarationOrder)
     const QStringList top = captions(model);
     EXPECT_EQ(top.mid(0, 4), (QStringList{u"X坐标"_s, u"Y坐标"_s, u"宽度"_s, u"高度"_s}));
     for (const char* caption : {"文字内容", "设置字体格式", "设置字体特效", "文字水平对齐", "文字垂直对齐",
-                                   "文字排列方向", "背景填充颜色", "指定可见条件", "是否锁定", "文字偏移"}) {
+                                "文字排列方向", "背景填充颜色", "指定可见条件", "是否锁定", "文字偏移"}) {
         EXPECT_TRUE(top.contains(QString::fromUtf8(caption))) << caption;
     }
     const QList<QByteArray> paths = allPaths(model);
@@ -88,7 +88,8 @@ TEST_F(InspectorTest, ObjectRowsShowHintsAndNestTheirProperties)
     EXPECT_EQ(shown("ColorItems"), "(双击设置灯光颜色)");
     EXPECT_EQ(shown("LightStyle"), QString());
     EXPECT_EQ(captions(model, row("LightStyle").siblingAtColumn(0)),
-              (QStringList{u"灯光样式"_s, u"灯光亮度"_s, u"描边线不透明度"_s, u"边框线不透明度"_s, u"文字内容"_s, u"字体名称"_s, u"字形"_s}));
+              (QStringList{u"灯光样式"_s, u"灯光亮度"_s, u"描边线不透明度"_s, u"边框线不透明度"_s, u"文字内容"_s,
+                           u"字体名称"_s, u"字形"_s}));
     // A light board keeps no caption or font of its own in templates: showing
     // them would offer edits that a save drops.
     EXPECT_FALSE(row("Caption").isValid());
@@ -103,7 +104,9 @@ struct TValueCase
     qint64 stored;
 };
 
-class ValueNameTest : public InspectorTest, public ::testing::WithParamInterface<TValueCase>
+class ValueNameTest
+    : public InspectorTest
+    , public ::testing::WithParamInterface<TValueCase>
 {
 };
 
@@ -118,7 +121,8 @@ TEST_P(ValueNameTest, ShownNameRoundTrips)
     const QModelIndex at = row(c.path);
     ASSERT_TRUE(at.isValid()) << c.path.constData();
     if (model.kind(at) != TPropertyKind::pkSet) {
-        EXPECT_TRUE(model.pickList(at).contains(QString::fromUtf8(c.shownName)) || model.kind(at) == TPropertyKind::pkInteger);
+        EXPECT_TRUE(model.pickList(at).contains(QString::fromUtf8(c.shownName))
+                    || model.kind(at) == TPropertyKind::pkInteger);
     }
     QString error;
     ASSERT_TRUE(model.setValueText(at, QString::fromUtf8(c.shownName), &error)) << error.toStdString();
@@ -133,8 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TValueCase{"Label1", "Direction", "垂直排列", fdVertical},
                       TValueCase{"Label1", "VisibleCondition", "显示中奖名单时可见", vsShowWinner},
                       TValueCase{"Label1", "GradualStyle", "径向渐变", gsRadial},
-                      TValueCase{"Label1", "AutoSize", "是", 1},
-                      TValueCase{"Label1", "FillColor", "红色", 0x0000FF},
+                      TValueCase{"Label1", "AutoSize", "是", 1}, TValueCase{"Label1", "FillColor", "红色", 0x0000FF},
                       TValueCase{"Label1", "Font.Color", "橙色", 0x4080FF},
                       TValueCase{"Label1", "Effect.HorzMirror", "是", 1},
                       TValueCase{"Marquee1", "RollMode", "上下来回滚动", rdUpDown},
@@ -143,8 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TValueCase{"Marquee1", "MarqueeLace.BeginColor", "浅蓝色", 0xFFFF00},
                       TValueCase{"Lights1", "TransformMode", "四边到中间变换", tmAroundMid},
                       TValueCase{"Lights1", "LightStyle.LightShape", "爱心", lsHeart},
-                      TValueCase{"Lights1", "OnlyDisplayFrame", "是", 1},
-                      TValueCase{"Image1", "Stretch", "否", 0}));
+                      TValueCase{"Lights1", "OnlyDisplayFrame", "是", 1}, TValueCase{"Image1", "Stretch", "否", 0}));
 
 TEST_F(InspectorTest, PickListsFollowTheNameTablesNotTheOrdinals)
 {
@@ -261,10 +263,10 @@ TEST_F(InspectorTest, SeveralObjectsShareTheirCommonRowsAndEachGetsTheEdit)
     model.SetObjects({label, image});
     EXPECT_TRUE(row("Left").isValid());
     EXPECT_TRUE(row("FillColor").isValid());
-    EXPECT_FALSE(row("Caption").isValid());  // the picture has none
-    EXPECT_FALSE(row("Stretch").isValid());  // the label has none
+    EXPECT_FALSE(row("Caption").isValid()); // the picture has none
+    EXPECT_FALSE(row("Stretch").isValid()); // the label has none
     EXPECT_EQ(shown("Left"), "10");
-    EXPECT_EQ(shown("Top"), QString());      // differs between them
+    EXPECT_EQ(shown("Top"), QString()); // differs between them
 
     QSignalSpy before(&model, &TPropertyModel::BeforePropertyEdit);
     QSignalSpy edited(&model, &TPropertyModel::PropertyEdited);
@@ -368,8 +370,8 @@ TEST_F(InspectorTest, EditsSurviveSavingAndLoadingTheTemplateRecord)
         ASSERT_TRUE(reader.ReadRecord(&readBack, &error)) << error.toStdString();
 
         QWidget otherPanel;
-        std::unique_ptr<TAGraphicControl> fresh(qobject_cast<TAGraphicControl*>(
-            target.element->metaObject()->newInstance(Q_ARG(QWidget*, &otherPanel))));
+        std::unique_ptr<TAGraphicControl> fresh(
+            qobject_cast<TAGraphicControl*>(target.element->metaObject()->newInstance(Q_ARG(QWidget*, &otherPanel))));
         ASSERT_TRUE(fresh);
         ASSERT_TRUE(TSceneTemplate::ApplyRecord(*fresh, readBack, &error)) << error.toStdString();
         fresh->Loaded();

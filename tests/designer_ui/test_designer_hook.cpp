@@ -173,7 +173,7 @@ TEST_F(DesignerHookTest, EachHandleResizesItsEdgesAndIgnoresAOnePixelMove)
     };
     // The label at (100, 100) 100 × 50, each handle dragged by (+30, +10).
     const Case cases[] = {
-        {0, QRect(130, 110, 70, 40)}, {1, QRect(100, 110, 100, 40)}, {2, QRect(100, 110, 130, 40)},
+        {0, QRect(130, 110, 70, 40)},  {1, QRect(100, 110, 100, 40)}, {2, QRect(100, 110, 130, 40)},
         {3, QRect(100, 100, 130, 50)}, {4, QRect(100, 100, 130, 60)}, {5, QRect(100, 100, 100, 60)},
         {6, QRect(130, 100, 70, 60)},  {7, QRect(130, 100, 70, 50)},
     };

@@ -223,8 +223,9 @@ TEST_F(DesignerWindowTest, DeleteTakesOnlyTheFirstSelectedAndRefusesSystemElemen
     d.hook()->SelectOnly(f.PrizeName());
     d.RunCommand(TfrmMainDesigner::cmDelete);
     ASSERT_FALSE(m_warnings.isEmpty());
-    EXPECT_EQ(m_warnings.last(), QStringLiteral("不能删除系统元件\"") + f.PrizeName()->cName()
-                                     + QStringLiteral("\"，如果不需要显示请隐藏该元件！"));
+    EXPECT_EQ(m_warnings.last(),
+              QStringLiteral("不能删除系统元件\"") + f.PrizeName()->cName()
+                  + QStringLiteral("\"，如果不需要显示请隐藏该元件！"));
     EXPECT_EQ(d.scene()->SystemElements().size(), TCustomSceneForm::kSystemElementCount);
     EXPECT_TRUE(f.PrizeName());
 
@@ -435,7 +436,9 @@ TEST_F(DesignerWindowTest, FrontAndBackRestackButKeepTheButtonsOnTopAndTheBackgr
     TfrmMainDesigner& d = open();
     d.RunCommand(TfrmMainDesigner::cmAddLights);
     TAGraphicControl* lights = element(d, QStringLiteral("AColorLights1"));
-    const auto order = [&d]() { return d.scene()->panel()->findChildren<TAGraphicControl*>(Qt::FindDirectChildrenOnly); };
+    const auto order = [&d]() {
+        return d.scene()->panel()->findChildren<TAGraphicControl*>(Qt::FindDirectChildrenOnly);
+    };
 
     d.RunCommand(TfrmMainDesigner::cmBack);
     EXPECT_EQ(order().first(), d.scene()->background());
@@ -493,12 +496,9 @@ TEST(DesignerClipboard, RefusesTextThatIsNoCopiedElement)
     nested.children = {label};
     const QString marker = QString::fromLatin1(DesignerClipboard::kMarker);
     const QString cases[] = {
-        QStringLiteral("普通文字"),
-        marker + QStringLiteral("@@@"),
-        good.left(good.size() - 8),
-        DesignerClipboard::ToText(system),
-        DesignerClipboard::ToText(nested),
-        marker + QString::fromLatin1(QByteArray("TPF0\xff\xff\xff").toBase64()),
+        QStringLiteral("普通文字"),        marker + QStringLiteral("@@@"),
+        good.left(good.size() - 8),        DesignerClipboard::ToText(system),
+        DesignerClipboard::ToText(nested), marker + QString::fromLatin1(QByteArray("TPF0\xff\xff\xff").toBase64()),
     };
     for (const QString& text : cases) {
         QString error;

@@ -13,10 +13,10 @@
 #include "draw/task/TSeededRandom.h"
 #include "storage/TIniFileEx.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -58,7 +58,7 @@ public:
     void setPrizeNameCaption(const QString& text) override { prizeName = text; }
     void setPrizePicture(const QString& fileName) override { picture = fileName; }
     void setMainButtonHotTrack(bool on) override { hotTrack = on; }
-    void RefreshTextElements() override {}
+    void RefreshTextElements() override { }
     void RefreshWinnerTexts() override { ++winnerTextRefreshes; }
     void setRolling(bool enabled, int intervalMs) override
     {
@@ -69,12 +69,12 @@ public:
     void setListPictureMode(bool on) override { pictureMode = on; }
     void setListFont(const QString&, int size) override { fontSize = size; }
     void setListFontSize(int size) override { fontSize = size; }
-    void setListFormatNames(bool) override {}
-    void UpdateOverlay(bool) override {}
-    void applyListArea(TDrawState, int) override {}
+    void setListFormatNames(bool) override { }
+    void UpdateOverlay(bool) override { }
+    void applyListArea(TDrawState, int) override { }
     void setActive(bool on) override { active = on; }
-    void taskOpened() override {}
-    void taskClosed() override {}
+    void taskOpened() override { }
+    void taskClosed() override { }
     void showWinnerWindow() override { ++winnerWindows; }
     void PrintLastWinners() override { ++prints; }
     void playSound(const QString& fileName, bool, bool) override

@@ -3,11 +3,11 @@
 #include "TestConfig.h"
 
 #include "core/TAppPaths.h"
-#include "storage/TextCodec.h"
 #include "core/db/TCandidateStore.h"
 #include "core/db/TLotteryDatabase.h"
 #include "core/prizes/PrizeFile.h"
 #include "storage/TIniFileEx.h"
+#include "storage/TextCodec.h"
 
 #include <QFile>
 #include <QProcess>
@@ -139,8 +139,8 @@ TEST_F(DrawCliTest, SeededDrawsAreReproducibleAndStoredLikeTheProgramDoes)
 
 TEST_F(DrawCliTest, RoundsLimitTheRunAndBadArgumentsAreRefused)
 {
-    TRun run = runCli({m_a.path(), QStringLiteral("--prize"), QStringLiteral("0"), QStringLiteral("--rounds"),
-                       QStringLiteral("1")});
+    TRun run = runCli(
+        {m_a.path(), QStringLiteral("--prize"), QStringLiteral("0"), QStringLiteral("--rounds"), QStringLiteral("1")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(winnerLines(run.out).size(), 1);
     EXPECT_FALSE(run.err.contains(QStringLiteral("seed"))) << "the real source is quiet";

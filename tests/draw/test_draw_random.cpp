@@ -31,8 +31,7 @@ constexpr double kChiSquare999Df9 = 27.877;
 constexpr double kChiSquare999Df23 = 49.728;
 
 // The shuffle that looks right and is not: each item swaps with any position.
-template <typename T>
-void naiveShuffle(QList<T>& list, IRandomSource& random)
+template <typename T> void naiveShuffle(QList<T>& list, IRandomSource& random)
 {
     for (qsizetype i = 0; i < list.size(); ++i) {
         std::swap(list[i], list[qsizetype(random.uniform(quint32(list.size())))]);

@@ -3,10 +3,10 @@
 // random source and a recording view.
 #include "DrawTestFixture.h"
 
-#include "storage/TextCodec.h"
 #include "core/records/TDrawHistory.h"
 #include "draw/task/TDrawJournal.h"
 #include "draw/task/TSeededRandom.h"
+#include "storage/TextCodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -143,7 +143,9 @@ TEST_F(DrawTaskTest, PerRoundCountZeroDrawsOneWinnerPerRound)
     EXPECT_EQ(t.State(), dsContinue);
 }
 
-class TitleFormatTest : public DrawTaskTest, public ::testing::WithParamInterface<int>
+class TitleFormatTest
+    : public DrawTaskTest
+    , public ::testing::WithParamInterface<int>
 {
 };
 
@@ -279,7 +281,7 @@ TEST_F(DrawTaskTest, AfterAPrizeTheDrawSkipsFinishedPrizes)
         const char* name;
         quint8 order;
         QList<int> accumul; // Total is 2 for every prize
-        int drawn;          // the prize drawn (to its end) in the case
+        int drawn; // the prize drawn (to its end) in the case
         TDrawState after;
         int nextIndex; // where the next press lands; -1 for the winner list
     };
@@ -709,7 +711,7 @@ TEST_F(DrawTaskTest, HistoryBytesThatDoNotDecodeSurviveTheNextRound)
     struct TCase
     {
         int oldLines; // plain lines before the bad one
-        int trimmed;  // of the file's first lines, gone after the round
+        int trimmed; // of the file's first lines, gone after the round
     };
     for (const TCase& c : {TCase{2, 0}, TCase{1995, 2}}) {
         SCOPED_TRACE(c.oldLines);
@@ -891,8 +893,8 @@ TEST_F(DrawTaskTest, JournalRecoveryFollowsTheRowsTheDatabaseHolds)
     TDrawJournal journal(TDrawJournal::fileNameIn(m_paths.DataPath));
     // Prize 0: the commit did not happen although the count was written.
     // Prize 1: the commit happened, the count was not written.
-    ASSERT_TRUE(journal.begin({{0, QStringLiteral("一等奖"), 0, 3, 0, 3}, {1, QStringLiteral("二等奖"), 0, 2, 0, 2}},
-                              nullptr));
+    ASSERT_TRUE(
+        journal.begin({{0, QStringLiteral("一等奖"), 0, 3, 0, 3}, {1, QStringLiteral("二等奖"), 0, 2, 0, 2}}, nullptr));
     TWinnerBatch batch;
     batch.PrizeID = 1;
     batch.Prize = QStringLiteral("二等奖");

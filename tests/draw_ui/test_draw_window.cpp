@@ -39,12 +39,13 @@ public:
 TEST_F(DrawWindowTest, SystemElementsHaveTheirNamesOrderAndStartHidden)
 {
     const QList<TAGraphicControl*> elements = scene().SystemElements();
-    const QStringList names{QStringLiteral("FormImage"),   QStringLiteral("LabelTitle"), QStringLiteral("CloseButton"),
-                            QStringLiteral("PrizeImage"),  QStringLiteral("PrizeName"),  QStringLiteral("LotteryTips"),
-                            QStringLiteral("OperatTips"),  QStringLiteral("TextImageList"),
-                            QStringLiteral("MainButton")};
-    const QStringList cNames{QStringLiteral("抽奖窗体"), QStringLiteral("抽奖标题"), QStringLiteral("关闭按钮"),
-                             QStringLiteral("奖品图片"), QStringLiteral("奖品名称"), QStringLiteral("抽奖提示"),
+    const QStringList names{
+        QStringLiteral("FormImage"),  QStringLiteral("LabelTitle"),    QStringLiteral("CloseButton"),
+        QStringLiteral("PrizeImage"), QStringLiteral("PrizeName"),     QStringLiteral("LotteryTips"),
+        QStringLiteral("OperatTips"), QStringLiteral("TextImageList"), QStringLiteral("MainButton")};
+    const QStringList cNames{QStringLiteral("抽奖窗体"), QStringLiteral("抽奖标题"),
+                             QStringLiteral("关闭按钮"), QStringLiteral("奖品图片"),
+                             QStringLiteral("奖品名称"), QStringLiteral("抽奖提示"),
                              QStringLiteral("操作提示"), QStringLiteral("抽奖文字图片显示区域"),
                              QStringLiteral("抽奖按钮")};
     ASSERT_EQ(elements.size(), 9);
@@ -87,7 +88,8 @@ TEST_F(DrawWindowTest, TitleStaysInsideTheFrameTitleBarAtEverySize)
 {
     using Bar = SceneGeometry::TTitleBar;
     m_prizes = {prize(QStringLiteral("三等奖"), 5, 5)};
-    for (const QSize size : {QSize(800, 600), QSize(1024, 768), QSize(1366, 768), QSize(1920, 1080), QSize(3840, 2160)}) {
+    for (const QSize size :
+         {QSize(800, 600), QSize(1024, 768), QSize(1366, 768), QSize(1920, 1080), QSize(3840, 2160)}) {
         m_host.resize(size);
         scene().ApplyAppearance(true);
         ASSERT_TRUE(scene().OpenCurrentTask());
@@ -152,9 +154,9 @@ TEST_F(DrawWindowTest, LongPrizeNameAndTipsStayInsideTheirBoxes)
             // One line that fits: measured without a width limit, no wrap.
             const QSize ink = TAFont().MeasureText(tips, fitted.text, fitted.font, 0, 0);
             EXPECT_LE(ink.width(), room) << tips->caption().toStdString();
-            EXPECT_LE(ink.height(), tips->height()) << tips->caption().toStdString() << " drawn as "
-                                                     << fitted.text.toStdString() << " at " << -fitted.font.height()
-                                                     << " in " << tips->width() << "x" << tips->height();
+            EXPECT_LE(ink.height(), tips->height())
+                << tips->caption().toStdString() << " drawn as " << fitted.text.toStdString() << " at "
+                << -fitted.font.height() << " in " << tips->width() << "x" << tips->height();
         }
         EXPECT_TRUE(form().LotteryTips()->Fitted().shrunk) << form().LotteryTips()->caption().toStdString();
 
@@ -354,11 +356,10 @@ TEST_F(DrawWindowTest, ListAreaWidensByModeStateAndLock)
         bool widened;
     };
     const QList<Case> cases{
-        {0, 0, dsRolling, 9, false, true},   {0, 0, dsRolling, 8, false, false},
-        {0, 0, dsContinue, 9, false, true},  {0, 0, dsReady, 9, false, false},
-        {0, 1, dsRolling, 3, false, true},   {0, 1, dsRolling, 2, false, false},
-        {1, 0, dsRolling, 1, false, true},   {1, 0, dsReady, 50, false, false},
-        {2, 0, dsRolling, 50, false, false}, {1, 0, dsRolling, 50, true, false},
+        {0, 0, dsRolling, 9, false, true},  {0, 0, dsRolling, 8, false, false}, {0, 0, dsContinue, 9, false, true},
+        {0, 0, dsReady, 9, false, false},   {0, 1, dsRolling, 3, false, true},  {0, 1, dsRolling, 2, false, false},
+        {1, 0, dsRolling, 1, false, true},  {1, 0, dsReady, 50, false, false},  {2, 0, dsRolling, 50, false, false},
+        {1, 0, dsRolling, 50, true, false},
     };
     for (const Case& c : cases) {
         m_settings.ExpandDisplayArea = quint8(c.expand);
@@ -496,14 +497,11 @@ TEST_F(DrawWindowTest, HideDigitsKeepElementsHiddenWhileActive)
     scene().ApplyAppearance(true);
     ASSERT_TRUE(scene().OpenCurrentTask());
     EXPECT_TRUE(form().MainButton()->isHidden());
-    for (TAGraphicControl* element : {static_cast<TAGraphicControl*>(form().FormImage()),
-                                      static_cast<TAGraphicControl*>(form().LabelTitle()),
-                                      static_cast<TAGraphicControl*>(form().CloseButton()),
-                                      static_cast<TAGraphicControl*>(form().LotteryTips()),
-                                      static_cast<TAGraphicControl*>(form().OperatTips()),
-                                      static_cast<TAGraphicControl*>(form().TextImageList()),
-                                      static_cast<TAGraphicControl*>(form().PrizeName()),
-                                      static_cast<TAGraphicControl*>(form().PrizeImage())}) {
+    for (TAGraphicControl* element :
+         {static_cast<TAGraphicControl*>(form().FormImage()), static_cast<TAGraphicControl*>(form().LabelTitle()),
+          static_cast<TAGraphicControl*>(form().CloseButton()), static_cast<TAGraphicControl*>(form().LotteryTips()),
+          static_cast<TAGraphicControl*>(form().OperatTips()), static_cast<TAGraphicControl*>(form().TextImageList()),
+          static_cast<TAGraphicControl*>(form().PrizeName()), static_cast<TAGraphicControl*>(form().PrizeImage())}) {
         EXPECT_FALSE(element->isHidden()) << element->objectName().toStdString();
     }
     // The hot key alone runs the draw.

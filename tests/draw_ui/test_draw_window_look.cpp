@@ -145,9 +145,8 @@ TEST_F(DrawWindowLookTest, AWidenedListIsOneEvenSurfaceOverThePrizeCardInEverySh
         int eachDraw;
         bool widened;
     };
-    const QList<Case> cases{{0, 1, false},  {0, 3, false},  {0, 5, false}, {0, 10, true},
-                            {0, 20, true},  {0, 50, true},  {1, 1, false}, {1, 3, true},
-                            {1, 5, true},   {1, 10, true},  {1, 20, true}, {1, 50, true}};
+    const QList<Case> cases{{0, 1, false}, {0, 3, false}, {0, 5, false}, {0, 10, true}, {0, 20, true}, {0, 50, true},
+                            {1, 1, false}, {1, 3, true},  {1, 5, true},  {1, 10, true}, {1, 20, true}, {1, 50, true}};
     for (const QString& name : std::as_const(m_templates)) {
         for (const QSize size : {QSize(1920, 1080), QSize(1024, 768)}) {
             for (const Case& c : cases) {

@@ -93,11 +93,11 @@ TEST_F(DrawLogTest, AWholeTaskChecksOutAndEveryChangeOfWinnersIsAnEntry)
 
     QStringList changes = kinds();
     changes.removeAll(QStringLiteral("task opened"));
-    EXPECT_EQ(changes, (QStringList{QStringLiteral("log started"), QStringLiteral("candidates added"),
-                                    QStringLiteral("round"), QStringLiteral("round"),
-                                    QStringLiteral("round"), QStringLiteral("undo"), QStringLiteral("round"),
-                                    QStringLiteral("invalidate"), QStringLiteral("invalidate"),
-                                    QStringLiteral("invalidate"), QStringLiteral("received")}));
+    EXPECT_EQ(changes,
+              (QStringList{QStringLiteral("log started"), QStringLiteral("candidates added"), QStringLiteral("round"),
+                           QStringLiteral("round"), QStringLiteral("round"), QStringLiteral("undo"),
+                           QStringLiteral("round"), QStringLiteral("invalidate"), QStringLiteral("invalidate"),
+                           QStringLiteral("invalidate"), QStringLiteral("received")}));
     EXPECT_GE(kinds().count(QStringLiteral("task opened")), 2) << "the undo reopens the task";
 
     // A round entry holds the pool and the winners in screen order with
@@ -179,9 +179,9 @@ TEST_F(DrawLogTest, ChangingAnyColumnOfAnyWinnerRowIsBlamedOnTheEntryThatSetIt)
             const bool flag = column == u"Added" || column == u"Invalid" || column == u"Receive";
             const bool number = flag || column == u"PrizeID" || column == u"BatchNo";
             // One character or one unit off: the smallest change there is.
-            const QString change = flag     ? u"%1 = 1 - %1"_qs.arg(column)
-                                   : number ? u"%1 = %1 + 1"_qs.arg(column)
-                                            : u"%1 = substr(%1, 1, length(%1) - 1) || char(unicode(substr(%1, -1)) + 1)"_qs.arg(column);
+            const QString change = flag ? u"%1 = 1 - %1"_qs.arg(column)
+                : number                ? u"%1 = %1 + 1"_qs.arg(column)
+                         : u"%1 = substr(%1, 1, length(%1) - 1) || char(unicode(substr(%1, -1)) + 1)"_qs.arg(column);
             exec(u"SAVEPOINT tamper"_qs);
             exec(u"UPDATE winners SET "_qs % change % u" WHERE ID = "_qs % QString::number(id));
             const TDrawLogCheck check = verify();
@@ -227,12 +227,18 @@ TEST_F(DrawLogTest, RemovedReorderedAndForeignRowsAreFound)
           u"UPDATE draw_log SET Seq = 4 WHERE Seq = -1"_qs},
          3,
          "哈希"},
-        {"a winner row removed", {u"DELETE FROM winners WHERE ID = (SELECT MAX(ID) FROM winners)"_qs}, lastRound,
+        {"a winner row removed",
+         {u"DELETE FROM winners WHERE ID = (SELECT MAX(ID) FROM winners)"_qs},
+         lastRound,
          "已不在"},
         {"a winner row added",
-         {u"INSERT INTO winners (PrizeID, Prize, Number, BatchNo) VALUES (0, '一等奖', '0030', 9)"_qs}, -1, "不属于"},
+         {u"INSERT INTO winners (PrizeID, Prize, Number, BatchNo) VALUES (0, '一等奖', '0030', 9)"_qs},
+         -1,
+         "不属于"},
         {"the log cut off before the last round",
-         {u"DELETE FROM draw_log WHERE Seq >= %1"_qs.arg(lastRound)}, -1, "中奖记录"},
+         {u"DELETE FROM draw_log WHERE Seq >= %1"_qs.arg(lastRound)},
+         -1,
+         "中奖记录"},
     };
     for (const TCase& c : cases) {
         exec(u"SAVEPOINT tamper"_qs);
@@ -246,8 +252,8 @@ TEST_F(DrawLogTest, RemovedReorderedAndForeignRowsAreFound)
         if (c.badSeq >= 0) {
             EXPECT_EQ(check.BadSeq, c.badSeq) << c.what << ": " << check.Problem.toStdString();
         }
-        EXPECT_TRUE(check.Problem.contains(QString::fromUtf8(c.mentions))) << c.what << ": "
-                                                                           << check.Problem.toStdString();
+        EXPECT_TRUE(check.Problem.contains(QString::fromUtf8(c.mentions)))
+            << c.what << ": " << check.Problem.toStdString();
     }
     EXPECT_TRUE(verify().Ok);
 }

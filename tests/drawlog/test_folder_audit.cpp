@@ -12,8 +12,8 @@
 #include "core/TfrmPublic.h"
 #include "core/db/TDrawLog.h"
 #include "core/records/TDrawAudit.h"
-#include "draw/task/TDrawEnvironment.h"
 #include "core/records/TDrawHistory.h"
+#include "draw/task/TDrawEnvironment.h"
 
 #include <QFile>
 #include <QProcess>
@@ -115,15 +115,16 @@ TEST_F(FolderAuditTest, APrizeFileThatContradictsTheWinnersIsRefusedAndNamed)
          },
          "", "第 1 个奖项是“二等奖”，但这个位置的 2 名中奖者抽的是“一等奖”"},
         {"the file emptied", [](TIniFileEx& f) { f.ClearSections(); }, "", "奖项文件中没有第 2 个奖项"},
-        {"一等奖 renamed", [](TIniFileEx& f) {
+        {"一等奖 renamed",
+         [](TIniFileEx& f) {
              TPrizes p;
              LoadPrizes(p, f);
              p[0].Prize = u"特等奖"_qs;
              ASSERT_TRUE(SavePrizes(p, f));
          },
          "特等奖", "抽的是“一等奖”"},
-        {"一等奖's count raised", [](TIniFileEx& f) { f.WriteInteger(u"一等奖"_qs, u"Accumul"_qs, 1); },
-         "一等奖", "已抽取 1 名，但中奖记录中有 2 名"},
+        {"一等奖's count raised", [](TIniFileEx& f) { f.WriteInteger(u"一等奖"_qs, u"Accumul"_qs, 1); }, "一等奖",
+         "已抽取 1 名，但中奖记录中有 2 名"},
     };
     for (const TPrizeEdit& e : edits) {
         SCOPED_TRACE(e.what);
@@ -175,8 +176,8 @@ TEST_F(FolderAuditTest, APrizeFileThatContradictsTheWinnersIsRefusedAndNamed)
         ASSERT_TRUE(file.UpdateFile());
     }
     m_db->close(); // the command refuses a database someone holds
-    const TRun run = RunProgram(QStringLiteral(CORVALA_CLI_PATH),
-                                {u"draw"_qs, m_dir.path(), u"--prize"_qs, u"1"_qs}, 60000);
+    const TRun run =
+        RunProgram(QStringLiteral(CORVALA_CLI_PATH), {u"draw"_qs, m_dir.path(), u"--prize"_qs, u"1"_qs}, 60000);
     QString error;
     ASSERT_TRUE(m_db->open(m_paths.DatabaseFile, &error)) << error.toStdString();
     EXPECT_EQ(run.exitCode, 1) << run.out.toStdString();
@@ -202,7 +203,7 @@ TEST_F(FolderAuditTest, AnEmptyOrMissingDatabaseBesideRecordedWinnersIsReportedN
     struct TCase
     {
         const char* what;
-        bool emptyFile;  // else missing
+        bool emptyFile; // else missing
         bool keepPrizes; // prizes.cfg with the drawn counts
         bool keepHistory;
         const char* says; // empty: nothing recorded, a new database is right
@@ -446,23 +447,23 @@ TEST_F(FolderAuditTest, VerifyReadsAFolderItMayNotWrite)
         if (setpriv.isEmpty()) {
             GTEST_SKIP() << "running as root without setpriv to drop the rights";
         }
-        command = QStringList{setpriv, u"--reuid=65534"_qs, u"--regid=65534"_qs, u"--clear-groups"_qs, u"--"_qs}
-                  + command;
+        command =
+            QStringList{setpriv, u"--reuid=65534"_qs, u"--regid=65534"_qs, u"--clear-groups"_qs, u"--"_qs} + command;
     }
-    const QFileDevice::Permissions readable = QFileDevice::ReadOwner | QFileDevice::ReadGroup
-                                              | QFileDevice::ReadOther | QFileDevice::ExeOwner
-                                              | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    const QFileDevice::Permissions readable = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther
+        | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
     ASSERT_TRUE(QFile::setPermissions(m_dir.path(), readable));
     ASSERT_TRUE(QFile::setPermissions(m_paths.DataPath, readable));
     for (const QString& file : {m_paths.DatabaseFile, m_paths.PrizeFile, m_paths.HistoryFile}) {
-        ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        ASSERT_TRUE(
+            QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
     }
     // A home the command may write, as any user has: its own data folder is
     // not what this test is about.
     QTemporaryDir home(scratchFolderTemplate());
     ASSERT_TRUE(home.isValid());
-    ASSERT_TRUE(QFile::setPermissions(home.path(), readable | QFileDevice::WriteOwner | QFileDevice::WriteGroup
-                                                       | QFileDevice::WriteOther));
+    ASSERT_TRUE(QFile::setPermissions(
+        home.path(), readable | QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther));
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"HOME"_qs, home.path());

@@ -84,8 +84,7 @@ protected:
     {
         const QList<QJsonObject> reveals = events(u"reveal"_qs);
         EXPECT_EQ(reveals.size(), 1);
-        return reveals.isEmpty() ? QByteArray()
-                                 : TVerifiableDraw::ParseSeed(reveals.first().value(u"seed").toString());
+        return reveals.isEmpty() ? QByteArray() : TVerifiableDraw::ParseSeed(reveals.first().value(u"seed").toString());
     }
 };
 
@@ -105,7 +104,8 @@ TEST(VerifiableOrder, FollowsFromSeedPrizeBatchAndPoolOnly)
     const QString otherPool = TDrawLog::NumbersHash({u"0001"_qs, u"0003"_qs});
     for (const QList<qint32>& other :
          {TVerifiableDraw::RoundOrder(otherSeed, 0, 1, pool, 1000), TVerifiableDraw::RoundOrder(seed, 1, 1, pool, 1000),
-          TVerifiableDraw::RoundOrder(seed, 0, 2, pool, 1000), TVerifiableDraw::RoundOrder(seed, 0, 1, otherPool, 1000)}) {
+          TVerifiableDraw::RoundOrder(seed, 0, 2, pool, 1000),
+          TVerifiableDraw::RoundOrder(seed, 0, 1, otherPool, 1000)}) {
         EXPECT_NE(other, order);
     }
 
@@ -156,7 +156,8 @@ TEST_F(VerifiableDrawTest, CommitsBeforeTheFirstRoundAndEveryRoundIsRedoneFromTh
     const QString verificationFile = TVerifiableDraw::VerificationFileIn(m_paths.DataPath, commitment);
     QFile f(verificationFile);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "the verification file is written at the reveal";
-    EXPECT_EQ(QJsonDocument::fromJson(f.readAll()).object().value(u"seed").toString(), QString::fromLatin1(seed.toHex()));
+    EXPECT_EQ(QJsonDocument::fromJson(f.readAll()).object().value(u"seed").toString(),
+              QString::fromLatin1(seed.toHex()));
     EXPECT_TRUE(m_view.messages.last().contains(QString::fromLatin1(seed.toHex())));
 
     EXPECT_TRUE(TDrawLog::Verify(m_db->connection()).Ok);

@@ -8,15 +8,15 @@
 #include "draw/task/TDrawStartup.h"
 
 #include "core/TfrmPublic.h"
-#include "storage/TextCodec.h"
 #include "core/db/TDrawLog.h"
 #include "core/db/TWinnerTextExport.h"
-#include "draw/task/TDrawEnvironment.h"
 #include "core/records/TDrawHistory.h"
+#include "draw/task/TDrawEnvironment.h"
 #include "draw/task/TDrawJournal.h"
 #include "storage/FileFault.h"
 #include "storage/PackFile.h"
 #include "storage/TAtomicFile.h"
+#include "storage/TextCodec.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -37,12 +37,11 @@ namespace {
 // What the hook does at the numbered file step (counted from 1).
 struct TFaultPlan
 {
-    enum TMode
-    {
+    enum TMode {
         mNone,
-        mFailOnce,  // that step fails, the later ones work (a passing I/O error)
-        mFailFrom,  // that step and every later one fail (the disk is full)
-        mKill,      // the process dies at that step
+        mFailOnce, // that step fails, the later ones work (a passing I/O error)
+        mFailFrom, // that step and every later one fail (the disk is full)
+        mKill, // the process dies at that step
     };
     TMode mode = mNone;
     int at = 0;
@@ -232,8 +231,8 @@ protected:
                                                             latest.value(2).toInt(), QDateTime());
             QStringList onDisk;
             ASSERT_TRUE(TDrawHistory::Load(p.data.paths().HistoryFile, &onDisk, nullptr));
-            for (const QStringList* lines : {static_cast<const QStringList*>(&p.data.HistoryLines),
-                                             static_cast<const QStringList*>(&onDisk)}) {
+            for (const QStringList* lines :
+                 {static_cast<const QStringList*>(&p.data.HistoryLines), static_cast<const QStringList*>(&onDisk)}) {
                 const bool found = std::any_of(lines->cbegin(), lines->cend(),
                                                [&](const QString& line) { return line.startsWith(header); });
                 EXPECT_TRUE(found) << trial.toStdString() << ": History.txt misses " << header.toStdString();
@@ -474,7 +473,8 @@ TEST_F(DrawFaultsTest, TwoDrawCommandsStartedTogetherNeverInterleave)
     for (int pair = 0; pair < kPairs; ++pair) {
         QProcess a;
         QProcess b;
-        const QStringList args = {QStringLiteral("draw"), folder, QStringLiteral("--prize"), QStringLiteral("0"),
+        const QStringList args = {QStringLiteral("draw"),     folder,
+                                  QStringLiteral("--prize"),  QStringLiteral("0"),
                                   QStringLiteral("--rounds"), QStringLiteral("5")};
         a.start(QStringLiteral(CORVALA_CLI_PATH), args);
         b.start(QStringLiteral(CORVALA_CLI_PATH), args);
@@ -508,8 +508,9 @@ TEST_F(DrawFaultsTest, NamesOutsideGbkReachHistoryAndExport)
 
     QString error;
     QString written;
-    ASSERT_TRUE(TWinnerTextExport::ExportLastWinners(TWinnerStore(*p.data.database()), m_root.filePath(QStringLiteral("out")),
-                                                     0, QDateTime::currentDateTime(), &error, &written))
+    ASSERT_TRUE(TWinnerTextExport::ExportLastWinners(TWinnerStore(*p.data.database()),
+                                                     m_root.filePath(QStringLiteral("out")), 0,
+                                                     QDateTime::currentDateTime(), &error, &written))
         << error.toStdString();
     QFile exported(written);
     ASSERT_TRUE(exported.open(QIODevice::ReadOnly));

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "storage/TextCodec.h"
 #include "core/db/TLotteryDatabase.h"
 #include "core/records/TDrawHistory.h"
 #include "storage/FileFault.h"
@@ -7,6 +6,7 @@
 #include "storage/TAtomicFile.h"
 #include "storage/TFolderLock.h"
 #include "storage/TIniFileEx.h"
+#include "storage/TextCodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,8 +16,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -144,17 +144,18 @@ TEST_F(FileSafetyTest, AReplacedFileKeepsItsPermissions)
 
 TEST_F(FileSafetyTest, TemporariesOfAKilledWriterAreRemovedAndNothingElse)
 {
-    for (const char* n : {"prizes.cfg", "prizes.cfg.~Ab12Cd", "History.txt.~x9y8z7", "prizes.cfg.Ab12Cd",
-                          "prizes.cfg.bad", "prizes.cfg.bad1", "prizes.cfg.backup", "prizes.cfg.toolong1",
-                          "other.txt.~Ab12Cd"}) {
+    for (const char* n :
+         {"prizes.cfg", "prizes.cfg.~Ab12Cd", "History.txt.~x9y8z7", "prizes.cfg.Ab12Cd", "prizes.cfg.bad",
+          "prizes.cfg.bad1", "prizes.cfg.backup", "prizes.cfg.toolong1", "other.txt.~Ab12Cd"}) {
         writeAll(path(QString::fromLatin1(n)), "x");
     }
     TAtomicFile::RemoveStaleTemporaries({path(QStringLiteral("prizes.cfg")), path(QStringLiteral("History.txt"))});
     QStringList left = entries();
     left.sort();
-    EXPECT_EQ(left, QStringList({QStringLiteral("other.txt.~Ab12Cd"), QStringLiteral("prizes.cfg"),
-                                 QStringLiteral("prizes.cfg.backup"), QStringLiteral("prizes.cfg.bad"),
-                                 QStringLiteral("prizes.cfg.bad1"), QStringLiteral("prizes.cfg.toolong1")}));
+    EXPECT_EQ(left,
+              QStringList({QStringLiteral("other.txt.~Ab12Cd"), QStringLiteral("prizes.cfg"),
+                           QStringLiteral("prizes.cfg.backup"), QStringLiteral("prizes.cfg.bad"),
+                           QStringLiteral("prizes.cfg.bad1"), QStringLiteral("prizes.cfg.toolong1")}));
 }
 
 TEST_F(FileSafetyTest, TheFolderLockIsExclusiveAndOutlivesNoHolder)
@@ -171,7 +172,7 @@ TEST_F(FileSafetyTest, TheFolderLockIsExclusiveAndOutlivesNoHolder)
         TFolderLock second(m_dir.path());
         QString error;
         const bool refused = second.tryLock(&error) == TFolderLock::TResult::HeldByOther
-                             && error.contains(QString::number(::getppid())) && error.contains(QStringLiteral("已经在使用"));
+            && error.contains(QString::number(::getppid())) && error.contains(QStringLiteral("已经在使用"));
         ::_exit(refused ? 0 : 1);
     }
     int status = 0;
@@ -297,12 +298,13 @@ TEST_F(FileSafetyTest, OnlyOurOwnDatabaseIsOpened)
 
     // A file of ours from before the mark.
     const QString old = path(QStringLiteral("old.db"));
-    makeFile(old, {QStringLiteral("CREATE TABLE users (ID INTEGER PRIMARY KEY, Number TEXT, Memo TEXT, ImageFile TEXT, "
-                                  "Group_ID INTEGER)"),
-                   QStringLiteral("CREATE TABLE [Group] (Group_ID INTEGER PRIMARY KEY, GroupName TEXT)"),
-                   QStringLiteral("CREATE TABLE winners (ID INTEGER PRIMARY KEY, PrizeID INTEGER, Prize TEXT, "
-                                  "Number TEXT, Added INTEGER, DateTime TEXT, Invalid INTEGER)"),
-                   QStringLiteral("PRAGMA user_version = 1")});
+    makeFile(old,
+             {QStringLiteral("CREATE TABLE users (ID INTEGER PRIMARY KEY, Number TEXT, Memo TEXT, ImageFile TEXT, "
+                             "Group_ID INTEGER)"),
+              QStringLiteral("CREATE TABLE [Group] (Group_ID INTEGER PRIMARY KEY, GroupName TEXT)"),
+              QStringLiteral("CREATE TABLE winners (ID INTEGER PRIMARY KEY, PrizeID INTEGER, Prize TEXT, "
+                             "Number TEXT, Added INTEGER, DateTime TEXT, Invalid INTEGER)"),
+              QStringLiteral("PRAGMA user_version = 1")});
     {
         TLotteryDatabase db(QStringLiteral("old"));
         QString error;
@@ -366,8 +368,8 @@ TEST_F(FileSafetyTest, AFailedRenameWhileUnpackingPutsEverythingBack)
     writeAll(source + QStringLiteral("/b.ini"), "new b");
     writeAll(source + QStringLiteral("/Data/c.txt"), "new c");
     const QString pack = path(QStringLiteral("p.xpz"));
-    ASSERT_TRUE(PackFiles(source, {QStringLiteral("a.ini"), QStringLiteral("b.ini"), QStringLiteral("Data/c.txt")},
-                          pack));
+    ASSERT_TRUE(
+        PackFiles(source, {QStringLiteral("a.ini"), QStringLiteral("b.ini"), QStringLiteral("Data/c.txt")}, pack));
     const QString target = path(QStringLiteral("target"));
     ASSERT_TRUE(QDir().mkpath(target));
     writeAll(target + QStringLiteral("/a.ini"), "old a");

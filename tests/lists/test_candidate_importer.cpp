@@ -34,7 +34,9 @@ struct TDuplicateCase
     const char* summary;
 };
 
-class DuplicateQuestion : public CandidateImport, public ::testing::WithParamInterface<TDuplicateCase>
+class DuplicateQuestion
+    : public CandidateImport
+    , public ::testing::WithParamInterface<TDuplicateCase>
 {
 };
 
@@ -65,31 +67,30 @@ TEST_P(DuplicateQuestion, AnswersDecideWhatIsAppended)
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, DuplicateQuestion,
-    ::testing::Values(
-        TDuplicateCase{"NoToEveryQuestionKeepsAllWithRunningSuffixes",
-                       {TAnswer::anKeep, TAnswer::anKeep, TAnswer::anKeep},
-                       3,
-                       {QStringLiteral("003"), QStringLiteral("001/a"), QStringLiteral("002/b"),
-                        QStringLiteral("001(重复1)/c"), QStringLiteral("003(重复2)/d"),
-                        QStringLiteral("002(重复3)/e"), QStringLiteral("004/f")},
-                       "数据导入完成！本次导入6条记录(其中重复记录3条)。"},
-        TDuplicateCase{"YesOnceRemovesEveryLaterDuplicateWithoutAsking",
-                       {TAnswer::anKeep, TAnswer::anRemoveAll},
-                       2,
-                       {QStringLiteral("003"), QStringLiteral("001/a"), QStringLiteral("002/b"),
-                        QStringLiteral("001(重复1)/c"), QStringLiteral("004/f")},
-                       "数据导入完成！本次导入4条记录(其中重复记录1条)，去除2条重复记录。"},
-        TDuplicateCase{"CancelStopsAndKeepsWhatWasAppended",
-                       {TAnswer::anKeep, TAnswer::anCancel},
-                       2,
-                       {QStringLiteral("003"), QStringLiteral("001/a"), QStringLiteral("002/b"),
-                        QStringLiteral("001(重复1)/c")},
-                       "数据导入完成！本次导入3条记录(其中重复记录1条)。"},
-        TDuplicateCase{"CancelAtTheFirstQuestion",
-                       {TAnswer::anCancel},
-                       1,
-                       {QStringLiteral("003"), QStringLiteral("001/a"), QStringLiteral("002/b")},
-                       "数据导入完成！本次导入2条记录。"}),
+    ::testing::Values(TDuplicateCase{"NoToEveryQuestionKeepsAllWithRunningSuffixes",
+                                     {TAnswer::anKeep, TAnswer::anKeep, TAnswer::anKeep},
+                                     3,
+                                     {QStringLiteral("003"), QStringLiteral("001/a"), QStringLiteral("002/b"),
+                                      QStringLiteral("001(重复1)/c"), QStringLiteral("003(重复2)/d"),
+                                      QStringLiteral("002(重复3)/e"), QStringLiteral("004/f")},
+                                     "数据导入完成！本次导入6条记录(其中重复记录3条)。"},
+                      TDuplicateCase{"YesOnceRemovesEveryLaterDuplicateWithoutAsking",
+                                     {TAnswer::anKeep, TAnswer::anRemoveAll},
+                                     2,
+                                     {QStringLiteral("003"), QStringLiteral("001/a"), QStringLiteral("002/b"),
+                                      QStringLiteral("001(重复1)/c"), QStringLiteral("004/f")},
+                                     "数据导入完成！本次导入4条记录(其中重复记录1条)，去除2条重复记录。"},
+                      TDuplicateCase{"CancelStopsAndKeepsWhatWasAppended",
+                                     {TAnswer::anKeep, TAnswer::anCancel},
+                                     2,
+                                     {QStringLiteral("003"), QStringLiteral("001/a"), QStringLiteral("002/b"),
+                                      QStringLiteral("001(重复1)/c")},
+                                     "数据导入完成！本次导入3条记录(其中重复记录1条)。"},
+                      TDuplicateCase{"CancelAtTheFirstQuestion",
+                                     {TAnswer::anCancel},
+                                     1,
+                                     {QStringLiteral("003"), QStringLiteral("001/a"), QStringLiteral("002/b")},
+                                     "数据导入完成！本次导入2条记录。"}),
     [](const ::testing::TestParamInfo<TDuplicateCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CandidateImport, DuplicatesAcrossListsAndCaseAreDuplicates)

@@ -44,7 +44,8 @@ bool writeZip(const QString& file, const QList<QPair<const char*, QByteArray>>& 
     bool ok = true;
     for (const auto& [partName, bytes] : parts) {
         zip_fileinfo info{};
-        ok = ok && zipOpenNewFileInZip64(zf, partName, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0) == ZIP_OK
+        ok = ok
+            && zipOpenNewFileInZip64(zf, partName, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0) == ZIP_OK
             && zipWriteInFileInZip(zf, bytes.constData(), unsigned(bytes.size())) == ZIP_OK
             && zipCloseFileInZip(zf) == ZIP_OK;
     }
@@ -336,9 +337,8 @@ TEST_F(ImportReaders, DamagedFilesAreClearErrors)
         const char* file;
         const char* reason;
     } cases[] = {
-        {"truncated.xlsx", "损坏"}, {"encrypted.xlsx", "密码"}, {"garbage.xls", "损坏"},
-        {"truncated.xls", "损坏"},  {"garbage.mdb", "损坏"},    {"empty.xlsx", "损坏"},
-        {"missing.xlsx", "不存在"},
+        {"truncated.xlsx", "损坏"}, {"encrypted.xlsx", "密码"}, {"garbage.xls", "损坏"},    {"truncated.xls", "损坏"},
+        {"garbage.mdb", "损坏"},    {"empty.xlsx", "损坏"},     {"missing.xlsx", "不存在"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -416,8 +416,9 @@ TEST_F(ImportReaders, XlsxStreamsEveryCellKindWhateverThePrefix)
         "<x:c t=\"d\"><x:v>2024-01-31T08:05:00</x:v></x:c><x:c t=\"e\"><x:v>#N/A</x:v></x:c>"
         "<x:c><x:v>12345678901234567</x:v></x:c></x:row>"
         "</x:sheetData></x:worksheet>";
-    const QByteArray shared = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-                              "<si><t>零</t></si><si><r><t>张</t></r><rPh><t>zhang</t></rPh><r><t>三</t></r></si></sst>";
+    const QByteArray shared =
+        "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<si><t>零</t></si><si><r><t>张</t></r><rPh><t>zhang</t></rPh><r><t>三</t></r></si></sst>";
     ASSERT_TRUE(writeZip(path(QStringLiteral("hand.xlsx")), workbookParts(sheet, shared)));
     QString error;
     auto source = TImportSource::open(path(QStringLiteral("hand.xlsx")), &error);
@@ -439,23 +440,25 @@ TEST_F(ImportReaders, XlsxHostileMarkupIsRefused)
         QByteArray sheet;
         const char* reason;
     } cases[] = {
-        {"doctype", "<!DOCTYPE w [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;\">]>"
-                    "<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>&b;</t></is></c></row></sheetData></worksheet>",
+        {"doctype",
+         "<!DOCTYPE w [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;\">]>"
+         "<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>&b;</t></is></c></row></sheetData></worksheet>",
          "损坏"},
         {"unclosed", "<worksheet><sheetData><row><c><v>1</v></c>", "损坏"},
-        {"shared index out of range", "<worksheet><sheetData><row><c t=\"s\"><v>9</v></c></row></sheetData></worksheet>",
-         "损坏"},
+        {"shared index out of range",
+         "<worksheet><sheetData><row><c t=\"s\"><v>9</v></c></row></sheetData></worksheet>", "损坏"},
         {"bad reference", "<worksheet><sheetData><row><c r=\"A0\"><v>1</v></c></row></sheetData></worksheet>", "损坏"},
         {"row past Excel", "<worksheet><sheetData><row r=\"1048576\"/><row/></sheetData></worksheet>", "上限"},
-        {"far cell", "<worksheet><sheetData><row><c r=\"A1\" t=\"inlineStr\"><is><t>x</t></is></c>"
-                     "<c r=\"XFC1000000\"><v>1</v></c></row></sheetData></worksheet>",
+        {"far cell",
+         "<worksheet><sheetData><row><c r=\"A1\" t=\"inlineStr\"><is><t>x</t></is></c>"
+         "<c r=\"XFC1000000\"><v>1</v></c></row></sheetData></worksheet>",
          "过大"},
         {"mismatched tags", "<worksheet><sheetData><row><c><v>1</c></v></row></sheetData></worksheet>", "损坏"},
         {"second root", "<worksheet><sheetData/></worksheet><worksheet/>", "损坏"},
         {"undefined entity", "<worksheet><sheetData><row><c t=\"str\"><v>&nbsp;</v></c></row></sheetData></worksheet>",
          "损坏"},
-        {"bad character reference", "<worksheet><sheetData><row><c t=\"str\"><v>&#xD800;</v></c></row></sheetData></worksheet>",
-         "损坏"},
+        {"bad character reference",
+         "<worksheet><sheetData><row><c t=\"str\"><v>&#xD800;</v></c></row></sheetData></worksheet>", "损坏"},
         {"unquoted attribute", "<worksheet><sheetData><row r=2><c><v>1</v></c></row></sheetData></worksheet>", "损坏"},
         {"tag without end", "<worksheet><sheetData><row r=\"2\"", "损坏"},
         {"deep nesting", QByteArray("<worksheet>") + QByteArray("<a>").repeated(5000), "损坏"},
@@ -483,8 +486,8 @@ TEST_F(ImportReaders, XlsxCellsReadTheSameWhereverThePiecesBreak)
     constexpr int kRows = 4000; // some 600 KB: more than one piece
     for (const int shift : {0, 1, 3, 7, 11, 13}) {
         SCOPED_TRACE(shift);
-        const QByteArray sheet = "<worksheet><sheetData>" + QByteArray(shift, ' ') + row.repeated(kRows)
-            + "</sheetData></worksheet>";
+        const QByteArray sheet =
+            "<worksheet><sheetData>" + QByteArray(shift, ' ') + row.repeated(kRows) + "</sheetData></worksheet>";
         const QString file = path(QStringLiteral("pieces%1.xlsx").arg(shift));
         ASSERT_TRUE(writeZip(file, workbookParts(sheet)));
         QString error;
@@ -531,8 +534,8 @@ TEST_F(ImportReaders, XlsxZipBombsAreRefusedByTheirDeclaredSizes)
 {
     QByteArray rows;
     for (int i = 1; i <= 2000; ++i) {
-        rows += "<row r=\"" + QByteArray::number(i) + "\"><c r=\"A" + QByteArray::number(i) + "\"><v>" +
-            QByteArray::number(i) + "</v></c></row>";
+        rows += "<row r=\"" + QByteArray::number(i) + "\"><c r=\"A" + QByteArray::number(i) + "\"><v>"
+            + QByteArray::number(i) + "</v></c></row>";
     }
     const QByteArray sheet = "<worksheet><sheetData>" + rows + "</sheetData></worksheet>";
     ASSERT_TRUE(writeZip(path(QStringLiteral("plain.xlsx")), workbookParts(sheet)));
@@ -579,16 +582,16 @@ TEST(XlsxDeclaredSizes, LimitAndRatio)
         qint64 compressed;
         bool accepted;
     } cases[] = {
-        {150 * MB, 10 * MB, true},                // a million-row sheet packs about 15 to 1
-        {3 * MB, 1, true},                        // small parts are never refused for their ratio
-        {50 * MB, 100 * 1024, false},             // 500 to 1
+        {150 * MB, 10 * MB, true}, // a million-row sheet packs about 15 to 1
+        {3 * MB, 1, true}, // small parts are never refused for their ratio
+        {50 * MB, 100 * 1024, false}, // 500 to 1
         {TXlsxImportSource::kMaxPartSize + 1, TXlsxImportSource::kMaxPartSize, false},
         {-1, 10, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(TXlsxImportSource::declaredSizeAcceptable(c.uncompressed, c.compressed,
-                                                            TXlsxImportSource::kMaxPartSize),
-                  c.accepted)
+        EXPECT_EQ(
+            TXlsxImportSource::declaredSizeAcceptable(c.uncompressed, c.compressed, TXlsxImportSource::kMaxPartSize),
+            c.accepted)
             << c.uncompressed << " / " << c.compressed;
     }
 }

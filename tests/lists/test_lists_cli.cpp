@@ -2,9 +2,9 @@
 #include "CliRun.h"
 #include "TestConfig.h"
 
-#include "storage/TextCodec.h"
 #include "core/export/TExportTable.h"
 #include "core/export/XlsxExport.h"
+#include "storage/TextCodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,11 +82,11 @@ TEST_F(ListsCli, TextImportSkipsDuplicatesAndGenerateAppendsARun)
     ASSERT_EQ(import.exitCode, 0) << import.err.toStdString();
     EXPECT_EQ(import.out.toStdString(), "数据导入完成！本次导入2条记录，去除1条重复记录。\n");
 
-    const TRun gen = runCli({QStringLiteral("generate"), m_app, QStringLiteral("--list"), QStringLiteral("默认名单"),
-                             QStringLiteral("--from"), QStringLiteral("1"), QStringLiteral("--to"),
-                             QStringLiteral("20"), QStringLiteral("--digits"), QStringLiteral("3"),
-                             QStringLiteral("--prefix"), QStringLiteral("A"), QStringLiteral("--exclude"),
-                             QStringLiteral("4")});
+    const TRun gen =
+        runCli({QStringLiteral("generate"), m_app, QStringLiteral("--list"), QStringLiteral("默认名单"),
+                QStringLiteral("--from"), QStringLiteral("1"), QStringLiteral("--to"), QStringLiteral("20"),
+                QStringLiteral("--digits"), QStringLiteral("3"), QStringLiteral("--prefix"), QStringLiteral("A"),
+                QStringLiteral("--exclude"), QStringLiteral("4")});
     ASSERT_EQ(gen.exitCode, 0) << gen.err.toStdString();
     EXPECT_EQ(gen.out.toStdString(), "generated 18 numbers into \"默认名单\"\n");
     const TRun lists = runCli({QStringLiteral("lists"), m_app});

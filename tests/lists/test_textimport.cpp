@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lists/TextImport.h"
 
-#include "storage/TextCodec.h"
 #include "lists/TImportSource.h"
+#include "storage/TextCodec.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -37,16 +37,16 @@ TEST_P(TextImportLine, SplitsIntoNumberAndRemark)
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextImportLine,
     ::testing::Values(
-        TLineCase{"BlanksStayInsideATabField", QStringLiteral("001 John Smith"), u'\t', QStringLiteral("001 John Smith"),
-                  {}},
+        TLineCase{
+            "BlanksStayInsideATabField", QStringLiteral("001 John Smith"), u'\t', QStringLiteral("001 John Smith"), {}},
         TLineCase{"CommaFields", QStringLiteral("001,John Smith,Sales"), u',', QStringLiteral("001"),
                   QStringLiteral("John Smith Sales")},
         TLineCase{"TabFields", QStringLiteral("002\t张三\t销售部"), u'\t', QStringLiteral("002"),
                   QStringLiteral("张三 销售部")},
         TLineCase{"QuotedFieldHoldsTheDelimiter", QStringLiteral("\"a,b\",c"), u',', QStringLiteral("a,b"),
                   QStringLiteral("c")},
-        TLineCase{"DoubledQuoteIsOneQuote", QStringLiteral("\"say \"\"hi\"\"\",x"), u',',
-                  QStringLiteral("say \"hi\""), QStringLiteral("x")},
+        TLineCase{"DoubledQuoteIsOneQuote", QStringLiteral("\"say \"\"hi\"\"\",x"), u',', QStringLiteral("say \"hi\""),
+                  QStringLiteral("x")},
         TLineCase{"EmptyFieldsBetweenDelimitersAreKept", QStringLiteral("1,,3"), u',', QStringLiteral("1"),
                   QStringLiteral("3")},
         TLineCase{"EmptyFirstFieldGivesNoNumber", QStringLiteral(",x"), u',', {}, QStringLiteral("x")},

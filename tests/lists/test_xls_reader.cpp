@@ -84,7 +84,7 @@ const QByteArray kEof = rec(0x000A, {});
 struct TStream
 {
     QByteArray globals; // CODEPAGE, DATEMODE, FORMAT, XF ...
-    QByteArray sst;     // SST and its CONTINUE records
+    QByteArray sst; // SST and its CONTINUE records
     QByteArray cells;
     int xfs = 16; // cell formats 0..15 on the General format
 
@@ -130,12 +130,11 @@ TEST(XlsReader, SharedStringsGoOnInContinueRecords)
     TStream st;
     const QByteArray first = le16(5) + QByteArray(1, '\0') + "abc";
     const QByteArray firstRest = QByteArray(1, '\x01') + utf16(QStringLiteral("张三"));
-    const QByteArray second = le16(2) + QByteArray(1, '\x0D') + le16(2) + le32(6) + utf16(QStringLiteral("李四"))
-        + QByteArray(5, 'R');
+    const QByteArray second =
+        le16(2) + QByteArray(1, '\x0D') + le16(2) + le32(6) + utf16(QStringLiteral("李四")) + QByteArray(5, 'R');
     const QByteArray secondRest = QByteArray(3, 'R') + QByteArray(6, 'P');
     const QByteArray third = wideString(QStringLiteral("王五"));
-    st.sst = rec(0x00FC, le32(3) + le32(3) + first) + rec(0x003C, firstRest + second)
-        + rec(0x003C, secondRest + third);
+    st.sst = rec(0x00FC, le32(3) + le32(3) + first) + rec(0x003C, firstRest + second) + rec(0x003C, secondRest + third);
     for (quint16 i = 0; i < 3; ++i) {
         st.cells += rec(0x00FD, cell(i, 0) + le32(i));
     }
@@ -162,17 +161,18 @@ TEST(XlsReader, CellRecordsAndFormatsGiveTheTextsExcelShows)
     st.globals += xfs;
     st.sst = rec(0x00FC, le32(0) + le32(0));
     const double serial = 45322.3368055556; // 2024-01-31 08:05:00
-    st.cells = rec(0x0203, cell(0, 0) + f64(2.5))                                    // NUMBER
-        + rec(0x027E, cell(0, 1) + le32((quint32(-7) << 2) | 0x2))                     // RK integer
-        + rec(0x027E, cell(0, 2) + le32((1234u << 2) | 0x3))                           // RK integer / 100
-        + rec(0x00BD, le16(1) + le16(0) + le16(15) + le32((1u << 2) | 2) + le16(15)   // MULRK 1, 2, 3
-                          + le32((2u << 2) | 2) + le16(15) + le32((3u << 2) | 2) + le16(2))
-        + rec(0x0204, cell(2, 0) + wideString(QStringLiteral("标签")))                 // LABEL
-        + rec(0x0205, cell(2, 1) + QByteArray("\x01\x00", 2))                          // BOOLERR true
-        + rec(0x0205, cell(2, 2) + QByteArray("\x2A\x01", 2))                          // BOOLERR #N/A
-        + rec(0x0006, cell(3, 0) + f64(13800138000.0) + QByteArray(8, '\0'))          // FORMULA number
+    st.cells = rec(0x0203, cell(0, 0) + f64(2.5)) // NUMBER
+        + rec(0x027E, cell(0, 1) + le32((quint32(-7) << 2) | 0x2)) // RK integer
+        + rec(0x027E, cell(0, 2) + le32((1234u << 2) | 0x3)) // RK integer / 100
+        + rec(0x00BD,
+              le16(1) + le16(0) + le16(15) + le32((1u << 2) | 2) + le16(15) // MULRK 1, 2, 3
+                  + le32((2u << 2) | 2) + le16(15) + le32((3u << 2) | 2) + le16(2))
+        + rec(0x0204, cell(2, 0) + wideString(QStringLiteral("标签"))) // LABEL
+        + rec(0x0205, cell(2, 1) + QByteArray("\x01\x00", 2)) // BOOLERR true
+        + rec(0x0205, cell(2, 2) + QByteArray("\x2A\x01", 2)) // BOOLERR #N/A
+        + rec(0x0006, cell(3, 0) + f64(13800138000.0) + QByteArray(8, '\0')) // FORMULA number
         + rec(0x0006, cell(3, 1) + QByteArray("\0\0\0\0\0\0\xFF\xFF", 8) + QByteArray(8, '\0'))
-        + rec(0x0207, wideString(QStringLiteral("公式")))                             // ... its STRING
+        + rec(0x0207, wideString(QStringLiteral("公式"))) // ... its STRING
         + rec(0x0006, cell(3, 2) + QByteArray("\x01\0\0\0\0\0\xFF\xFF", 8) + QByteArray(8, '\0'))
         + rec(0x0203, cell(4, 0, 16) + f64(serial)) + rec(0x0203, cell(4, 1, 17) + f64(serial))
         + rec(0x0203, cell(4, 2, 18) + f64(serial)) + rec(0x0203, cell(5, 0, 19) + f64(serial))
@@ -242,19 +242,38 @@ TEST(XlsReader, CraftedAndTruncatedRecordsAreRefused)
         QByteArray stream;
         const char* reason;
     } cases[] = {
-        {"more strings claimed than stored", withSst(rec(0x00FC, le32(2) + le32(2) + wideString(QStringLiteral("名"))), okCell), "损坏"},
-        {"string longer than its record", withSst(rec(0x00FC, le32(1) + le32(1) + le16(900) + QByteArray(1, '\x01') + "ab"), okCell), "损坏"},
-        {"half a character at a record end", withSst(rec(0x00FC, le32(1) + le32(1) + le16(2) + QByteArray(1, '\x01') + "abc"), okCell), "损坏"},
-        {"phonetic data beyond the record", withSst(rec(0x00FC, le32(1) + le32(1) + le16(1) + QByteArray(1, '\x04') + le32(0xFFFFFFF0u) + "a"), okCell), "损坏"},
+        {"more strings claimed than stored",
+         withSst(rec(0x00FC, le32(2) + le32(2) + wideString(QStringLiteral("名"))), okCell), "损坏"},
+        {"string longer than its record",
+         withSst(rec(0x00FC, le32(1) + le32(1) + le16(900) + QByteArray(1, '\x01') + "ab"), okCell), "损坏"},
+        {"half a character at a record end",
+         withSst(rec(0x00FC, le32(1) + le32(1) + le16(2) + QByteArray(1, '\x01') + "abc"), okCell), "损坏"},
+        {"phonetic data beyond the record",
+         withSst(rec(0x00FC, le32(1) + le32(1) + le16(1) + QByteArray(1, '\x04') + le32(0xFFFFFFF0u) + "a"), okCell),
+         "损坏"},
         {"string index outside the table", withSst(okSst, rec(0x00FD, cell(0, 0) + le32(7))), "损坏"},
         {"short NUMBER", withSst(okSst, rec(0x0203, cell(0, 0) + QByteArray(3, '\0'))), "损坏"},
         {"MULRK without cells", withSst(okSst, rec(0x00BD, le16(0) + le16(0) + le16(0))), "损坏"},
-        {"LABEL longer than its record", withSst(okSst, rec(0x0204, cell(0, 0) + le16(60000) + QByteArray(1, '\x01') + "ab")), "损坏"},
+        {"LABEL longer than its record",
+         withSst(okSst, rec(0x0204, cell(0, 0) + le16(60000) + QByteArray(1, '\x01') + "ab")), "损坏"},
         {"sheet without its end", good.left(good.size() - 4), "损坏"},
         {"stream cut inside the globals", good.left(40), "损坏"},
-        {"sheet offset outside the stream", [&] { QByteArray b = good; const qsizetype at = b.indexOf(QByteArray("\x85\x00", 2)); qToLittleEndian(quint32(0x7FFFFFF0), b.data() + at + 4); return b; }(), "损坏"},
+        {"sheet offset outside the stream",
+         [&] {
+             QByteArray b = good;
+             const qsizetype at = b.indexOf(QByteArray("\x85\x00", 2));
+             qToLittleEndian(quint32(0x7FFFFFF0), b.data() + at + 4);
+             return b;
+         }(),
+         "损坏"},
         {"cell far outside a sheet", withSst(okSst, rec(0x0203, cell(0, 60000) + f64(1))), "过大"},
-        {"password protected", [&] { QByteArray b = good; b.insert(20, rec(0x002F, QByteArray(6, '\0'))); return b; }(), "密码"},
+        {"password protected",
+         [&] {
+             QByteArray b = good;
+             b.insert(20, rec(0x002F, QByteArray(6, '\0')));
+             return b;
+         }(),
+         "密码"},
         {"Excel 95 workbook", bof(0x0005, 0x0500) + kEof, "Excel 95"},
         {"not a workbook at all", QByteArray(100, 'x'), "损坏"},
     };

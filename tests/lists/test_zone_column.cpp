@@ -32,7 +32,7 @@ struct TZoneCase
     TRows rows;
     bool numeric;
     std::vector<std::optional<int>> zones; // per row
-    std::vector<const char*> entries;      // "text=zone/rows"
+    std::vector<const char*> entries; // "text=zone/rows"
 };
 
 class ZoneColumn : public ::testing::TestWithParam<TZoneCase>

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/TfrmPublic.h"
-#include "storage/TextCodec.h"
 #include "core/db/TCandidateStore.h"
 #include "core/db/TLotteryDatabase.h"
 #include "core/export/TExportTable.h"
 #include "core/export/XlsxExport.h"
+#include "core/ui/TSharedDialogs.h"
+#include "draw/task/TDrawStartup.h"
 #include "lists/TCandidateImporter.h"
 #include "lists/TextImport.h"
 #include "lists/ui/BackgroundRead.h"
-#include "lists/ui/TFrameWatch.h"
 #include "lists/ui/TCandidateTableModel.h"
+#include "lists/ui/TFrameWatch.h"
 #include "lists/ui/TfrmGenerateNumber.h"
 #include "lists/ui/TfrmListDataEdit.h"
 #include "lists/ui/TfrmLocateDialog.h"
@@ -17,8 +18,7 @@
 #include "lists/ui/TfrmPictureFormatConver.h"
 #include "lists/ui/TfrmUpdateZoneNo.h"
 #include "lists/ui/TfrmXLSImportSetup.h"
-#include "draw/task/TDrawStartup.h"
-#include "core/ui/TSharedDialogs.h"
+#include "storage/TextCodec.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -166,7 +166,8 @@ TEST_F(ListManager, CreateListImportTextAndCountRecords)
     EXPECT_GT(group, 1);
 
     // The second "002" asks; No keeps it with a suffix; the summary follows.
-    const QString file = writeText(QStringLiteral("list.txt"), QStringLiteral("001,张三,销售\r\n002,李四\r\n\r\n002,王五\r\n"));
+    const QString file =
+        writeText(QStringLiteral("list.txt"), QStringLiteral("001,张三,销售\r\n002,李四\r\n\r\n002,王五\r\n"));
     TModalScript import({TModalScript::press(QMessageBox::No), TModalScript::press(QMessageBox::Ok)});
     m_form->ImportFile(file);
     ASSERT_TRUE(import.done());
@@ -192,8 +193,8 @@ TEST_F(ListManager, CreateListImportTextAndCountRecords)
 TEST_F(ListManager, NamesNoFontDrawsAreCountedInTheListAndAfterAnImport)
 {
     const QString li = QStringLiteral("李") + QChar(0x0378);
-    const QString file = writeText(QStringLiteral("rare.txt"), li + QStringLiteral(",销售\r\n王五\r\n") + QChar(0x0379)
-                                                                   + QStringLiteral("丰\r\n"));
+    const QString file = writeText(QStringLiteral("rare.txt"),
+                                   li + QStringLiteral(",销售\r\n王五\r\n") + QChar(0x0379) + QStringLiteral("丰\r\n"));
     TModalScript import({TModalScript::press(QMessageBox::Ok)});
     m_form->ImportFile(file);
     ASSERT_TRUE(import.done());
@@ -207,18 +208,20 @@ TEST_F(ListManager, NamesNoFontDrawsAreCountedInTheListAndAfterAnImport)
     EXPECT_TRUE(notice->toolTip().contains(QStringLiteral("U+0379"))) << s(notice->toolTip());
 
     // A second import names only what it brought in; the list shows all.
-    const QString more = writeText(QStringLiteral("more.txt"), QStringLiteral("赵") + QChar(0x0378) + QStringLiteral("\r\n"));
+    const QString more =
+        writeText(QStringLiteral("more.txt"), QStringLiteral("赵") + QChar(0x0378) + QStringLiteral("\r\n"));
     TModalScript second({TModalScript::press(QMessageBox::Ok)});
     m_form->ImportFile(more);
     ASSERT_EQ(second.messages.size(), 1);
-    EXPECT_EQ(s(second.messages.at(0)), "数据导入完成！本次导入1条记录。\n1 个名字含有无法显示的字符，请看名单下方的提示。");
+    EXPECT_EQ(s(second.messages.at(0)),
+              "数据导入完成！本次导入1条记录。\n1 个名字含有无法显示的字符，请看名单下方的提示。");
     EXPECT_EQ(s(notice->text()), "3 个名字含有无法显示的字符");
 
     // Mending the names in the grid takes the notice away.
     TCandidateTableModel* model = m_form->candidateModel();
     for (int row : {0, 2, 3}) {
-        ASSERT_TRUE(model->setData(model->index(row, TCandidateTableModel::colNumber),
-                                   QStringLiteral("名%1").arg(row), Qt::EditRole));
+        ASSERT_TRUE(model->setData(model->index(row, TCandidateTableModel::colNumber), QStringLiteral("名%1").arg(row),
+                                   Qt::EditRole));
     }
     EXPECT_FALSE(notice->isVisible());
     EXPECT_TRUE(notice->text().isEmpty());
@@ -271,8 +274,9 @@ TEST_F(ListManager, XlsxThroughTheSetupDialogSearchAndDelete)
                          TModalScript::press(QMessageBox::Ok)});
     m_form->ImportFile(file);
     ASSERT_TRUE(import.done());
-    EXPECT_EQ(columns, (QStringList{QStringLiteral("第1列(工号)"), QStringLiteral("第2列(姓名)"),
-                                    QStringLiteral("第3列(部门)")}));
+    EXPECT_EQ(
+        columns,
+        (QStringList{QStringLiteral("第1列(工号)"), QStringLiteral("第2列(姓名)"), QStringLiteral("第3列(部门)")}));
     EXPECT_EQ(s(rows), "总行数：200");
     EXPECT_EQ(s(import.messages.value(0)), "数据导入完成！本次导入200条记录。");
     ASSERT_EQ(m_form->candidateModel()->storedCount(), 200);
@@ -527,10 +531,10 @@ TEST_F(ListManager, EveryColumnSortsThroughPagesWithStableTies)
                 const QVariant ka = key(a, column);
                 const QVariant kb = key(b, column);
                 // Nulls first, then values, then ID; all turned round for descending.
-                const int byKey = ka.isNull() != kb.isNull() ? (ka.isNull() ? -1 : 1)
-                                                              : QVariant::compare(ka, kb) == QPartialOrdering::Less ? -1
-                                                              : QVariant::compare(ka, kb) == QPartialOrdering::Greater ? 1
-                                                                                                                       : 0;
+                const int byKey = ka.isNull() != kb.isNull()                 ? (ka.isNull() ? -1 : 1)
+                    : QVariant::compare(ka, kb) == QPartialOrdering::Less    ? -1
+                    : QVariant::compare(ka, kb) == QPartialOrdering::Greater ? 1
+                                                                             : 0;
                 const int cmp = byKey != 0 ? byKey : (a.ID < b.ID ? -1 : 1);
                 return order == Qt::AscendingOrder ? cmp < 0 : cmp > 0;
             });
@@ -585,15 +589,15 @@ TEST(BackgroundRead, SlowReadShowsProgressAndCancelReachesTheWork)
         }
     });
     poll.start(20);
-    const bool finished = BackgroundRead::run(&owner, QStringLiteral("正在读取“名单.xlsx”……"),
-                                              [&](const std::atomic<bool>& stop) {
-                                                  // Bounded: gives up by itself after 30 s.
-                                                  for (int i = 0; i < 3000 && !stop; ++i) {
-                                                      QThread::msleep(10);
-                                                  }
-                                                  sawStop = stop.load();
-                                                  running = false;
-                                              });
+    const bool finished =
+        BackgroundRead::run(&owner, QStringLiteral("正在读取“名单.xlsx”……"), [&](const std::atomic<bool>& stop) {
+            // Bounded: gives up by itself after 30 s.
+            for (int i = 0; i < 3000 && !stop; ++i) {
+                QThread::msleep(10);
+            }
+            sawStop = stop.load();
+            running = false;
+        });
     EXPECT_FALSE(finished);
     EXPECT_TRUE(sawStop);
     EXPECT_EQ(s(label), "正在读取“名单.xlsx”……");
@@ -719,13 +723,15 @@ TEST_F(ListManager, ClosingWithANamelessNewRowAsks)
     TCandidateTableModel* model = m_form->candidateModel();
     model->appendPendingRow();
     QString error;
-    ASSERT_TRUE(model->setField(model->storedCount(), TCandidateTableModel::colMemo, QStringLiteral("王五的备注"), &error));
+    ASSERT_TRUE(
+        model->setField(model->storedCount(), TCandidateTableModel::colMemo, QStringLiteral("王五的备注"), &error));
     ASSERT_TRUE(model->hasPendingRow());
 
     TModalScript keep({TModalScript::press(QMessageBox::Yes)});
     EXPECT_FALSE(m_form->close());
     ASSERT_TRUE(keep.done());
-    EXPECT_TRUE(keep.messages.value(0).startsWith(QStringLiteral("抽奖号码或姓名不能为空！"))) << s(keep.messages.value(0));
+    EXPECT_TRUE(keep.messages.value(0).startsWith(QStringLiteral("抽奖号码或姓名不能为空！")))
+        << s(keep.messages.value(0));
     EXPECT_TRUE(m_form->isVisible());
     EXPECT_TRUE(model->hasPendingRow());
     EXPECT_EQ(m_form->currentRow(), model->storedCount());
@@ -782,7 +788,8 @@ TEST_F(ListManager, ImportSummaryOfASuccessCarriesTheInformationIcon)
     ASSERT_EQ(plain.icons.size(), 1);
     EXPECT_EQ(plain.icons.at(0), QMessageBox::Information);
     TModalScript rare({TModalScript::press(QMessageBox::Ok)});
-    m_form->ImportFile(writeText(QStringLiteral("rare2.txt"), QStringLiteral("赵") + QChar(0x0378) + QStringLiteral("\r\n")));
+    m_form->ImportFile(
+        writeText(QStringLiteral("rare2.txt"), QStringLiteral("赵") + QChar(0x0378) + QStringLiteral("\r\n")));
     ASSERT_EQ(rare.icons.size(), 1);
     EXPECT_EQ(rare.icons.at(0), QMessageBox::Warning);
 }
@@ -853,8 +860,9 @@ TEST_F(ListManager, ZonesFromAColumnWithTheMappingShownFirst)
     m_form->ImportFile(file);
     ASSERT_TRUE(import.done());
     EXPECT_EQ(shownBefore, QStringList{QStringLiteral("不导入区号")});
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("销售部 → 区号 1（2 人）"), QStringLiteral("研发部 → 区号 2（1 人）"),
-                                  QStringLiteral("财务部 → 区号 3（1 人）")}));
+    EXPECT_EQ(shown,
+              (QStringList{QStringLiteral("销售部 → 区号 1（2 人）"), QStringLiteral("研发部 → 区号 2（1 人）"),
+                           QStringLiteral("财务部 → 区号 3（1 人）")}));
     TCandidateTableModel* m = m_form->candidateModel();
     ASSERT_EQ(m->storedCount(), 5);
     const std::optional<int> expected[] = {1, 2, 1, std::nullopt, 3};

@@ -50,10 +50,10 @@ struct TSheet
 };
 
 const QStringList kSkinFiles = {
-    QStringLiteral("form.png"),         QStringLiteral("Button1.png"),      QStringLiteral("Button2.png"),
-    QStringLiteral("Button3.png"),      QStringLiteral("CloseButton1.png"), QStringLiteral("CloseButton2.png"),
-    QStringLiteral("Menubutton1.png"),  QStringLiteral("Menubutton2.png"),  QStringLiteral("Mainbar.png"),
-    QStringLiteral("Menu.png"),         QStringLiteral("Menubar.png"),      QStringLiteral("TrackBar.png"),
+    QStringLiteral("form.png"),        QStringLiteral("Button1.png"),      QStringLiteral("Button2.png"),
+    QStringLiteral("Button3.png"),     QStringLiteral("CloseButton1.png"), QStringLiteral("CloseButton2.png"),
+    QStringLiteral("Menubutton1.png"), QStringLiteral("Menubutton2.png"),  QStringLiteral("Mainbar.png"),
+    QStringLiteral("Menu.png"),        QStringLiteral("Menubar.png"),      QStringLiteral("TrackBar.png"),
     QStringLiteral("TrackThumb.png"),
 };
 

@@ -111,8 +111,9 @@ TEST(ShortCutQtKeys, EveryQtKeyRoundTripsThroughCodeAndText)
         const QKeyCombination qtKey = ShortCutToQtKey(code);
         ASSERT_NE(qtKey.key(), Qt::Key_unknown) << "code " << int(code) << " has no Qt key";
         for (Qt::KeyboardModifiers modifiers :
-             {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier), Qt::KeyboardModifiers(Qt::ControlModifier),
-              Qt::KeyboardModifiers(Qt::AltModifier), Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier}) {
+             {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier),
+              Qt::KeyboardModifiers(Qt::ControlModifier), Qt::KeyboardModifiers(Qt::AltModifier),
+              Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier}) {
             const QKeyCombination event(qtKey.keyboardModifiers() | modifiers, qtKey.key());
             const TShortCut key = QtKeyToShortCut(event);
             EXPECT_EQ(key & 0xFF, code);

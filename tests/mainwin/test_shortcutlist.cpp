@@ -139,12 +139,8 @@ TEST(ShortCutList, BadDigitsAreAClearErrorAndChangeNothing)
         QString digits;
     };
     const TCase cases[] = {
-        {0, QStringLiteral("00G0")},
-        {5, QStringLiteral("-001")},
-        {27, QStringLiteral(" 12F")},
-        {13, QStringLiteral("$4E1")},
-        {20, QStringLiteral("0x1B")},
-        {1, QStringLiteral("中文字符")},
+        {0, QStringLiteral("00G0")},  {5, QStringLiteral("-001")},  {27, QStringLiteral(" 12F")},
+        {13, QStringLiteral("$4E1")}, {20, QStringLiteral("0x1B")}, {1, QStringLiteral("中文字符")},
     };
     TShortCutList source;
     for (int i = 0; i < TShortCutList::kCount; ++i) {

@@ -56,11 +56,11 @@ public:
     void ResumeRolling() override { calls << QStringLiteral("ResumeRolling"); }
     void RefreshPrize() override { calls << QStringLiteral("RefreshPrize"); }
     void ShowWinnerList() override { calls << QStringLiteral("ShowWinnerList"); }
-    void UpdateCustomVisibility() override {}
-    void setWinnerWindow(IWinnerWindow*) override {}
+    void UpdateCustomVisibility() override { }
+    void setWinnerWindow(IWinnerWindow*) override { }
     void CheckAutoStop() override { calls << QStringLiteral("CheckAutoStop"); }
     void setDrawButtonsHandler(std::function<void(bool)> handler) override { drawButtons = std::move(handler); }
-    void setBackdropPictureHandler(std::function<void(const QString&)>) override {}
+    void setBackdropPictureHandler(std::function<void(const QString&)>) override { }
 
     // Only the task operations, without the scene loads.
     QStringList taskCalls() const;

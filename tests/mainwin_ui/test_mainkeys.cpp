@@ -36,18 +36,17 @@ TEST_P(MainKeyOrder, FirstMatchWins)
 
 INSTANTIATE_TEST_SUITE_P(
     Defaults, MainKeyOrder,
-    ::testing::Values(
-        TKeyCase{"space starts or stops the round", kSpace, false, 0, TMainKeyAction::MainButton},
-        TKeyCase{"space pauses the winner list", kSpace, true, 0, TMainKeyAction::PauseWinners},
-        TKeyCase{"esc closes the task", kEsc, false, 0, TMainKeyAction::CloseTask},
-        TKeyCase{"esc closes the winner list", kEsc, true, 0, TMainKeyAction::CloseWinners},
-        TKeyCase{"F1 toggles the bar in mode 2", kF1, false, 2, TMainKeyAction::ToggleBar},
-        TKeyCase{"F1 before the winner pair", kF1, true, 2, TMainKeyAction::ToggleBar},
-        TKeyCase{"F1 is no hot key otherwise", kF1, false, 1, TMainKeyAction::None},
-        TKeyCase{"ctrl+O opens the task", kCtrlO, true, 0, TMainKeyAction::OpenTask},
-        TKeyCase{"ctrl+left previous prize", kCtrlLeft, false, 0, TMainKeyAction::PrevPrize},
-        TKeyCase{"an unassigned key", kCtrlK, false, 0, TMainKeyAction::None},
-        TKeyCase{"no key at all", scNone, false, 2, TMainKeyAction::None}),
+    ::testing::Values(TKeyCase{"space starts or stops the round", kSpace, false, 0, TMainKeyAction::MainButton},
+                      TKeyCase{"space pauses the winner list", kSpace, true, 0, TMainKeyAction::PauseWinners},
+                      TKeyCase{"esc closes the task", kEsc, false, 0, TMainKeyAction::CloseTask},
+                      TKeyCase{"esc closes the winner list", kEsc, true, 0, TMainKeyAction::CloseWinners},
+                      TKeyCase{"F1 toggles the bar in mode 2", kF1, false, 2, TMainKeyAction::ToggleBar},
+                      TKeyCase{"F1 before the winner pair", kF1, true, 2, TMainKeyAction::ToggleBar},
+                      TKeyCase{"F1 is no hot key otherwise", kF1, false, 1, TMainKeyAction::None},
+                      TKeyCase{"ctrl+O opens the task", kCtrlO, true, 0, TMainKeyAction::OpenTask},
+                      TKeyCase{"ctrl+left previous prize", kCtrlLeft, false, 0, TMainKeyAction::PrevPrize},
+                      TKeyCase{"an unassigned key", kCtrlK, false, 0, TMainKeyAction::None},
+                      TKeyCase{"no key at all", scNone, false, 2, TMainKeyAction::None}),
     [](const ::testing::TestParamInfo<TKeyCase>& info) { return std::to_string(info.index); });
 
 TEST(MainKeyOrderTable, SharedKeyGoesToTheEarlierActionOfTheFixedOrder)

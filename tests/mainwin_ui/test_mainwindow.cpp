@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MainWindowFixture.h"
 
+#include "core/hotkeys/TShortCutList.h"
 #include "core/settings/TSystemSettings.h"
 #include "draw/task/IClock.h"
-#include "core/hotkeys/TShortCutList.h"
+#include "mainwin/ui/THelpWindow.h"
 #include "mainwin/ui/TMainBottomBar.h"
 #include "mainwin/ui/TMainMenuItem.h"
-#include "mainwin/ui/THelpWindow.h"
 #include "mainwin/ui/TfrmExpandMonitor.h"
 #include "periphery/ui/TfrmAbout.h"
 #include "render/TFont.h"
@@ -30,10 +30,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTimer>
 #include <QTemporaryDir>
-#include <QTextBrowser>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -123,8 +123,9 @@ TEST_F(MainWindowFixture, PrizeKeysNeedAnOpenTask)
     ASSERT_TRUE(window->bottomBar()->drawButtonsVisible()) << "the scene shows the draw buttons with the task";
     pressKey(Qt::Key_Left, Qt::ControlModifier);
     pressKey(Qt::Key_Right, Qt::ControlModifier);
-    EXPECT_EQ(scene->taskCalls(),
-              (QStringList{QStringLiteral("OpenCurrentTask"), QStringLiteral("PrevPrize"), QStringLiteral("NextPrize")}));
+    EXPECT_EQ(
+        scene->taskCalls(),
+        (QStringList{QStringLiteral("OpenCurrentTask"), QStringLiteral("PrevPrize"), QStringLiteral("NextPrize")}));
 }
 
 TEST_F(MainWindowFixture, F1TogglesTheBarOnlyInItsMode)
@@ -207,12 +208,13 @@ TEST_F(MainWindowFixture, TaskMenuHasItsItemsAndLaterDialogsStayDisabled)
     for (int i = 0; i < menu->ItemCount(); ++i) {
         captions << menu->Item(i)->caption();
     }
-    EXPECT_EQ(captions, (QStringList{QStringLiteral("打开当前抽奖任务"), QStringLiteral("重新开始抽奖任务"),
-                                     QStringLiteral("补抽中奖名额..."), QStringLiteral("增加临时奖项..."),
-                                     QStringLiteral("显示中奖名单"), QStringLiteral("签到墙"), QStringLiteral("-"),
-                                     QStringLiteral("系统选项设置"), QStringLiteral("奖项设置"),
-                                     QStringLiteral("抽奖名单管理"), QStringLiteral("中奖名单管理"), QStringLiteral("-"),
-                                     QStringLiteral("帮助和支持"), QStringLiteral("关于本软件"), QStringLiteral("锁定屏幕"), QStringLiteral("退出系统")}));
+    EXPECT_EQ(captions,
+              (QStringList{QStringLiteral("打开当前抽奖任务"), QStringLiteral("重新开始抽奖任务"),
+                           QStringLiteral("补抽中奖名额..."), QStringLiteral("增加临时奖项..."),
+                           QStringLiteral("显示中奖名单"), QStringLiteral("签到墙"), QStringLiteral("-"),
+                           QStringLiteral("系统选项设置"), QStringLiteral("奖项设置"), QStringLiteral("抽奖名单管理"),
+                           QStringLiteral("中奖名单管理"), QStringLiteral("-"), QStringLiteral("帮助和支持"),
+                           QStringLiteral("关于本软件"), QStringLiteral("锁定屏幕"), QStringLiteral("退出系统")}));
 
     const auto enabled = [this](const char16_t* caption) {
         return window->menuItem(QString::fromUtf16(caption))->isEnabled();
@@ -229,8 +231,9 @@ TEST_F(MainWindowFixture, TaskMenuHasItsItemsAndLaterDialogsStayDisabled)
     // Their hot keys say why they do nothing.
     pressKey(Qt::Key_X, Qt::ControlModifier);
     pressKey(Qt::Key_L, Qt::ControlModifier);
-    EXPECT_EQ(messages, (QStringList{QStringLiteral("“系统选项设置”在此版本中不可用！"),
-                                     QStringLiteral("“锁定屏幕”在此版本中不可用！")}));
+    EXPECT_EQ(messages,
+              (QStringList{QStringLiteral("“系统选项设置”在此版本中不可用！"),
+                           QStringLiteral("“锁定屏幕”在此版本中不可用！")}));
     messages.clear();
 
     int setupRuns = 0;
@@ -259,10 +262,11 @@ TEST_F(MainWindowFixture, MenuItemsShowTheirCurrentHotKeysWhole)
         const char16_t* caption;
         const char16_t* property;
     } keyed[] = {
-        {u"打开当前抽奖任务", u"OpenTask"},  {u"重新开始抽奖任务", u"NewTask"}, {u"补抽中奖名额...", u"AddedLottery"},
-        {u"增加临时奖项...", u"AddTempPrize"}, {u"显示中奖名单", u"ShowWinners"}, {u"系统选项设置", u"Setup"},
-        {u"抽奖名单管理", u"UserListEdit"},  {u"中奖名单管理", u"WinningListEdit"}, {u"锁定屏幕", u"LockScreen"},
-        {u"退出系统", u"CloseSoft"},
+        {u"打开当前抽奖任务", u"OpenTask"},    {u"重新开始抽奖任务", u"NewTask"},
+        {u"补抽中奖名额...", u"AddedLottery"}, {u"增加临时奖项...", u"AddTempPrize"},
+        {u"显示中奖名单", u"ShowWinners"},     {u"系统选项设置", u"Setup"},
+        {u"抽奖名单管理", u"UserListEdit"},    {u"中奖名单管理", u"WinningListEdit"},
+        {u"锁定屏幕", u"LockScreen"},          {u"退出系统", u"CloseSoft"},
     };
     for (const auto& k : keyed) {
         const TShortCut key = data->shortCuts().value(TShortCutList::indexOf(QStringView(k.property)));
@@ -457,7 +461,8 @@ TEST_F(MainWindowFixture, HueTurnsTheSkinAndPicksTheCaptionColour)
 
 TEST(PrizeChooserCaption, ShowsWhatIsLeft)
 {
-    EXPECT_EQ(TfrmMain::PrizeChooserCaption(QStringLiteral("一等奖"), 5, 2), QStringLiteral("一等奖 [共5名] (剩余3名)"));
+    EXPECT_EQ(TfrmMain::PrizeChooserCaption(QStringLiteral("一等奖"), 5, 2),
+              QStringLiteral("一等奖 [共5名] (剩余3名)"));
     EXPECT_EQ(TfrmMain::PrizeChooserCaption(QStringLiteral("二等奖"), 4, 4), QStringLiteral("二等奖 [共4名] (已完成)"));
     // A supplementary draw leaves more drawn than the total.
     EXPECT_EQ(TfrmMain::PrizeChooserCaption(QStringLiteral("三等奖"), 4, 7), QStringLiteral("三等奖 [共4名] (已完成)"));
@@ -636,9 +641,9 @@ TEST_F(MainWindowFixture, AboutBoxShowsTheBuildsVersionAndEveryLibrarysLicence)
     EXPECT_EQ(title, QStringLiteral("关于"));
     EXPECT_TRUE(version.contains(QStringLiteral(CORVALA_EXPECTED_VERSION))) << version.toStdString();
     for (const char* library : {"Qt|LGPL-3.0", "GStreamer|LGPL-2.1-or-later", "libsodium|ISC", "SQLite|"}) {
-        EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
-                                [&](const QString& r) { return r.startsWith(QLatin1String(library)); }))
-            << library;
+        EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const QString& r) {
+            return r.startsWith(QLatin1String(library));
+        })) << library;
     }
     for (const QString& row : rows) {
         EXPECT_FALSE(row.endsWith(u'|')) << "no licence for " << row.toStdString();

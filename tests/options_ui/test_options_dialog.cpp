@@ -6,16 +6,15 @@
 
 #include "core/db/TCandidateStore.h"
 #include "core/db/TLotteryDatabase.h"
+#include "core/hotkeys/TShortCutList.h"
 #include "core/migrate/TProgramMigration.h"
 #include "core/prizes/PrizeFile.h"
 #include "core/settings/SettingsFiles.h"
-#include "storage/PackFile.h"
 #include "core/ui/TSharedDialogs.h"
-#include "core/hotkeys/TShortCutList.h"
 #include "designer/inspector/TfrmDFFontEffectEditDlg.h"
-#include "render/EffectText.h"
 #include "mainwin/ui/TWinnerListPreview.h"
 #include "prizes/ui/TfrmPrizeEdit.h"
+#include "render/EffectText.h"
 #include "settings/TPrizeRows.h"
 #include "settings/TTemplateFiles.h"
 #include "settings/ui/THotKeyEdit.h"
@@ -23,25 +22,26 @@
 #include "settings/ui/TfrmSceneOptionSetup.h"
 #include "settings/ui/TfrmSetup.h"
 #include "settings/ui/TfrmWinnerOptionSetup.h"
+#include "storage/PackFile.h"
 #include "storage/TIniFileEx.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QAction>
 #include <QComboBox>
 #include <QFile>
-#include <QLineEdit>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QTableWidget>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -291,8 +291,8 @@ TEST_F(OptionsDialog, MovingTheLastPrizeUpReordersThePrizeFile)
     dialog->okButton()->click();
 
     const TIniFileEx file(data->paths().PrizeFile);
-    EXPECT_EQ(file.ReadSections(), (QStringList{QStringLiteral("一等奖"), QStringLiteral("三等奖"),
-                                                QStringLiteral("二等奖")}));
+    EXPECT_EQ(file.ReadSections(),
+              (QStringList{QStringLiteral("一等奖"), QStringLiteral("三等奖"), QStringLiteral("二等奖")}));
     EXPECT_EQ(data->prizes().at(1).Prize, QStringLiteral("三等奖"));
 }
 
@@ -343,8 +343,9 @@ TEST_F(OptionsDialog, PrizeRowsShowValidWinnersAndTheListByName)
     data->prizes()[2].Group_ID = sales + 100;
     QSqlQuery q(data->database()->connection());
     for (const auto& [prizeId, title, number, invalid] :
-         {std::tuple{0, u"一等奖", u"0001", 0}, std::tuple{0, u"一等奖", u"0002", 1}, std::tuple{0, u"一等奖", u"0003", 0},
-          std::tuple{0, u"一等奖", u"0004", 0}, std::tuple{1, u"二等奖", u"0005", 0}}) {
+         {std::tuple{0, u"一等奖", u"0001", 0}, std::tuple{0, u"一等奖", u"0002", 1},
+          std::tuple{0, u"一等奖", u"0003", 0}, std::tuple{0, u"一等奖", u"0004", 0},
+          std::tuple{1, u"二等奖", u"0005", 0}}) {
         ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO winners (PrizeID, Prize, Number, BatchNo, Invalid) "
                                           "VALUES (%1, '%2', '%3', 1, %4)")
                                .arg(prizeId)
@@ -504,7 +505,7 @@ TEST_F(OptionsDialog, HotKeysShowAndTakeTheProgramsKeyTexts)
         const char16_t* property;
         const char16_t* text;
     } shownTexts[] = {
-        {u"MainButton", u"空格键"},  {u"CloseTask", u"ESC键"},       {u"OpenTask", u"Ctrl+O"},
+        {u"MainButton", u"空格键"},     {u"CloseTask", u"ESC键"},      {u"OpenTask", u"Ctrl+O"},
         {u"MusicOpen", u"Ctrl+Insert"}, {u"ShowPlayer", u"Ctrl+PgUp"}, {u"IncVolume", u"Ctrl+上键↑"},
     };
     for (const auto& t : shownTexts) {
@@ -711,10 +712,9 @@ protected:
         TPrize old = prize(QStringLiteral("特等奖"), 1);
         old.Group_ID = 3;
         EXPECT_TRUE(SavePrizes({old}, prizeFile, &error)) << s(error);
-        for (const auto& [name, bytes] :
-             {std::pair{QStringLiteral("/Data/Corvadata.mdb"), mdbBytes},
-              std::pair{QStringLiteral("/Media/旧背景.jpg"), QByteArray("old-jpeg")},
-              std::pair{QStringLiteral("/Media/照片/张三.jpg"), QByteArray("photo")}}) {
+        for (const auto& [name, bytes] : {std::pair{QStringLiteral("/Data/Corvadata.mdb"), mdbBytes},
+                                          std::pair{QStringLiteral("/Media/旧背景.jpg"), QByteArray("old-jpeg")},
+                                          std::pair{QStringLiteral("/Media/照片/张三.jpg"), QByteArray("photo")}}) {
             QDir().mkpath(QFileInfo(root + name).path());
             QFile f(root + name);
             EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -722,9 +722,9 @@ protected:
         }
         const QString pack = m_old.path() + QStringLiteral("/旧配置.xpz");
         EXPECT_TRUE(PackFiles(root,
-                              {QStringLiteral("config.ini"), QStringLiteral("corvala.ini"), QStringLiteral("prizes.cfg"),
-                               QStringLiteral("Data\\Corvadata.mdb"), QStringLiteral("Media\\旧背景.jpg"),
-                               QStringLiteral("Media\\照片\\张三.jpg")},
+                              {QStringLiteral("config.ini"), QStringLiteral("corvala.ini"),
+                               QStringLiteral("prizes.cfg"), QStringLiteral("Data\\Corvadata.mdb"),
+                               QStringLiteral("Media\\旧背景.jpg"), QStringLiteral("Media\\照片\\张三.jpg")},
                               pack, &error))
             << s(error);
         dialog->setFileChoosers({}, [pack](const QString&, const QString&) { return pack; });
@@ -741,8 +741,11 @@ protected:
     QList<QByteArray> snapshot() const
     {
         const TAppPaths& p = data->paths();
-        return {readAll(p.ConfigFile), readAll(p.SystemFile), readAll(p.PrizeFile),
-                QByteArray::number(count(QStringLiteral("Users"))), QByteArray::number(count(QStringLiteral("winners"))),
+        return {readAll(p.ConfigFile),
+                readAll(p.SystemFile),
+                readAll(p.PrizeFile),
+                QByteArray::number(count(QStringLiteral("Users"))),
+                QByteArray::number(count(QStringLiteral("winners"))),
                 readAll(p.MediaPath + QStringLiteral("旧背景.jpg"))};
     }
 
@@ -754,8 +757,7 @@ protected:
 TEST_F(WindowsEraImport, IsConvertedAfterOneQuestionWithABackupAndAReport)
 {
     writePack("placeholder");
-    dialog->setMigrationSource(
-        [](const QString&, QString*) { return std::make_unique<TRowsSource>(oldTables()); });
+    dialog->setMigrationSource([](const QString&, QString*) { return std::make_unique<TRowsSource>(oldTables()); });
     const QByteArray configBefore = readAll(data->paths().ConfigFile);
     const QByteArray systemBefore = readAll(data->paths().SystemFile);
     open();
@@ -808,12 +810,7 @@ TEST_F(WindowsEraImport, IsConvertedAfterOneQuestionWithABackupAndAReport)
 
 TEST_F(WindowsEraImport, ANoOrAFailedConversionChangesNothingAndSaysWhy)
 {
-    enum TSource
-    {
-        GivenRows,
-        AccessReader,
-        FailingReader
-    };
+    enum TSource { GivenRows, AccessReader, FailingReader };
     const struct
     {
         const char* name;

@@ -9,10 +9,10 @@
 #include "core/db/TCandidateStore.h"
 #include "core/db/TDrawLog.h"
 #include "core/db/TLotteryDatabase.h"
+#include "core/migrate/TConfigPack.h"
 #include "core/settings/TSystemSettings.h"
 #include "render/EffectText.h"
 #include "render/TAEffect.h"
-#include "core/migrate/TConfigPack.h"
 #include "settings/TPrizeRows.h"
 #include "settings/TTemplateFiles.h"
 #include "settings/TWinnerPresets.h"
@@ -318,9 +318,10 @@ TEST_F(OptionPack, AnImportThatFailsHalfWayPutsTheOldFilesBack)
     ASSERT_TRUE(writeAll(staging.path() + QStringLiteral("/Template/新模板"), "new-template"));
     const QString pack = staging.path() + QStringLiteral("/bad.xpz");
     QString error;
-    ASSERT_TRUE(PackFiles(staging.path(), {QStringLiteral("config.ini"), QStringLiteral("Data\\Corvadata.db"),
-                                           QStringLiteral("Template\\新模板")},
-                          pack, &error))
+    ASSERT_TRUE(PackFiles(
+        staging.path(),
+        {QStringLiteral("config.ini"), QStringLiteral("Data\\Corvadata.db"), QStringLiteral("Template\\新模板")}, pack,
+        &error))
         << s(error);
 
     const TAppPaths& t = target->paths();
@@ -349,8 +350,8 @@ TEST_F(OptionPack, APackWithTheWindowsEraDatabaseIsRefusedBeforeAnythingChanges)
     ASSERT_TRUE(writeAll(staging.path() + QStringLiteral("/Data/Corvadata.mdb"), "Standard Jet DB"));
     const QString pack = staging.path() + QStringLiteral("/old.xpz");
     QString error;
-    ASSERT_TRUE(PackFiles(staging.path(), {QStringLiteral("config.ini"), QStringLiteral("Data\\Corvadata.mdb")}, pack,
-                          &error));
+    ASSERT_TRUE(
+        PackFiles(staging.path(), {QStringLiteral("config.ini"), QStringLiteral("Data\\Corvadata.mdb")}, pack, &error));
     const QByteArray configBefore = readAll(target->paths().ConfigFile);
     EXPECT_FALSE(ConfigPack::ImportConfiguration(*target, pack, {}, nullptr, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("Corvadata.mdb"))) << s(error);

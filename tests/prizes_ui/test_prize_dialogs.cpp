@@ -3,20 +3,20 @@
 #include "draw/task/TDrawStartup.h"
 
 #include "core/TfrmPublic.h"
-#include "storage/TextCodec.h"
 #include "core/db/TCandidateStore.h"
 #include "core/db/TLotteryDatabase.h"
 #include "core/export/TExportTable.h"
 #include "core/export/XlsxExport.h"
 #include "core/prizes/PrizeFile.h"
+#include "lists/ui/TfrmXLSImportSetup.h"
 #include "mainwin/ui/IMainScene.h"
 #include "prizes/ui/TTemporaryPrize.h"
 #include "prizes/ui/TfrmPrizeAdvancedEdit.h"
 #include "prizes/ui/TfrmPrizeEdit.h"
 #include "prizes/ui/TfrmPrizeFilterListEdit.h"
 #include "prizes/ui/TfrmShowZoneNoExplain.h"
-#include "lists/ui/TfrmXLSImportSetup.h"
 #include "storage/TIniFileEx.h"
+#include "storage/TextCodec.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -207,7 +207,7 @@ TEST_F(PrizeDialogs, DuplicateTitlesAreRefusedExceptThePrizeBeingChanged)
         bool accepted;
     };
     const TCase cases[] = {
-        {TfrmPrizeEdit::TMode::ChangePrize, 1, u"二等奖", true},  // unchanged title
+        {TfrmPrizeEdit::TMode::ChangePrize, 1, u"二等奖", true}, // unchanged title
         {TfrmPrizeEdit::TMode::ChangePrize, 1, u"一等奖", false}, // renamed onto another prize
         {TfrmPrizeEdit::TMode::ChangePrize, 1, u"三等奖", true},
         {TfrmPrizeEdit::TMode::NewPrize, 1, u"二等奖", false},
@@ -399,8 +399,7 @@ TEST_F(PrizeDialogs, PresetBatchesFillUpAndNumbersStayInOneList)
     EXPECT_EQ(s(advanced->presetNumber()->currentText()), "000004");
     advanced->presetBatch()->setValue(3);
     advanced->AddPreset();
-    EXPECT_EQ(advanced->DefaultList(),
-              (QStringList{u"000001=2"_qs, u"000002=2"_qs, u"000003=2"_qs, u"000004=3"_qs}));
+    EXPECT_EQ(advanced->DefaultList(), (QStringList{u"000001=2"_qs, u"000002=2"_qs, u"000003=2"_qs, u"000004=3"_qs}));
 
     struct TCase
     {
@@ -694,20 +693,20 @@ public:
     bool refuse = false;
 
     QWidget* scenePanel() const override { return nullptr; }
-    void setHostForm(QWidget*) override {}
-    void LoadScene() override {}
-    void ApplyAppearance(bool) override {}
-    void SwitchTemplate(const QString&) override {}
-    void SwitchBackground(const QString&) override {}
+    void setHostForm(QWidget*) override { }
+    void LoadScene() override { }
+    void ApplyAppearance(bool) override { }
+    void SwitchTemplate(const QString&) override { }
+    void SwitchBackground(const QString&) override { }
     QString templateName() const override { return {}; }
-    void setTemplateName(const QString&) override {}
-    void setBackgroundPictureName(const QString&) override {}
+    void setTemplateName(const QString&) override { }
+    void setBackgroundPictureName(const QString&) override { }
     bool active() const override { return true; }
     TDrawState State() const override { return dsReady; }
     int PrizeIndex() const override { return 0; }
-    void OpenCurrentTask() override {}
-    void RestartTask() override {}
-    void AddedLottery() override {}
+    void OpenCurrentTask() override { }
+    void RestartTask() override { }
+    void AddedLottery() override { }
     bool AddTemporaryPrize(const TPrize& prize, QString* error) override
     {
         calls << QStringLiteral("AddTemporaryPrize");
@@ -718,22 +717,22 @@ public:
         added << prize;
         return true;
     }
-    void CloseTask() override {}
-    void PressMainButton() override {}
-    void PrevPrize() override {}
-    void NextPrize() override {}
-    void ChoosePrize(int) override {}
-    void UndoLastRound() override {}
-    void PrintLastWinners() override {}
+    void CloseTask() override { }
+    void PressMainButton() override { }
+    void PrevPrize() override { }
+    void NextPrize() override { }
+    void ChoosePrize(int) override { }
+    void UndoLastRound() override { }
+    void PrintLastWinners() override { }
     void PauseRolling() override { calls << QStringLiteral("PauseRolling"); }
     void ResumeRolling() override { calls << QStringLiteral("ResumeRolling"); }
-    void RefreshPrize() override {}
-    void ShowWinnerList() override {}
-    void UpdateCustomVisibility() override {}
-    void setWinnerWindow(IWinnerWindow*) override {}
-    void CheckAutoStop() override {}
-    void setDrawButtonsHandler(std::function<void(bool)>) override {}
-    void setBackdropPictureHandler(std::function<void(const QString&)>) override {}
+    void RefreshPrize() override { }
+    void ShowWinnerList() override { }
+    void UpdateCustomVisibility() override { }
+    void setWinnerWindow(IWinnerWindow*) override { }
+    void CheckAutoStop() override { }
+    void setDrawButtonsHandler(std::function<void(bool)>) override { }
+    void setBackdropPictureHandler(std::function<void(const QString&)>) override { }
 };
 
 } // namespace
@@ -750,10 +749,10 @@ TEST_F(PrizeDialogs, TemporaryPrizeGoesThroughTheEditorToTheScene)
     bool advancedOffered = true;
     const auto fillAndOk = [&]() {
         advancedOffered = editor->advancedButton()->isVisible();
-        shownDefaults = {editor->nameEdit()->text(), editor->pictureBox()->currentText(),
-                         editor->totalEdit()->text(), editor->accumulEdit()->text(), editor->eachDrawEdit()->text(),
-                         editor->fontSizeBox()->currentText(), editor->groupBox()->currentText(),
-                         QString::number(filter->FilterComp())};
+        shownDefaults = {editor->nameEdit()->text(),        editor->pictureBox()->currentText(),
+                         editor->totalEdit()->text(),       editor->accumulEdit()->text(),
+                         editor->eachDrawEdit()->text(),    editor->fontSizeBox()->currentText(),
+                         editor->groupBox()->currentText(), QString::number(filter->FilterComp())};
         editor->nameEdit()->setText(QStringLiteral("临时奖"));
         editor->pictureBox()->setEditText(QString());
         editor->totalEdit()->setText(QStringLiteral("2"));
@@ -763,8 +762,9 @@ TEST_F(PrizeDialogs, TemporaryPrizeGoesThroughTheEditorToTheScene)
     QTimer::singleShot(0, editor.get(), fillAndOk);
     QStringList shown;
     EXPECT_TRUE(AddTemporaryPrize(*editor, scene, [&shown](const QString& t) { shown << t; }));
-    EXPECT_EQ(shownDefaults, (QStringList{QString(), u"[默认图片].png"_qs, u"0"_qs, u"0"_qs, QString(), u"[默认]"_qs,
-                                          u"[全部抽奖名单]"_qs, u"0"_qs}));
+    EXPECT_EQ(shownDefaults,
+              (QStringList{QString(), u"[默认图片].png"_qs, u"0"_qs, u"0"_qs, QString(), u"[默认]"_qs,
+                           u"[全部抽奖名单]"_qs, u"0"_qs}));
     // Its rules would be another prize's and would not be kept.
     EXPECT_FALSE(advancedOffered);
     ASSERT_EQ(scene.added.size(), 1);

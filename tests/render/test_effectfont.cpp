@@ -453,8 +453,8 @@ TEST_F(EffectFont, FastRendererAgreesWithThePathPipeline)
         bool hollow;
         quint8 alpha;
     };
-    for (const Case& c : {Case{40, false, 100}, Case{20, false, 100}, Case{8, false, 100}, Case{40, true, 100},
-                          Case{30, false, 60}}) {
+    for (const Case& c :
+         {Case{40, false, 100}, Case{20, false, 100}, Case{8, false, 100}, Case{40, true, 100}, Case{30, false, 60}}) {
         TAFont fast;
         fast.effect().shadow().setEnabled(true);
         fast.effect().gradual().setEnabled(!c.hollow);

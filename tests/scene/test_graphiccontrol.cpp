@@ -36,9 +36,12 @@ TEST(VisibleCondition, TableOfStates)
         bool runTask, showWinner, idle;
     };
     const TRow rows[] = {
-        {vcAlways, true, true, true},          {vcRunTask, true, false, false},
-        {vsShowWinner, false, true, false},    {vcTaskOrShowWinner, true, true, false},
-        {vcUnRunTask, false, true, true},      {vsUnShowWinner, true, false, true},
+        {vcAlways, true, true, true},
+        {vcRunTask, true, false, false},
+        {vsShowWinner, false, true, false},
+        {vcTaskOrShowWinner, true, true, false},
+        {vcUnRunTask, false, true, true},
+        {vsUnShowWinner, true, false, true},
         {vcUnTaskOrShowWinner, false, false, true},
     };
     for (const TRow& row : rows) {

@@ -72,10 +72,11 @@ protected:
 TEST_F(Captions, EveryPlaceholderIsFilledOutsideTheDesigner)
 {
     const std::pair<const char16_t*, const char16_t*> cases[] = {
-        {u"{主标题}", u"年会"},           {u"{副标题}", u"抽奖仪式"},        {u"{中奖名单}", u"001 002 003"},
-        {u"{中奖名单2}", u"001\n002\n003"}, {u"{奖项名称}", u"一等奖"},       {u"{奖品名称}", u"笔记本电脑"},
-        {u"{中奖名额}", u"10"},           {u"{本轮抽取名额}", u"3"},        {u"{已抽名额}", u"7"},
-        {u"{剩余名额}", u"3"},
+        {u"{主标题}", u"年会"},          {u"{副标题}", u"抽奖仪式"},
+        {u"{中奖名单}", u"001 002 003"}, {u"{中奖名单2}", u"001\n002\n003"},
+        {u"{奖项名称}", u"一等奖"},      {u"{奖品名称}", u"笔记本电脑"},
+        {u"{中奖名额}", u"10"},          {u"{本轮抽取名额}", u"3"},
+        {u"{已抽名额}", u"7"},           {u"{剩余名额}", u"3"},
     };
     ASSERT_EQ(TATextControl::PlaceholderNames().size(), 10);
     TALabel label;
@@ -232,7 +233,8 @@ TEST(FontFitting, WideTextsShrinkToTheFloorThenWrapAndFittingTextsStay)
     // A Latin word and the number in it stay whole on their line.
     label.setCaption(QStringLiteral("华为MateBook X Pro 2024款 笔记本电脑（32GB+1TB）年度杰出贡献特别大奖"));
     for (const QString& line : label.Fitted().text.split(u'\n')) {
-        EXPECT_FALSE(line.startsWith(QStringLiteral("ook")) || line.startsWith(QStringLiteral("24"))) << line.toStdString();
+        EXPECT_FALSE(line.startsWith(QStringLiteral("ook")) || line.startsWith(QStringLiteral("24")))
+            << line.toStdString();
         EXPECT_FALSE(line.startsWith(QStringLiteral("）"))) << line.toStdString();
     }
 

@@ -56,10 +56,7 @@ TEST(LightPattern, ColorOffsetsOfEveryMode)
         // The rings of a 4 × 4 board change colour together.
         {tmAroundMid, 4, 4, {{0, 0, 0, 0}, {0, 1, 1, 0}, {0, 1, 1, 0}, {0, 0, 0, 0}}},
         // Corners 0, centre 4.
-        {tmDiagonalMid,
-         5,
-         5,
-         {{0, 1, 2, 1, 0}, {1, 2, 3, 2, 1}, {2, 3, 4, 3, 2}, {1, 2, 3, 2, 1}, {0, 1, 2, 1, 0}}},
+        {tmDiagonalMid, 5, 5, {{0, 1, 2, 1, 0}, {1, 2, 3, 2, 1}, {2, 3, 4, 3, 2}, {1, 2, 3, 2, 1}, {0, 1, 2, 1, 0}}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(offsets(c.mode, c.rows, c.cols), c.expected) << "mode " << int(c.mode);
@@ -343,7 +340,8 @@ TEST(SceneElementClasses, EveryStoredPropertyExists)
     for (const char* name : {"TAMarqueeText", "TAColorLights"}) {
         TAGraphicControl* element = SceneElementClasses::Create(QString::fromLatin1(name), &parent);
         for (const QString& property : element->StoredProperties()) {
-            EXPECT_TRUE(element->IsDefaultValue(property.toLatin1().constData())) << name << "." << property.toStdString();
+            EXPECT_TRUE(element->IsDefaultValue(property.toLatin1().constData()))
+                << name << "." << property.toStdString();
         }
     }
 }

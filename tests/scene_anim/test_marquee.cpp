@@ -340,7 +340,8 @@ TEST_F(Marquee, ElementsSmallerThanTheirBorderRunWithoutText)
             tick(50);
             clock += 5000;
             tick(50);
-            EXPECT_TRUE(FullyTransparent(frame())) << "mode " << int(mode) << " size " << size.width() << "x" << size.height();
+            EXPECT_TRUE(FullyTransparent(frame()))
+                << "mode " << int(mode) << " size " << size.width() << "x" << size.height();
         }
     }
 }
@@ -357,9 +358,8 @@ TEST_F(Marquee, CaptionChangeRendersTheStripOnce)
 
     // A placeholder caption follows its value at the next tick.
     QString winners = QStringLiteral("张三");
-    TATextControl::SetPlaceholderSource([&winners](const QString& name) {
-        return name == u"中奖名单" ? winners : QString();
-    });
+    TATextControl::SetPlaceholderSource(
+        [&winners](const QString& name) { return name == u"中奖名单" ? winners : QString(); });
     marquee->setCaption(QStringLiteral("恭喜 {中奖名单}"));
     const int withPlaceholder = marquee->stripRenderCount();
     const int narrow = marquee->textExtent().width();

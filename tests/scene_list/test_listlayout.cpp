@@ -29,7 +29,8 @@ class TextGridExamples : public ::testing::TestWithParam<TTextGridCase>
 TEST_P(TextGridExamples, PicksTheGridWithoutShrinking)
 {
     const TTextGridCase& c = GetParam();
-    const TTextGridResult result = SearchTextGrid(c.count, c.area, 0, 0, 20, fixedText(c.text.width(), c.text.height()));
+    const TTextGridResult result =
+        SearchTextGrid(c.count, c.area, 0, 0, 20, fixedText(c.text.width(), c.text.height()));
     EXPECT_EQ(result.Grid, c.expected) << result.Grid.Rows << " x " << result.Grid.Cols;
     EXPECT_EQ(result.FontSize, 20);
     EXPECT_TRUE(result.Fits);

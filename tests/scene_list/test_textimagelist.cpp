@@ -18,7 +18,7 @@ using namespace ListGridLayout;
 
 namespace {
 
-constexpr TColor kBlue = 0xFF0000;  // Windows colour: blue in the high byte
+constexpr TColor kBlue = 0xFF0000; // Windows colour: blue in the high byte
 constexpr TColor kWhite = 0xFFFFFF;
 
 // Settings installed for one test, removed afterwards.
@@ -357,8 +357,8 @@ TEST_F(TListTest, PortraitFirstPhotoPrefersTallCells)
         QString first;
         TGridSize expected;
     };
-    for (const TCase& c : {TCase{portrait, {1, 4}}, TCase{landscape, {2, 2}},
-                           TCase{dir.filePath(QStringLiteral("none.png")), {2, 2}}}) {
+    for (const TCase& c :
+         {TCase{portrait, {1, 4}}, TCase{landscape, {2, 2}}, TCase{dir.filePath(QStringLiteral("none.png")), {2, 2}}}) {
         auto list = makeList({804, 404});
         list->setPictureMode(true);
         list->Add(QStringLiteral("1"), c.first);

@@ -106,8 +106,8 @@ TEST_F(ButtonTest, MissingHoverAndDownFilesUseTheNormalPicture)
 TEST_F(ButtonTest, CellsPickPartsOfOnePicture)
 {
     // A 20 × 40 strip: red cell on top, green cell below.
-    const QString strip = save(PictureTest::quadrants(20, 40, kRed, kRed, kGreen, kGreen), m_dir.path(),
-                               QStringLiteral("strip.png"));
+    const QString strip =
+        save(PictureTest::quadrants(20, 40, kRed, kRed, kGreen, kGreen), m_dir.path(), QStringLiteral("strip.png"));
     TAButton button;
     button.resize(40, 40);
     button.setNormalFile(strip);

@@ -79,9 +79,8 @@ TEST(PicturePlacement, FollowsStretchProportionalAndFitMode)
     };
     for (const PlacementCase& c : cases) {
         EXPECT_EQ(TACustomImage::PlacePicture(c.picture, c.client, c.stretch, c.proportional, c.fitMode), c.expected)
-            << c.picture.width() << "x" << c.picture.height() << " in " << c.client.width() << "x"
-            << c.client.height() << " stretch " << c.stretch << " proportional " << c.proportional << " fit "
-            << c.fitMode;
+            << c.picture.width() << "x" << c.picture.height() << " in " << c.client.width() << "x" << c.client.height()
+            << " stretch " << c.stretch << " proportional " << c.proportional << " fit " << c.fitMode;
     }
 }
 
@@ -273,21 +272,20 @@ TEST_F(PictureElementTest, BackgroundFillShowsBehindThePicture)
 
 TEST(PictureElementProperties, StoredInOrderWithDefaults)
 {
-    const QStringList platform = {QStringLiteral("Name"),       QStringLiteral("Tag"),
-                                  QStringLiteral("Left"),       QStringLiteral("Top"),
-                                  QStringLiteral("Width"),      QStringLiteral("Height"),
-                                  QStringLiteral("Cursor"),     QStringLiteral("Hint"),
-                                  QStringLiteral("HelpType"),   QStringLiteral("HelpKeyword"),
-                                  QStringLiteral("HelpContext"), QStringLiteral("CName")};
+    const QStringList platform = {
+        QStringLiteral("Name"),        QStringLiteral("Tag"),         QStringLiteral("Left"),
+        QStringLiteral("Top"),         QStringLiteral("Width"),       QStringLiteral("Height"),
+        QStringLiteral("Cursor"),      QStringLiteral("Hint"),        QStringLiteral("HelpType"),
+        QStringLiteral("HelpKeyword"), QStringLiteral("HelpContext"), QStringLiteral("CName")};
     const QStringList bImage = platform
         + QStringList{QStringLiteral("Proportional"), QStringLiteral("Stretch"),     QStringLiteral("AutoSize"),
                       QStringLiteral("FillColor"),    QStringLiteral("StratAlpha"),  QStringLiteral("EndAlpha"),
                       QStringLiteral("GradualStyle"), QStringLiteral("UserVisible"), QStringLiteral("Locked")};
     const QStringList aImage = platform
-        + QStringList{QStringLiteral("PictureName"), QStringLiteral("Proportional"), QStringLiteral("Stretch"),
-                      QStringLiteral("AutoSize"),    QStringLiteral("RotateAngle"),  QStringLiteral("HorzMirror"),
-                      QStringLiteral("VertMirror"),  QStringLiteral("FillColor"),    QStringLiteral("StratAlpha"),
-                      QStringLiteral("EndAlpha"),    QStringLiteral("GradualStyle"), QStringLiteral("UserVisible"),
+        + QStringList{QStringLiteral("PictureName"),      QStringLiteral("Proportional"), QStringLiteral("Stretch"),
+                      QStringLiteral("AutoSize"),         QStringLiteral("RotateAngle"),  QStringLiteral("HorzMirror"),
+                      QStringLiteral("VertMirror"),       QStringLiteral("FillColor"),    QStringLiteral("StratAlpha"),
+                      QStringLiteral("EndAlpha"),         QStringLiteral("GradualStyle"), QStringLiteral("UserVisible"),
                       QStringLiteral("VisibleCondition"), QStringLiteral("Locked")};
     TBImage b;
     TAImage a;

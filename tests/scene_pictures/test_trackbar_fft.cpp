@@ -277,10 +277,7 @@ protected:
         m_player.state = TPlayState::psPlaying;
     }
 
-    void setAll(float magnitude)
-    {
-        m_player.fft.fill(magnitude);
-    }
+    void setAll(float magnitude) { m_player.fft.fill(magnitude); }
 
     TFakeSpectrumPlayer m_player;
     TAFFTGraphic m_spectrum;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "storage/TextCodec.h"
 #include "draw/template/ComponentStream.h"
 #include "draw/template/SceneTemplateFile.h"
+#include "storage/TextCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -170,7 +170,8 @@ TEST(ComponentStream, BadInputIsRefusedWithAReason)
 TEST(ComponentStream, NestingIsCapped)
 {
     QByteArray lists(200, char(vaList));
-    QByteArray bytes = QByteArray("TPF0\x07TALabel\x01X\x01P", 16) + lists + QByteArray(200, '\0') + QByteArray(2, '\0');
+    QByteArray bytes =
+        QByteArray("TPF0\x07TALabel\x01X\x01P", 16) + lists + QByteArray(200, '\0') + QByteArray(2, '\0');
     TReader reader(bytes);
     TComponent read;
     QString error;
@@ -180,7 +181,7 @@ TEST(ComponentStream, NestingIsCapped)
     // The same nesting within the cap reads.
     const int depth = kMaxDepth - 2;
     bytes = QByteArray("TPF0\x07TALabel\x01X\x01P", 16) + QByteArray(depth, char(vaList)) + QByteArray(depth, '\0')
-            + QByteArray(2, '\0');
+        + QByteArray(2, '\0');
     TReader ok(bytes);
     EXPECT_TRUE(ok.ReadRecord(&read, &error)) << error.toStdString();
 }
@@ -196,14 +197,15 @@ TEST(ComponentStream, DumpShowsClassNamePropertiesAndChildren)
     child.name = "MainTitle";
     child.properties = {{"Font.Style", TValue::Set({"fsBold"})}, {"Alignment", TValue::Ident("taCenter")}};
     c.children = {child};
-    EXPECT_EQ(Dump(c), QStringLiteral("object ScenePanel: TPanel\n"
-                                      "  Width = 1024\n"
-                                      "  Caption = '它''s'\n"
-                                      "  object MainTitle: TALabel\n"
-                                      "    Font.Style = [fsBold]\n"
-                                      "    Alignment = taCenter\n"
-                                      "  end\n"
-                                      "end\n"));
+    EXPECT_EQ(Dump(c),
+              QStringLiteral("object ScenePanel: TPanel\n"
+                             "  Width = 1024\n"
+                             "  Caption = '它''s'\n"
+                             "  object MainTitle: TALabel\n"
+                             "    Font.Style = [fsBold]\n"
+                             "    Alignment = taCenter\n"
+                             "  end\n"
+                             "end\n"));
 }
 
 TEST(SceneTemplateFile, KeepsTheRecordsReadBeforeAFault)

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "../draw_ui/DrawWindowFixture.h"
 
-#include "storage/TextCodec.h"
-#include "draw/template/SceneTemplateFile.h"
 #include "core/migrate/TProgramMigration.h"
+#include "draw/template/SceneTemplateFile.h"
 #include "draw/ui/TSceneTemplate.h"
 #include "draw/ui/TSceneTemplateVocabulary.h"
 #include "render/ui/SceneElementClasses.h"
@@ -11,6 +10,7 @@
 #include "render/ui/TACouplets.h"
 #include "render/ui/TAImage.h"
 #include "render/ui/TAMarqueeText.h"
+#include "storage/TextCodec.h"
 
 #include <QSet>
 #include <QTemporaryDir>
@@ -309,7 +309,9 @@ TEST_F(SceneTemplateTest, DamagedFilesGiveTheLoadMessageAndLeaveAUsableScene)
     ASSERT_EQ(recordStarts.size(), 10);
 
     QByteArray badLength = good;
-    const qsizetype caption = badLength.indexOf(QByteArray("\x07" "Caption\x12", 9));
+    const qsizetype caption = badLength.indexOf(QByteArray("\x07"
+                                                           "Caption\x12",
+                                                           9));
     ASSERT_GT(caption, 0);
     badLength.replace(caption + 9, 4, QByteArray("\xff\xff\xff\x7f", 4));
 
@@ -327,8 +329,8 @@ TEST_F(SceneTemplateTest, DamagedFilesGiveTheLoadMessageAndLeaveAUsableScene)
     QList<TCase> cases;
     for (qsizetype i = 0; i < recordStarts.size(); ++i) {
         cases.append({QStringLiteral("cut before record %1").arg(i + 1), good.left(recordStarts[i]), u"数据不完整"_qs});
-        cases.append({QStringLiteral("cut inside record %1").arg(i + 1), good.left(recordStarts[i] + 9),
-                      u"数据不完整"_qs});
+        cases.append(
+            {QStringLiteral("cut inside record %1").arg(i + 1), good.left(recordStarts[i] + 9), u"数据不完整"_qs});
     }
     cases.append({u"bad length"_qs, badLength, u"长度"_qs});
     QByteArray unknownClass = good;
@@ -460,8 +462,8 @@ TEST_F(SceneTemplateTest, AMigratedTemplateLosesWhatTheSceneLacksAndLoads)
     ASSERT_TRUE(report.ok) << report.error.toStdString();
     EXPECT_EQ(report.templates, 2);
     const QString text = MigrationReportText(report);
-    for (const char* expected : {"Flash1（TAFlashPlayer）", "Title1（TALabel）的属性Glow", "Title1（TALabel）的属性Font.Blink",
-                                 "LabelTitle（TBLabel）的属性Sparkle"}) {
+    for (const char* expected : {"Flash1（TAFlashPlayer）", "Title1（TALabel）的属性Glow",
+                                 "Title1（TALabel）的属性Font.Blink", "LabelTitle（TBLabel）的属性Sparkle"}) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     }
     EXPECT_EQ(report.changed.size(), 4) << text.toStdString();

@@ -20,7 +20,8 @@ TEST(ShortcutApplications, LinesReadBackWithTheirKindArgumentAndKey)
         QString keyText;
     };
     const Case cases[] = {
-        {QStringLiteral("更换模板:年会红=F5"), TShortcutKind::skTemplate, QStringLiteral("年会红"), QStringLiteral("F5")},
+        {QStringLiteral("更换模板:年会红=F5"), TShortcutKind::skTemplate, QStringLiteral("年会红"),
+         QStringLiteral("F5")},
         {QStringLiteral("更换背景:D:/图/bg.jpg=Ctrl+F1"), TShortcutKind::skBackground, QStringLiteral("D:/图/bg.jpg"),
          QStringLiteral("Ctrl+F1")},
         {QStringLiteral("播放音乐:/m/a.mp3=Shift+F2"), TShortcutKind::skMusic, QStringLiteral("/m/a.mp3"),
@@ -98,8 +99,7 @@ protected:
             QFile file(root + QString::fromUtf8(name));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         }
-        QFile::setPermissions(root + QStringLiteral("my prog"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(root + QStringLiteral("my prog"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     QTemporaryDir dir;
     QString root;
@@ -151,16 +151,16 @@ TEST_F(ShortcutRun, MissingFilesAndFailuresGiveATipAndDuplicatesAllRun)
         QStringLiteral("打开文件:") + root + QStringLiteral("My Docs/a b.ppt=F2"),
     };
     EXPECT_TRUE(RunShortcutApplication(lines, TextToShortCut(u"F2"), actions));
-    EXPECT_EQ(actions.calls, (QStringList{QStringLiteral("tip 文件\"") + QDir::toNativeSeparators(gone)
-                                              + QStringLiteral("\"不存在！"),
-                                          QStringLiteral("template 甲"),
-                                          QStringLiteral("tip 文件\"") + QDir::toNativeSeparators(root)
-                                              + QStringLiteral("My Docs/a b.ppt\"不存在！")}));
+    EXPECT_EQ(actions.calls,
+              (QStringList{QStringLiteral("tip 文件\"") + QDir::toNativeSeparators(gone) + QStringLiteral("\"不存在！"),
+                           QStringLiteral("template 甲"),
+                           QStringLiteral("tip 文件\"") + QDir::toNativeSeparators(root)
+                               + QStringLiteral("My Docs/a b.ppt\"不存在！")}));
 
     actions.calls.clear();
     actions.succeed = false;
-    RunShortcutApplication({QStringLiteral("打开文件:") + root + QStringLiteral("notes.pdf=F3")},
-                           TextToShortCut(u"F3"), actions);
+    RunShortcutApplication({QStringLiteral("打开文件:") + root + QStringLiteral("notes.pdf=F3")}, TextToShortCut(u"F3"),
+                           actions);
     ASSERT_EQ(actions.calls.size(), 2);
     EXPECT_TRUE(actions.calls.at(1).startsWith(QStringLiteral("tip 无法打开文件")));
 }
@@ -178,8 +178,8 @@ TEST_F(ShortcutRun, TellsWhichLinesStartPrograms)
         QStringLiteral("打开文件:/home/x/start.desktop=F8"),
         QStringLiteral("打开文件:C:/x/report.docx=F9"),
     };
-    EXPECT_EQ(ProgramStartingShortcuts(lines), (QStringList{lines.at(1), lines.at(2), lines.at(3), lines.at(4),
-                                                            lines.at(7)}));
+    EXPECT_EQ(ProgramStartingShortcuts(lines),
+              (QStringList{lines.at(1), lines.at(2), lines.at(3), lines.at(4), lines.at(7)}));
 }
 
 } // namespace

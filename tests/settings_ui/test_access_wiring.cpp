@@ -3,8 +3,8 @@
 #include "MainWindowFixture.h"
 #include "core/TfrmPublic.h"
 #include "core/settings/TSystemSettings.h"
-#include "settings/ui/TAccessDialogs.h"
 #include "render/ui/TMenubar.h"
+#include "settings/ui/TAccessDialogs.h"
 #include "settings/ui/TfrmInputPassword.h"
 
 #include <QFile>
@@ -126,7 +126,8 @@ TEST_F(AccessWiring, FunctionKeysRunTheirShortcutApplications)
     QTemporaryDir dir;
     const QString picture = dir.path() + QStringLiteral("/a=b.png");
     QFile(picture).open(QIODevice::WriteOnly);
-    data->ShortcutApplications = {QStringLiteral("更换模板:舞台=F5"), QStringLiteral("更换背景:") + picture + QStringLiteral("=Ctrl+F6"),
+    data->ShortcutApplications = {QStringLiteral("更换模板:舞台=F5"),
+                                  QStringLiteral("更换背景:") + picture + QStringLiteral("=Ctrl+F6"),
                                   QStringLiteral("打开文件:") + dir.path() + QStringLiteral("/gone.ppt=F7")};
     scene->calls.clear();
     pressKey(Qt::Key_F5);

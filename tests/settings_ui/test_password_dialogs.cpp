@@ -45,8 +45,9 @@ TEST_F(PasswordDialogs, AdministratorModeRefusesTheUserPasswordAndTheThirdWrongE
     EXPECT_FALSE(prompt.AskPassword(TPasswordMode::pmAdmin));
     EXPECT_EQ(prompt.result(), TfrmInputPassword::kAbort);
     EXPECT_EQ(prompt.promptLabel()->text(), QStringLiteral("请输入系统管理密码："));
-    EXPECT_EQ(messages, (QStringList{QStringLiteral("密码错误，请重新输入！"), QStringLiteral("密码错误，请重新输入！"),
-                                     QStringLiteral("密码错误，你无权登陆！")}));
+    EXPECT_EQ(messages,
+              (QStringList{QStringLiteral("密码错误，请重新输入！"), QStringLiteral("密码错误，请重新输入！"),
+                           QStringLiteral("密码错误，你无权登陆！")}));
     EXPECT_TRUE(prompt.passwordEdit()->text().isEmpty()) << "no entry stays behind";
 
     // The next showing counts from 0: two wrong entries, then the right one.
@@ -79,7 +80,12 @@ TEST_F(PasswordDialogs, ConfirmingAChangedPassword)
     };
     const Case cases[] = {
         {QString(), QStringLiteral("new"), true, QStringLiteral("new"), true, QStringLiteral("new"), {}},
-        {QString(), QStringLiteral("new"), true, QStringLiteral("neu"), true, QString(),
+        {QString(),
+         QStringLiteral("new"),
+         true,
+         QStringLiteral("neu"),
+         true,
+         QString(),
          {QStringLiteral("两次密码输入不一致，请重新输入！")}},
         // A cancelled confirmation leaves the field empty.
         {QStringLiteral("old"), QStringLiteral("new"), false, QStringLiteral("new"), true, QString(), {}},

@@ -66,8 +66,9 @@ TEST_F(ShortcutEditor, AddsEachKindAndRefusesAUsedKey)
     choose(editor.keyChoice(), QStringLiteral("Shift+Ctrl+F12"));
     editor.Add();
 
-    EXPECT_EQ(editor.lines(), (QStringList{QStringLiteral("更换模板:舞台=F5"),
-                                           QStringLiteral("循环播放音乐:") + music + QStringLiteral("=Shift+Ctrl+F12")}));
+    EXPECT_EQ(editor.lines(),
+              (QStringList{QStringLiteral("更换模板:舞台=F5"),
+                           QStringLiteral("循环播放音乐:") + music + QStringLiteral("=Shift+Ctrl+F12")}));
     // A path with "=" reads back as it was written.
     TfrmShortcutApplicEdit again;
     again.setLines(editor.lines());

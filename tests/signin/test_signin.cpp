@@ -5,15 +5,15 @@
 #include "TestHttpClient.h"
 
 #include "core/db/TCandidateStore.h"
-#include "core/prizes/PrizeFile.h"
-#include "settings/TPrizeRows.h"
-#include "storage/TIniFileEx.h"
 #include "core/db/TDrawLog.h"
 #include "core/db/TLotteryDatabase.h"
+#include "core/prizes/PrizeFile.h"
+#include "settings/TPrizeRows.h"
 #include "signin/SignInRules.h"
 #include "signin/TSignInService.h"
 #include "signin/TSignInSettings.h"
 #include "signin/TSignInStore.h"
+#include "storage/TIniFileEx.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -125,8 +125,9 @@ TEST(SignInRules, NormalizeTrimsUnifiesWidthAndAsciiCase)
         const char16_t* typed;
         const char16_t* expected;
     } cases[] = {
-        {u"  张三 ", u"张三"},  {u"\u3000张三\u3000", u"张三"}, {u"Ａ０１", u"a01"},
-        {u"ab-CD", u"ab-cd"}, {u"Ｂ 02", u"b 02"},            {u"", u""},
+        {u"  张三 ", u"张三"}, {u"\u3000张三\u3000", u"张三"},
+        {u"Ａ０１", u"a01"},   {u"ab-CD", u"ab-cd"},
+        {u"Ｂ 02", u"b 02"},   {u"", u""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SignInRules::Normalize(QString::fromUtf16(c.typed)), QString::fromUtf16(c.expected))
@@ -230,7 +231,7 @@ TEST_F(SignInTest, OpenModeAddsNewNamesOnceAndRefusesOtherListsNames)
         }
     }
     EXPECT_TRUE(numbers.contains(QStringLiteral("ZHAO"))); // stored half-width
-    EXPECT_TRUE(numbers.contains(script));                 // stored as typed, escaped where shown
+    EXPECT_TRUE(numbers.contains(script)); // stored as typed, escaped where shown
     EXPECT_EQ(remark, QStringLiteral("市场部"));
     EXPECT_EQ(signedInCount(), 4);
 }
@@ -277,9 +278,11 @@ TEST_F(SignInTest, OversizedBodiesHeadersAndRatesAreRefusedWithoutStoring)
     const QByteArray big = "name=" + QByteArray(5000, 'a');
     EXPECT_EQ(post(big).Status, 413);
     // A length that lies small, then a long body.
-    const QByteArray chunked = "POST " + m_path + "/signin HTTP/1.1\r\nHost: t\r\nConnection: close\r\n"
-                               "Content-Type: application/x-www-form-urlencoded\r\nTransfer-Encoding: chunked\r\n\r\n"
-                               "1000\r\n" + "name=" + QByteArray(4091, 'b') + "\r\n0\r\n\r\n";
+    const QByteArray chunked = "POST " + m_path
+        + "/signin HTTP/1.1\r\nHost: t\r\nConnection: close\r\n"
+          "Content-Type: application/x-www-form-urlencoded\r\nTransfer-Encoding: chunked\r\n\r\n"
+          "1000\r\n"
+        + "name=" + QByteArray(4091, 'b') + "\r\n0\r\n\r\n";
     EXPECT_EQ(HttpExchange(m_target, chunked).Status, 413);
     QByteArray flood = "GET " + m_path + " HTTP/1.1\r\nHost: t\r\n";
     for (int i = 0; i < 2000; ++i) {
@@ -444,8 +447,9 @@ TEST(SignInCli, ServerPrintsItsAddressFirstServesUntilSigtermAndSigninsListsWhoC
     QString firstAddress;
     for (int run = 0; run < 2; ++run) {
         QProcess server;
-        server.start(cli, {QStringLiteral("signin-server"), app, QStringLiteral("--port"), QStringLiteral("0"),
-                           QStringLiteral("--bind"), QStringLiteral("127.0.0.1")});
+        server.start(cli,
+                     {QStringLiteral("signin-server"), app, QStringLiteral("--port"), QStringLiteral("0"),
+                      QStringLiteral("--bind"), QStringLiteral("127.0.0.1")});
         ASSERT_TRUE(server.waitForReadyRead(20000)) << server.readAllStandardError().toStdString();
         const QString address = QString::fromUtf8(server.readLine()).trimmed();
         ASSERT_TRUE(address.startsWith(u"http://127.0.0.1:")) << address.toStdString();

@@ -3,8 +3,8 @@
 // the service; the wall shows who arrives (newest first, the count of the
 // list), says why there is no QR code while the service is off, and saves
 // its QR card as a PDF.
-#include "draw/task/TDrawStartup.h"
 #include "TestHttpClient.h"
+#include "draw/task/TDrawStartup.h"
 
 #include "core/TfrmPublic.h"
 #include "core/db/TCandidateStore.h"
@@ -23,8 +23,8 @@
 #include <QFile>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>

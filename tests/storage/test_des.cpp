@@ -98,9 +98,16 @@ TEST(DES, HexReading)
         quint64 value;
     };
     const Case cases[] = {
-        {"", true, 0},          {"0", true, 0},       {"7f", true, 0x7F},       {"7F", true, 0x7F},
-        {"aBcD", true, 0xABCD}, {"g0", false, 0},     {"1 ", false, 0},         {"-1", false, 0},
-        {"FFFFFFFFFFFFFFFF", true, ~quint64(0)},      {"10000000000000000", false, 0},
+        {"", true, 0},
+        {"0", true, 0},
+        {"7f", true, 0x7F},
+        {"7F", true, 0x7F},
+        {"aBcD", true, 0xABCD},
+        {"g0", false, 0},
+        {"1 ", false, 0},
+        {"-1", false, 0},
+        {"FFFFFFFFFFFFFFFF", true, ~quint64(0)},
+        {"10000000000000000", false, 0},
     };
     for (const Case& c : cases) {
         bool ok = !c.ok;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "storage/TextCodec.h"
 #include "storage/DES.h"
 #include "storage/TIniFileEx.h"
+#include "storage/TextCodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,7 +99,7 @@ TEST_F(IniFileTest, FileLayoutIsOneUpperCaseHexLinePerPlainLine)
 {
     const QString name = path(QStringLiteral("layout.ini"));
     TIniFileEx ini(name);
-    ini.WriteString(QStringLiteral("S"), QStringLiteral("abc"), QStringLiteral("1234"));  // 8 bytes
+    ini.WriteString(QStringLiteral("S"), QStringLiteral("abc"), QStringLiteral("1234")); // 8 bytes
     ini.WriteString(QStringLiteral("S"), QStringLiteral("abcd"), QStringLiteral("1234")); // 9 bytes
     ini.WriteString(QStringLiteral("S"), QStringLiteral("List"), QStringLiteral("a\r\nb\r\n"));
     ASSERT_TRUE(ini.UpdateFile());
@@ -173,9 +173,10 @@ TEST_F(IniFileTest, ALineThatDeciphersToNoIniLineMarksTheFileDamaged)
                                             QStringLiteral("[二等奖]"), QStringLiteral("Total=10")});
     TIniFileEx ini(QString{});
     ASSERT_TRUE(ini.loadData(good));
-    for (const QByteArray& bad : QList<QByteArray>{encipheredFile({QStringLiteral("[S]"), QStringLiteral("bare text")}),
-                                  encipheredFile({QStringLiteral("[S]"), QStringLiteral("k=v\x01")}),
-                                  QByteArray(encipheredFile({QStringLiteral("[S]")}) + "0123456789ABCDEF0123\r\n")}) {
+    for (const QByteArray& bad :
+         QList<QByteArray>{encipheredFile({QStringLiteral("[S]"), QStringLiteral("bare text")}),
+                           encipheredFile({QStringLiteral("[S]"), QStringLiteral("k=v\x01")}),
+                           QByteArray(encipheredFile({QStringLiteral("[S]")}) + "0123456789ABCDEF0123\r\n")}) {
         EXPECT_FALSE(ini.loadData(bad)) << bad.toStdString();
         EXPECT_TRUE(ini.hasError());
     }
@@ -223,9 +224,9 @@ TEST_F(IniFileTest, WritesKeepOrderAndLookupsIgnoreCase)
     ini.WriteString(QStringLiteral("A"), QStringLiteral("two"), QStringLiteral("2"));
     ini.WriteString(QStringLiteral("b"), QStringLiteral("three"), QStringLiteral("3"));
     ini.WriteString(QStringLiteral("B"), QStringLiteral("ONE"), QStringLiteral("11"));
-    EXPECT_EQ(ini.PlainLines(), QStringList({QStringLiteral("[B]"), QStringLiteral("ONE=11"),
-                                             QStringLiteral("three=3"), QStringLiteral("[A]"),
-                                             QStringLiteral("two=2")}));
+    EXPECT_EQ(ini.PlainLines(),
+              QStringList({QStringLiteral("[B]"), QStringLiteral("ONE=11"), QStringLiteral("three=3"),
+                           QStringLiteral("[A]"), QStringLiteral("two=2")}));
     EXPECT_TRUE(ini.SectionExists(QStringLiteral("a")));
     EXPECT_TRUE(ini.ValueExists(QStringLiteral("b"), QStringLiteral("Three")));
     EXPECT_EQ(ini.ReadString(QStringLiteral("missing"), QStringLiteral("one"), QStringLiteral("d")), u"d");
@@ -252,11 +253,20 @@ TEST_F(IniFileTest, TypedReads)
         bool boolean; // with default false
     };
     const Case cases[] = {
-        {"0x1F", 31, true},  {"0X1f", 31, true}, {"12abc", -99, false}, {"2", 2, true},
-        {"0", 0, false},     {"-7", -7, true},   {"", -99, false},      {"0x", -99, false},
-        {"2147483647", 2147483647, true},        {"2147483648", -99, false},
-        {"-2147483648", -2147483647 - 1, true},  {"0xFFFFFFFF", -1, true},
-        {"0x100000000", -99, false},             {"1.5", -99, false},
+        {"0x1F", 31, true},
+        {"0X1f", 31, true},
+        {"12abc", -99, false},
+        {"2", 2, true},
+        {"0", 0, false},
+        {"-7", -7, true},
+        {"", -99, false},
+        {"0x", -99, false},
+        {"2147483647", 2147483647, true},
+        {"2147483648", -99, false},
+        {"-2147483648", -2147483647 - 1, true},
+        {"0xFFFFFFFF", -1, true},
+        {"0x100000000", -99, false},
+        {"1.5", -99, false},
     };
     TIniFileEx ini(QString{});
     for (const Case& c : cases) {
@@ -281,9 +291,8 @@ TEST_F(IniFileTest, FloatsAndTimesUseFixedFormsWhateverTheLocale)
         double value;
         const char* text;
     };
-    const Written written[] = {{1.5, "1.5"},         {0.1, "0.1"},   {-2, "-2"},
-                               {1.0 / 3, "0.333333333333333"},      {1e20, "1E20"},
-                               {1.5e-5, "1.5E-5"},  {0.0001, "0.0001"}};
+    const Written written[] = {{1.5, "1.5"},   {0.1, "0.1"},       {-2, "-2"},        {1.0 / 3, "0.333333333333333"},
+                               {1e20, "1E20"}, {1.5e-5, "1.5E-5"}, {0.0001, "0.0001"}};
     for (const Written& w : written) {
         ini.WriteFloat(QStringLiteral("S"), QStringLiteral("f"), w.value);
         EXPECT_EQ(ini.ReadString(QStringLiteral("S"), QStringLiteral("f"), {}), QString::fromLatin1(w.text));

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestFiles.h"
 #include "core/TfrmPublic.h"
+#include "draw/task/TDrawStartup.h"
 #include "storage/FileFault.h"
 #include "storage/FileLock.h"
 #include "storage/PackFile.h"
-#include "draw/task/TDrawStartup.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -133,10 +133,9 @@ TEST_F(PackFileTest, PackLayoutOfThreeFiles)
     writeAll(base() + QStringLiteral("/Media/空.png"), "");
     writeAll(base() + QStringLiteral("/Data/Corvadata.mdb"), "abcde");
     const QString pack = path(QStringLiteral("export.xpz"));
-    ASSERT_TRUE(PackFiles(base() + u'/',
-                          {QStringLiteral("config.ini"), QStringLiteral("Media/空.png"),
-                           QStringLiteral("Data\\Corvadata.mdb")},
-                          pack));
+    ASSERT_TRUE(PackFiles(
+        base() + u'/',
+        {QStringLiteral("config.ini"), QStringLiteral("Media/空.png"), QStringLiteral("Data\\Corvadata.mdb")}, pack));
 
     const QByteArray data = readAll(pack);
     // "空" is BF D5 in GBK; paths are stored with backslashes.
@@ -160,18 +159,18 @@ TEST_F(PackFileTest, RoundTripCreatesOneFolderLevelAndKeepsEmptyFiles)
     writeAll(base() + QStringLiteral("/Music/Start/空.mp3"), "");
     writeAll(base() + QStringLiteral("/Template/默认"), QByteArray(70000, 'x'));
     const QString pack = path(QStringLiteral("export.xpz"));
-    ASSERT_TRUE(PackFiles(base(), {QStringLiteral("config.ini"), QStringLiteral("Music/Start/空.mp3"),
-                                    QStringLiteral("Template/默认")},
-                          pack));
+    ASSERT_TRUE(PackFiles(
+        base(), {QStringLiteral("config.ini"), QStringLiteral("Music/Start/空.mp3"), QStringLiteral("Template/默认")},
+        pack));
 
     // The program's folders end with a backslash; it must not be doubled.
     QDir(target()).mkdir(QStringLiteral("Music"));
     writeAll(target() + QStringLiteral("/config.ini"), "old settings that are longer");
     QString error;
     ASSERT_TRUE(UnpackFiles(pack, target() + u'\\', &error)) << error.toStdString();
-    EXPECT_EQ(tree(target()), QStringList({QStringLiteral("Music"), QStringLiteral("Music/Start"),
-                                           QStringLiteral("Music/Start/空.mp3"), QStringLiteral("Template"),
-                                           QStringLiteral("Template/默认"), QStringLiteral("config.ini")}));
+    EXPECT_EQ(tree(target()),
+              QStringList({QStringLiteral("Music"), QStringLiteral("Music/Start"), QStringLiteral("Music/Start/空.mp3"),
+                           QStringLiteral("Template"), QStringLiteral("Template/默认"), QStringLiteral("config.ini")}));
     EXPECT_EQ(readAll(target() + QStringLiteral("/config.ini")), QByteArray("settings"));
     EXPECT_EQ(QFileInfo(target() + QStringLiteral("/Music/Start/空.mp3")).size(), 0);
     EXPECT_EQ(readAll(target() + QStringLiteral("/Template/默认")), QByteArray(70000, 'x'));
@@ -231,8 +230,8 @@ TEST_F(PackFileTest, UnsafeOrDamagedDirectoriesAreRefusedBeforeAnythingIsWritten
         EXPECT_FALSE(UnpackFiles(pack, target(), &error)) << c.what;
         EXPECT_FALSE(error.isEmpty()) << c.what;
         EXPECT_TRUE(tree(target()).isEmpty()) << c.what;
-        EXPECT_EQ(tree(m_dir.path()), QStringList({QStringLiteral("bad.xpz"), QStringLiteral("base"),
-                                                   QStringLiteral("target")}))
+        EXPECT_EQ(tree(m_dir.path()),
+                  QStringList({QStringLiteral("bad.xpz"), QStringLiteral("base"), QStringLiteral("target")}))
             << c.what;
         QList<TPackEntry> entries;
         EXPECT_FALSE(ReadPackDirectory(pack, &entries)) << c.what;
@@ -263,8 +262,8 @@ TEST_F(PackFileTest, PackFailsAndWritesNothingWhenAFileIsMissing)
 
     EXPECT_FALSE(PackFiles(base(), {}, pack));
     EXPECT_FALSE(PackFiles(base(), {QStringLiteral("config.ini")}, path(QStringLiteral("none/export.xpz"))));
-    for (const QString& unsafe : {QStringLiteral("../base/config.ini"), QStringLiteral("/etc/hostname"),
-                                  QStringLiteral("a|b.txt")}) {
+    for (const QString& unsafe :
+         {QStringLiteral("../base/config.ini"), QStringLiteral("/etc/hostname"), QStringLiteral("a|b.txt")}) {
         EXPECT_FALSE(PackFiles(base(), {unsafe}, pack)) << unsafe.toStdString();
     }
     EXPECT_EQ(readAll(pack), QByteArray("previous export"));
@@ -331,7 +330,7 @@ QByteArray manyEntries(int count, int size, bool shared)
     QByteArray directory;
     for (int i = 0; i < count; ++i) {
         directory += "f" + QByteArray::number(i) + "| " + QByteArray::number(shared ? 0 : i * size) + "| "
-                     + QByteArray::number(size) + "\r\n";
+            + QByteArray::number(size) + "\r\n";
     }
     return directory;
 }
@@ -400,8 +399,9 @@ TEST_F(PackFileTest, RefusedFilesFailTheWholeUnpack)
             << error.toStdString();
         EXPECT_EQ(readAll(target() + QStringLiteral("/Data/Corvadata.db")), QByteArray("every winner"));
         EXPECT_EQ(readAll(target() + QStringLiteral("/config.ini")), QByteArray("old settings"));
-        EXPECT_EQ(tree(target()), QStringList({QStringLiteral("Data"), QStringLiteral("Data/Corvadata.db"),
-                                               QStringLiteral("config.ini")}));
+        EXPECT_EQ(
+            tree(target()),
+            QStringList({QStringLiteral("Data"), QStringLiteral("Data/Corvadata.db"), QStringLiteral("config.ini")}));
     }
     // Without the list the same pack is an ordinary one.
     const QString pack = path(QStringLiteral("plain.xpz"));

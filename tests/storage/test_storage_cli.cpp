@@ -47,17 +47,17 @@ TEST_F(StorageCliTest, IniDumpGetAndSet)
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QStringLiteral("[系统设置]\nMainTitle=年会\nList=a\\r\\nb\n"));
 
-    run = runCli({QStringLiteral("ini"), QStringLiteral("get"), name, QStringLiteral("系统设置"),
-                  QStringLiteral("maintitle")});
+    run = runCli(
+        {QStringLiteral("ini"), QStringLiteral("get"), name, QStringLiteral("系统设置"), QStringLiteral("maintitle")});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, QStringLiteral("年会\n"));
-    run = runCli({QStringLiteral("ini"), QStringLiteral("get"), name, QStringLiteral("系统设置"),
-                  QStringLiteral("Missing")});
+    run = runCli(
+        {QStringLiteral("ini"), QStringLiteral("get"), name, QStringLiteral("系统设置"), QStringLiteral("Missing")});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.out.isEmpty());
 
-    run = runCli({QStringLiteral("ini"), QStringLiteral("set"), name, QStringLiteral("Sound"),
-                  QStringLiteral("Volume"), QStringLiteral("80")});
+    run = runCli({QStringLiteral("ini"), QStringLiteral("set"), name, QStringLiteral("Sound"), QStringLiteral("Volume"),
+                  QStringLiteral("80")});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(TIniFileEx(name).ReadInteger(QStringLiteral("Sound"), QStringLiteral("Volume"), 0), 80);
 }
@@ -76,11 +76,11 @@ TEST_F(StorageCliTest, IniSetKeepsEveryCharacterOrRefuses)
         EXPECT_EQ(ini.ReadString(QStringLiteral("奖项䶮"), QStringLiteral("Title"), {}), value);
     }
     const QByteArray before = TIniFileEx(name).PlainLines().join(u'\n').toUtf8();
-    for (const QStringList& names : {QStringList{QStringLiteral("A]B"), QStringLiteral("k")},
-                                     QStringList{QStringLiteral("S"), QStringLiteral("k=v")},
-                                     QStringList{QStringLiteral("S"), QString()}}) {
-        const TRun run = runCli({QStringLiteral("ini"), QStringLiteral("set"), name, names.at(0), names.at(1),
-                                 QStringLiteral("x")});
+    for (const QStringList& names :
+         {QStringList{QStringLiteral("A]B"), QStringLiteral("k")},
+          QStringList{QStringLiteral("S"), QStringLiteral("k=v")}, QStringList{QStringLiteral("S"), QString()}}) {
+        const TRun run =
+            runCli({QStringLiteral("ini"), QStringLiteral("set"), name, names.at(0), names.at(1), QStringLiteral("x")});
         EXPECT_EQ(run.exitCode, 1) << names.join(u' ').toStdString();
         EXPECT_TRUE(run.err.contains(QStringLiteral("cannot be stored"))) << run.err.toStdString();
     }
@@ -94,10 +94,9 @@ TEST_F(StorageCliTest, DamagedIniFileIsReportedAndLeftAlone)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("NOT-HEX\r\n");
     file.close();
-    for (const QStringList& args :
-         {QStringList{QStringLiteral("ini"), QStringLiteral("dump"), name},
-          QStringList{QStringLiteral("ini"), QStringLiteral("set"), name, QStringLiteral("S"), QStringLiteral("k"),
-                      QStringLiteral("v")}}) {
+    for (const QStringList& args : {QStringList{QStringLiteral("ini"), QStringLiteral("dump"), name},
+                                    QStringList{QStringLiteral("ini"), QStringLiteral("set"), name, QStringLiteral("S"),
+                                                QStringLiteral("k"), QStringLiteral("v")}}) {
         const TRun run = runCli(args);
         EXPECT_EQ(run.exitCode, 1) << args.join(u' ').toStdString();
         EXPECT_TRUE(run.err.contains(u"Error: not a Hex String")) << run.err.toStdString();

@@ -17,23 +17,30 @@ namespace {
 // The faces InstallFaceSubstitutions maps; every one is pinned.
 const QStringList& windowsFaces()
 {
-    static const QStringList faces = {
-        QStringLiteral("宋体"),         QStringLiteral("SimSun"),    QStringLiteral("新宋体"),
-        QStringLiteral("NSimSun"),      QStringLiteral("仿宋"),      QStringLiteral("FangSong"),
-        QStringLiteral("仿宋_GB2312"),  QStringLiteral("楷体"),      QStringLiteral("KaiTi"),
-        QStringLiteral("楷体_GB2312"),  QStringLiteral("隶书"),      QStringLiteral("LiSu"),
-        QStringLiteral("华文宋体"),     QStringLiteral("STSong"),    QStringLiteral("华文中宋"),
-        QStringLiteral("STZhongsong"),  QStringLiteral("华文楷体"),  QStringLiteral("STKaiti"),
-        QStringLiteral("华文仿宋"),     QStringLiteral("STFangsong"), QStringLiteral("华文行楷"),
-        QStringLiteral("华文新魏"),     QStringLiteral("华文隶书"),  QStringLiteral("方正舒体"),
-        QStringLiteral("黑体"),         QStringLiteral("SimHei"),    QStringLiteral("微软雅黑"),
-        QStringLiteral("Microsoft YaHei"), QStringLiteral("幼圆"),   QStringLiteral("YouYuan"),
-        QStringLiteral("等线"),         QStringLiteral("DengXian"),  QStringLiteral("华文细黑"),
-        QStringLiteral("STXihei"),      QStringLiteral("华文黑体"),  QStringLiteral("STHeiti"),
-        QStringLiteral("华文彩云"),     QStringLiteral("华文琥珀"),  QStringLiteral("方正姚体"),
-        QStringLiteral("Arial"),        QStringLiteral("Tahoma"),    QStringLiteral("Verdana"),
-        QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Segoe UI"),
-        QStringLiteral("Times New Roman"), QStringLiteral("MS Serif"), QStringLiteral("Courier New")};
+    static const QStringList faces = {QStringLiteral("宋体"),          QStringLiteral("SimSun"),
+                                      QStringLiteral("新宋体"),        QStringLiteral("NSimSun"),
+                                      QStringLiteral("仿宋"),          QStringLiteral("FangSong"),
+                                      QStringLiteral("仿宋_GB2312"),   QStringLiteral("楷体"),
+                                      QStringLiteral("KaiTi"),         QStringLiteral("楷体_GB2312"),
+                                      QStringLiteral("隶书"),          QStringLiteral("LiSu"),
+                                      QStringLiteral("华文宋体"),      QStringLiteral("STSong"),
+                                      QStringLiteral("华文中宋"),      QStringLiteral("STZhongsong"),
+                                      QStringLiteral("华文楷体"),      QStringLiteral("STKaiti"),
+                                      QStringLiteral("华文仿宋"),      QStringLiteral("STFangsong"),
+                                      QStringLiteral("华文行楷"),      QStringLiteral("华文新魏"),
+                                      QStringLiteral("华文隶书"),      QStringLiteral("方正舒体"),
+                                      QStringLiteral("黑体"),          QStringLiteral("SimHei"),
+                                      QStringLiteral("微软雅黑"),      QStringLiteral("Microsoft YaHei"),
+                                      QStringLiteral("幼圆"),          QStringLiteral("YouYuan"),
+                                      QStringLiteral("等线"),          QStringLiteral("DengXian"),
+                                      QStringLiteral("华文细黑"),      QStringLiteral("STXihei"),
+                                      QStringLiteral("华文黑体"),      QStringLiteral("STHeiti"),
+                                      QStringLiteral("华文彩云"),      QStringLiteral("华文琥珀"),
+                                      QStringLiteral("方正姚体"),      QStringLiteral("Arial"),
+                                      QStringLiteral("Tahoma"),        QStringLiteral("Verdana"),
+                                      QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                                      QStringLiteral("Segoe UI"),      QStringLiteral("Times New Roman"),
+                                      QStringLiteral("MS Serif"),      QStringLiteral("Courier New")};
     return faces;
 }
 

@@ -22,8 +22,9 @@ THttpReply HttpExchange(const THttpTarget& target, const QByteArray& request, in
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     const auto left = [&] {
         return int(std::max<long long>(
-            0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
-                   .count()));
+            0,
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+                .count()));
     };
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
@@ -80,9 +81,10 @@ QByteArray HttpGet(const QByteArray& path)
 
 QByteArray HttpPostForm(const QByteArray& path, const QByteArray& body)
 {
-    return "POST " + path + " HTTP/1.1\r\nHost: test\r\nConnection: close\r\n"
-           "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
-           + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    return "POST " + path
+        + " HTTP/1.1\r\nHost: test\r\nConnection: close\r\n"
+          "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
+        + QByteArray::number(body.size()) + "\r\n\r\n" + body;
 }
 
 QByteArray FormBody(const QString& name, const QString& code, const QString& remark)

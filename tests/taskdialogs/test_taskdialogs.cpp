@@ -20,8 +20,7 @@
 
 namespace {
 
-template <class T>
-T* child(QObject* parent, QStringView name)
+template <class T> T* child(QObject* parent, QStringView name)
 {
     T* found = parent->findChild<T*>(name.toString());
     EXPECT_NE(found, nullptr) << name.toString().toStdString();
@@ -135,10 +134,10 @@ TEST(StartTaskDialog, ListsAllPrizesFirstAndMarksFinishedOnes)
 {
     TfrmStartTaskDialog dialog(samplePrizes());
     auto* combo = child<QComboBox>(&dialog, u"cbPrize");
-    EXPECT_EQ(comboItems(combo),
-              QStringList({QStringLiteral("[全部奖项]"), QStringLiteral("一等奖 (已完成)"), QStringLiteral("二等奖"),
-                           QStringLiteral("三等奖 (已完成)"), QStringLiteral("四等奖"),
-                           QStringLiteral("纪念奖 (已完成)")}));
+    EXPECT_EQ(
+        comboItems(combo),
+        QStringList({QStringLiteral("[全部奖项]"), QStringLiteral("一等奖 (已完成)"), QStringLiteral("二等奖"),
+                     QStringLiteral("三等奖 (已完成)"), QStringLiteral("四等奖"), QStringLiteral("纪念奖 (已完成)")}));
     EXPECT_EQ(combo->currentIndex(), 0);
     EXPECT_TRUE(labelTexts(&dialog).contains(QStringLiteral("执行此操作将清除您所选择奖项的中奖数据，不能恢复！")));
     EXPECT_TRUE(labelTexts(&dialog).contains(QStringLiteral("请选择需要重新抽取的奖项：")));
@@ -204,8 +203,8 @@ TEST(UndoLotteryDialog, ShowsTheBatchRowsAndKeepsItsKey)
     EXPECT_EQ(dialog.prizeIndex(), 2);
     EXPECT_EQ(dialog.batchNo(), 3);
     EXPECT_EQ(dialog.rowCount(), 3);
-    EXPECT_TRUE(labelTexts(&dialog).contains(
-        QStringLiteral("执行此操作将撤消最后一轮抽奖结果(删除以下中奖记录)，不能恢复！")));
+    EXPECT_TRUE(
+        labelTexts(&dialog).contains(QStringLiteral("执行此操作将撤消最后一轮抽奖结果(删除以下中奖记录)，不能恢复！")));
 }
 
 TEST(UndoLotteryDialog, WithoutRowsOkIsDisabledAndNothingIsDeleted)
@@ -243,10 +242,10 @@ TEST(AddedLottery, StartsWithOneWinnerAndAnEmptyPerRoundCount)
     const TPrizes prizes = samplePrizes(); // the dialog reads the live list
     TfrmAddedLottery dialog(prizes);
     auto* combo = child<QComboBox>(&dialog, u"cbPrize");
-    EXPECT_EQ(comboItems(combo),
-              QStringList({QStringLiteral("一等奖 (已完成)"), QStringLiteral("二等奖"),
-                           QStringLiteral("三等奖 (已完成)"), QStringLiteral("四等奖"),
-                           QStringLiteral("纪念奖 (已完成)")}));
+    EXPECT_EQ(
+        comboItems(combo),
+        QStringList({QStringLiteral("一等奖 (已完成)"), QStringLiteral("二等奖"), QStringLiteral("三等奖 (已完成)"),
+                     QStringLiteral("四等奖"), QStringLiteral("纪念奖 (已完成)")}));
     EXPECT_EQ(combo->currentIndex(), 0);
     auto* number = child<QSpinBox>(&dialog, u"edAddNumber");
     auto* eachDraw = child<QSpinBox>(&dialog, u"edAddEachDraw");
@@ -258,8 +257,9 @@ TEST(AddedLottery, StartsWithOneWinnerAndAnEmptyPerRoundCount)
     EXPECT_TRUE(eachDraw->cleanText().isEmpty());
     EXPECT_EQ(child<QLabel>(&dialog, u"Label3")->text(), QStringLiteral("(请填写每次抽取个数)"));
     const QStringList labels = labelTexts(&dialog);
-    for (const QString& text : {QStringLiteral("补抽奖项："), QStringLiteral("补抽名额："), QStringLiteral("每次抽取："),
-                                QStringLiteral("提示：在“中奖名单管理”可以作废已中奖人员")}) {
+    for (const QString& text :
+         {QStringLiteral("补抽奖项："), QStringLiteral("补抽名额："), QStringLiteral("每次抽取："),
+          QStringLiteral("提示：在“中奖名单管理”可以作废已中奖人员")}) {
         EXPECT_TRUE(labels.contains(text)) << text.toStdString();
     }
 }
@@ -330,8 +330,8 @@ TEST(AddedLottery, DrawnCountTextShowsValidWinners)
     };
     const TCase cases[] = {
         {3, 3, 1, QStringLiteral("2/3，作废1"), 1}, {3, 4, 1, QStringLiteral("3/3，作废1"), 0},
-        {3, 2, 0, QStringLiteral("2/3"), 1},       {3, 1, 2, QStringLiteral("0/3，作废2"), 3},
-        {2, 5, 0, QStringLiteral("5/2"), 0},       {2, 1, 4, QStringLiteral("0/2，作废4"), 2},
+        {3, 2, 0, QStringLiteral("2/3"), 1},        {3, 1, 2, QStringLiteral("0/3，作废2"), 3},
+        {2, 5, 0, QStringLiteral("5/2"), 0},        {2, 1, 4, QStringLiteral("0/2，作废4"), 2},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -393,7 +393,7 @@ TEST(AddedLottery, OkValidatesTheCounts)
     {
         int number;
         QString eachDraw; // typed into the emptied field
-        QString message;  // empty: the dialog closes with OK
+        QString message; // empty: the dialog closes with OK
         int acceptedEachDraw;
     };
     const Case cases[] = {

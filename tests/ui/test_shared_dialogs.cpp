@@ -8,17 +8,17 @@
 #include <QLabel>
 #include <QTimer>
 
+#include "core/TfrmPublic.h"
 #include <QComboBox>
-#include <QDir>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTreeWidget>
-#include <QImageReader>
 #include <QThread>
-#include "core/TfrmPublic.h"
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -49,7 +49,8 @@ TEST(SharedDialogs, PickedFileIsCopiedIntoTheFolderListedAndSelected)
     write(target.filePath(QStringLiteral("notes.txt")), "n");
 
     QComboBox combo;
-    ASSERT_TRUE(TSharedDialogs::CopyIntoFolder(&combo, source.filePath(QStringLiteral("新奖品.png")), target.path(), 0));
+    ASSERT_TRUE(
+        TSharedDialogs::CopyIntoFolder(&combo, source.filePath(QStringLiteral("新奖品.png")), target.path(), 0));
     EXPECT_EQ(read(target.filePath(QStringLiteral("新奖品.png"))), QByteArray("new"));
     EXPECT_EQ(combo.count(), 2); // pictures only
     EXPECT_EQ(combo.currentText(), QStringLiteral("新奖品.png"));
@@ -122,9 +123,9 @@ TEST(SharedDialogs, PictureFiltersOfferOnlyReadableAndWritableFormats)
         const QString patterns = filter.section(u'(', 1).chopped(1);
         for (const QString& p : patterns.split(u' ', Qt::SkipEmptyParts)) {
             const QByteArray ext = p.mid(2).toLatin1();
-            EXPECT_TRUE(QImageReader::supportedImageFormats().contains(ext == "jpg" ? QByteArray("jpeg")
-                                                                       : ext == "tif" ? QByteArray("tiff")
-                                                                                      : ext))
+            EXPECT_TRUE(QImageReader::supportedImageFormats().contains(ext == "jpg"       ? QByteArray("jpeg")
+                                                                           : ext == "tif" ? QByteArray("tiff")
+                                                                                          : ext))
                 << p.toStdString();
         }
     }

@@ -31,8 +31,7 @@ TEST(WinnerListLogic, BatchChoicesFollowTheLongestPrize)
     };
     const QString all = QStringLiteral("[全部]");
     const TCase cases[] = {
-        {{prize(u"一等奖"_s, 10, 3), prize(u"二等奖"_s, 5, 5)},
-         {all, u"第1批"_s, u"第2批"_s, u"第3批"_s, u"第4批"_s}},
+        {{prize(u"一等奖"_s, 10, 3), prize(u"二等奖"_s, 5, 5)}, {all, u"第1批"_s, u"第2批"_s, u"第3批"_s, u"第4批"_s}},
         {{}, {all}},
         // A prize without a per-round count adds no batches.
         {{prize(u"特等奖"_s, 8, 0), prize(u"三等奖"_s, 6, 3)}, {all, u"第1批"_s, u"第2批"_s}},
@@ -137,8 +136,17 @@ TEST(WinnerListLogic, WallSlicesCutBetweenRowsAndKeepBandsWithTheirRow)
         // The second prize's band goes over with its row.
         {640, {{0, 627}, {627, 861}}},
         // A row higher than a page is cut through.
-        {100, {{0, 100}, {100, 200}, {200, 229}, {229, 329}, {329, 428}, {428, 528}, {528, 627}, {627, 727},
-               {727, 827}, {827, 861}}},
+        {100,
+         {{0, 100},
+          {100, 200},
+          {200, 229},
+          {229, 329},
+          {329, 428},
+          {428, 528},
+          {528, 627},
+          {627, 727},
+          {727, 827},
+          {827, 861}}},
     };
     for (const Case& c : cases) {
         const auto slices = WallPageSlices(wall, c.slice);

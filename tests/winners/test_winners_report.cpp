@@ -268,8 +268,8 @@ TEST_F(WinnersReportTest, NothingToPrintWithoutWinners)
 
 TEST(WinnersReportLayout, DrawsTheCentredTitleAndTheFramedTableOnThePage)
 {
-    TReportTable data = TWinnersReport::Data(
-        {{u"一等奖"_s, 1, u"A001"_s, u"张三"_s, QDateTime(QDate(2024, 1, 20), QTime(19, 30, 5))}});
+    TReportTable data =
+        TWinnersReport::Data({{u"一等奖"_s, 1, u"A001"_s, u"张三"_s, QDateTime(QDate(2024, 1, 20), QTime(19, 30, 5))}});
     TReportEngine engine(TWinnersReport::Layout(), &data);
     ASSERT_TRUE(engine.prepare(nullptr));
     // One pixel per unit.

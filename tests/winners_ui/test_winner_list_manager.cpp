@@ -2,13 +2,13 @@
 #include "ReportTestSupport.h"
 #include "draw/task/TDrawStartup.h"
 
-#include "storage/TextCodec.h"
 #include "core/TfrmPublic.h"
 #include "core/db/TDrawLog.h"
-#include "core/records/TDrawHistory.h"
 #include "core/db/TLotteryDatabase.h"
 #include "core/db/TWinnerStore.h"
 #include "core/export/TExportTable.h"
+#include "core/records/TDrawHistory.h"
+#include "storage/TextCodec.h"
 #include "winners/report/TReportEngine.h"
 #include "winners/ui/TWinnerListModel.h"
 #include "winners/ui/TdlgPrintGuide.h"
@@ -16,8 +16,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDateTime>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -299,8 +299,8 @@ TEST_F(WinnerListManager, SeveralWinnersAreMarkedAndInvalidatedTogether)
         m_form->InvalidateCurrent();
         EXPECT_EQ(yes.texts, (QStringList{u"确认作废记录：选中的4个中奖名额？"_s}));
     }
-    EXPECT_EQ(numbers(), (QStringList{u"A01(作废)"_s, u"A02(作废)"_s, u"A03(作废)"_s, u"A04"_s, u"A05(作废)"_s,
-                                      u"A06(补抽)"_s}));
+    EXPECT_EQ(numbers(),
+              (QStringList{u"A01(作废)"_s, u"A02(作废)"_s, u"A03(作废)"_s, u"A04"_s, u"A05(作废)"_s, u"A06(补抽)"_s}));
     EXPECT_TRUE(m_form->button(u"取消作废"_s)->isEnabled());
     EXPECT_FALSE(m_form->button(u"名额作废"_s)->isEnabled());
     // A mixed selection restores only the invalidated ones.
@@ -349,8 +349,8 @@ TEST_F(WinnerListManager, RowNumbersAndColumnsThatFillTheWindow)
     QApplication::processEvents();
     EXPECT_EQ(m_form->rowNumbersShown().mid(0, 3), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
     const QFontMetrics fm(m_form->grid()->font());
-    for (const int c : {int(TWinnerListModel::colPrize), int(TWinnerListModel::colNumber),
-                        int(TWinnerListModel::colDateTime)}) {
+    for (const int c :
+         {int(TWinnerListModel::colPrize), int(TWinnerListModel::colNumber), int(TWinnerListModel::colDateTime)}) {
         for (int n = 0; n < m_form->model()->winnerCount(); ++n) {
             const QString text = m_form->model()->indexOfWinner(n, c).data().toString();
             EXPECT_GE(header->sectionSize(c), fm.horizontalAdvance(text)) << text.toStdString();
@@ -477,8 +477,8 @@ TEST_F(WinnerListManager, PrintWizardWritesTheListAsPdf)
     const QStringList pages = ReportTestSupport::pdfPages(pdf);
     ASSERT_EQ(pages.size(), 1);
     const QString text = pages.first();
-    for (const QString& part : {u"中奖名单"_s, u"序号"_s, u"奖项名称"_s, u"中奖者"_s, u"第1页"_s, u"A06(补抽)"_s,
-                                u"√"_s, u"电视机"_s}) {
+    for (const QString& part :
+         {u"中奖名单"_s, u"序号"_s, u"奖项名称"_s, u"中奖者"_s, u"第1页"_s, u"A06(补抽)"_s, u"√"_s, u"电视机"_s}) {
         EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
     }
     // Six data rows: line numbers 1 to 6 and no 7.
@@ -761,7 +761,9 @@ TEST_F(WinnerListManager, HistoryPrintsOneReadableLineEachAtPrinterResolution)
     REQUIRE_POPPLER();
     QStringList history;
     for (int i = 1; i <= 150; ++i) {
-        history << u"2024-01-20 20:%1 一等奖 第%2批 A%3"_s.arg(i % 60, 2, 10, QChar(u'0')).arg(i).arg(i, 3, 10, QChar(u'0'));
+        history << u"2024-01-20 20:%1 一等奖 第%2批 A%3"_s.arg(i % 60, 2, 10, QChar(u'0'))
+                       .arg(i)
+                       .arg(i, 3, 10, QChar(u'0'));
     }
     // One round of many winners makes a line wider than the page.
     QStringList numbers;
@@ -895,9 +897,8 @@ int pdfPageCount(const QString& pdf)
     if (!p.waitForFinished(30000)) {
         return -1;
     }
-    const QRegularExpressionMatch m
-        = QRegularExpression(u"^Pages:\\s+(\\d+)"_s, QRegularExpression::MultilineOption)
-              .match(QString::fromUtf8(p.readAllStandardOutput()));
+    const QRegularExpressionMatch m = QRegularExpression(u"^Pages:\\s+(\\d+)"_s, QRegularExpression::MultilineOption)
+                                          .match(QString::fromUtf8(p.readAllStandardOutput()));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 

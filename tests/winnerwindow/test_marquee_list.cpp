@@ -206,11 +206,8 @@ TEST_F(WinnerWindowTest, CellFillStylesAlternateByRowColumnOrBoth)
         QColor cells[4]; // r0c0, r0c1, r1c0, r1c1
     };
     const Case cases[] = {
-        {0, {one, one, two, two}},
-        {1, {one, two, one, two}},
-        {2, {one, two, two, one}},
-        {3, {one, one, one, one}},
-        {4, {two, two, two, two}},
+        {0, {one, one, two, two}}, {1, {one, two, one, two}}, {2, {one, two, two, one}},
+        {3, {one, one, one, one}}, {4, {two, two, two, two}},
     };
     for (const Case& c : cases) {
         settings().WinnerListStyle = c.style;
@@ -347,7 +344,7 @@ TEST_F(WinnerWindowTest, CellWidthIsTheWidestNameLaidOut)
 {
     TMarqueeItem section;
     section.Title = QStringLiteral("一等奖");
-    section.Names = {QStringLiteral("李"), QStringLiteral("WWWWWWW"), QStringLiteral("iiiiiiiiiiiiii"),
+    section.Names = {QStringLiteral("李"),          QStringLiteral("WWWWWWW"),    QStringLiteral("iiiiiiiiiiiiii"),
                      QStringLiteral("13800001111"), QStringLiteral("欧阳娜娜娜"), QStringLiteral("(12)张*")};
     section.PictureFiles = QStringList(section.Names.size(), QString());
     TMarqueeList list;
@@ -440,9 +437,8 @@ TEST(MarqueePicture, ATallListIsPackedWhileItIsPainted)
     picture.reset(width, strips * strip);
     qint64 most = 0;
     for (int y = 0; y < strips * strip; y += 64) {
-        picture.paintBand(y, y + 64, [&](QPainter& p) {
-            p.fillRect(QRect(0, y, width, 40), (y / 64) % 2 ? Qt::red : Qt::green);
-        });
+        picture.paintBand(y, y + 64,
+                          [&](QPainter& p) { p.fillRect(QRect(0, y, width, 40), (y / 64) % 2 ? Qt::red : Qt::green); });
         most = std::max(most, picture.byteCount());
     }
     picture.Pack();
@@ -477,10 +473,13 @@ TEST_F(WinnerWindowTest, CellWidthMatchesLayingOutEveryName)
         {"a four-character name last", chinese + QStringList{QStringLiteral("欧阳娜娜")}},
         {"kerned Latin last", chinese + QStringList{QStringLiteral("AVAWAY To")}},
         {"trailing blanks", chinese + QStringList{QStringLiteral("李四            ")}},
-        {"combining marks and Arabic", chinese + QStringList{QStringLiteral("Zoe\u0308 A\u0308mma\u0308"), QStringLiteral("محمد علي")}},
-        {"an emoji and full-width digits", chinese + QStringList{QStringLiteral("🎉张三🎉"), QStringLiteral("１２３４５")}},
+        {"combining marks and Arabic",
+         chinese + QStringList{QStringLiteral("Zoe\u0308 A\u0308mma\u0308"), QStringLiteral("محمد علي")}},
+        {"an emoji and full-width digits",
+         chinese + QStringList{QStringLiteral("🎉张三🎉"), QStringLiteral("１２３４５")}},
         {"a line break", chinese + QStringList{QStringLiteral("王\n五五五五五五")}},
-        {"mixed scripts", QStringList{QStringLiteral("Li Si 李四"), QStringLiteral("Ωμέγα"), QStringLiteral("Иван Петров")}},
+        {"mixed scripts",
+         QStringList{QStringLiteral("Li Si 李四"), QStringLiteral("Ωμέγα"), QStringLiteral("Иван Петров")}},
     };
     const QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
     for (const bool outline : {false, true}) {

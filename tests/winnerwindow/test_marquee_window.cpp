@@ -264,7 +264,7 @@ TEST_F(MarqueeWindowTest, KeysGoToTheMainWindowsHandler)
 
     QList<int> forwarded;
     QObject::connect(m_window.get(), &TfrmMarqueeWinner::keyReleased, &m_host,
-            [&](QKeyEvent* event) { forwarded << event->key(); });
+                     [&](QKeyEvent* event) { forwarded << event->key(); });
     QTest::keyRelease(m_window.get(), Qt::Key_Escape);
     EXPECT_EQ(forwarded, QList<int>{Qt::Key_Escape});
     EXPECT_EQ(m_host.releasedKeys.size(), 1);

@@ -12,8 +12,8 @@
 #include "render/TAFont.h"
 #include "render/ui/TAColorLights.h"
 #include "render/ui/TACouplets.h"
-#include "render/ui/TAMarqueeText.h"
 #include "render/ui/TALabel.h"
+#include "render/ui/TAMarqueeText.h"
 #include "render/ui/TBLabel.h"
 #include "render/ui/TMenubar.h"
 #include "render/ui/TPNGMenu.h"
@@ -172,7 +172,9 @@ int main(int argc, char** argv)
     const TAppPaths paths = TAppPaths::forFolder(appFolder);
     TPictureSource source;
     source.systemFile = [paths](const QString& name) -> QString { return paths.SystemMediaPath + name; };
-    source.skinFile = [paths](const QString& name) -> QString { return paths.SkinsPath + QStringLiteral("Default/") + name; };
+    source.skinFile = [paths](const QString& name) -> QString {
+        return paths.SkinsPath + QStringLiteral("Default/") + name;
+    };
     TAGraphicControl::SetPictureSource(source);
 
     TSystemSettings settings;
@@ -255,9 +257,10 @@ int main(int argc, char** argv)
     // Clear of the picture menu at the bottom left and of the prize picture.
     const int pageWidth = std::min(600, size.width() - 2 * 270);
     const int boardWidth = std::clamp(size.width() / 2 - 130 - 260, 80, 200);
-    animated << makeMarquee(&scene, QRect((size.width() - pageWidth) / 2, size.height() - 170, pageWidth, 50),
-                            QStringLiteral("{奖项名称}：{奖品名称}，共 {中奖名额} 名，已抽 {已抽名额} 名，还剩 {剩余名额} 名"),
-                            rdSubPageLeft, kWhite);
+    animated << makeMarquee(
+        &scene, QRect((size.width() - pageWidth) / 2, size.height() - 170, pageWidth, 50),
+        QStringLiteral("{奖项名称}：{奖品名称}，共 {中奖名额} 名，已抽 {已抽名额} 名，还剩 {剩余名额} 名"),
+        rdSubPageLeft, kWhite);
     animated << makeLights(&scene, QRect(size.width() / 2 - 130 - boardWidth, 280, boardWidth, 220), lsCircular,
                            tmAroundMid);
     TAColorLights* textLights =
@@ -271,9 +274,12 @@ int main(int argc, char** argv)
     animated << textLights;
 
     auto* menu = new TPNGMenu(&scene);
-    const char16_t* captions[] = {u"打开当前抽奖任务", u"重新开始抽奖任务", u"补抽中奖名额...", u"增加临时奖项...",
-                                  u"显示中奖名单",     u"-",               u"系统选项设置",    u"抽奖名单管理",
-                                  u"中奖名单管理",     u"-",               u"帮助和支持",      u"锁定屏幕",
+    const char16_t* captions[] = {u"打开当前抽奖任务", u"重新开始抽奖任务",
+                                  u"补抽中奖名额...",  u"增加临时奖项...",
+                                  u"显示中奖名单",     u"-",
+                                  u"系统选项设置",     u"抽奖名单管理",
+                                  u"中奖名单管理",     u"-",
+                                  u"帮助和支持",       u"锁定屏幕",
                                   u"退出系统"};
     for (const char16_t* caption : captions) {
         menu->AddItem(QString::fromUtf16(caption));

@@ -33,9 +33,15 @@ QImage paintIcon(int size)
     p.drawPath(starPath);
     if (s >= 48) {
         // Confetti around the star: the moment a winner is announced.
-        const struct { qreal x, y, r; QColor c; } dots[] = {
-            {0.22, 0.26, 0.035, QColor(0xFF, 0xE6, 0x80)}, {0.78, 0.24, 0.03, QColor(0xFF, 0xFF, 0xFF)},
-            {0.80, 0.74, 0.035, QColor(0xFF, 0xE6, 0x80)}, {0.20, 0.76, 0.028, QColor(0xFF, 0xFF, 0xFF)},
+        const struct
+        {
+            qreal x, y, r;
+            QColor c;
+        } dots[] = {
+            {0.22, 0.26, 0.035, QColor(0xFF, 0xE6, 0x80)},
+            {0.78, 0.24, 0.03, QColor(0xFF, 0xFF, 0xFF)},
+            {0.80, 0.74, 0.035, QColor(0xFF, 0xE6, 0x80)},
+            {0.20, 0.76, 0.028, QColor(0xFF, 0xFF, 0xFF)},
         };
         p.setPen(Qt::NoPen);
         for (const auto& d : dots) {

@@ -53,8 +53,8 @@ QLinearGradient vertical(const QRectF& r, const QList<QColor>& colours)
     return g;
 }
 
-void glossyBody(QPainter& p, const QRectF& r, qreal radius, const QColor& light, const QColor& base,
-                const QColor& dark, const QColor& rim, qreal rimWidth, qreal gloss)
+void glossyBody(QPainter& p, const QRectF& r, qreal radius, const QColor& light, const QColor& base, const QColor& dark,
+                const QColor& rim, qreal rimWidth, qreal gloss)
 {
     p.save();
     QPainterPath body;

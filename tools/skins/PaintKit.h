@@ -30,8 +30,8 @@ QLinearGradient vertical(const QRectF& r, const QList<QColor>& colours);
 
 // A rounded body filled with a vertical gradient light -> base -> dark, a rim
 // of the given colour and width, and a soft gloss over its upper half.
-void glossyBody(QPainter& p, const QRectF& r, qreal radius, const QColor& light, const QColor& base,
-                const QColor& dark, const QColor& rim, qreal rimWidth, qreal gloss = 0.45);
+void glossyBody(QPainter& p, const QRectF& r, qreal radius, const QColor& light, const QColor& base, const QColor& dark,
+                const QColor& rim, qreal rimWidth, qreal gloss = 0.45);
 
 // A gold-like rim: a stroked path with a vertical metallic gradient.
 void metalStroke(QPainter& p, const QPainterPath& path, const QRectF& bounds, const QColor& light, const QColor& mid,

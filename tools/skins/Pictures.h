@@ -14,15 +14,15 @@ struct TSkinTheme
 {
     enum TOrnament { orClouds, orCircuit, orFiligree };
 
-    QString folder;     // folder below Skins/
-    QColor deep;        // darkest body colour
-    QColor body;        // main body colour
-    QColor bright;      // lit body colour
-    QColor trim;        // rims and ornaments
+    QString folder; // folder below Skins/
+    QColor deep; // darkest body colour
+    QColor body; // main body colour
+    QColor bright; // lit body colour
+    QColor trim; // rims and ornaments
     QColor trimLight;
     QColor trimDark;
-    QColor panel;       // light panel behind black text
-    QColor inset;       // the rolling list area
+    QColor panel; // light panel behind black text
+    QColor inset; // the rolling list area
     TOrnament ornament;
 };
 

@@ -274,8 +274,7 @@ QImage playPause()
 }
 
 // A small round button face with a glyph painter, for the cell sheets.
-template<typename Glyph>
-void smallFace(QPainter& p, const QRectF& r, int look, Glyph glyph)
+template <typename Glyph> void smallFace(QPainter& p, const QRectF& r, int look, Glyph glyph)
 {
     // look: 0 normal, 1 hover, 2 down
     const QColor light = look == 1 ? kGoldLight : QColor(0x6A, 0x2A, 0x2C);

@@ -142,9 +142,11 @@ QImage musicPlayer()
     // Click wheel.
     const QPointF wc(256, 340);
     p.setPen(QPen(QColor(0xB8, 0xB2, 0xA6), 1.5));
-    p.setBrush(vertical(QRectF(wc.x() - 72, wc.y() - 72, 144, 144), {QColor(0xFF, 0xFF, 0xFF), QColor(0xE6, 0xE2, 0xDA)}));
+    p.setBrush(
+        vertical(QRectF(wc.x() - 72, wc.y() - 72, 144, 144), {QColor(0xFF, 0xFF, 0xFF), QColor(0xE6, 0xE2, 0xDA)}));
     p.drawEllipse(wc, 72, 72);
-    p.setBrush(vertical(QRectF(wc.x() - 26, wc.y() - 26, 52, 52), {QColor(0xD8, 0xD2, 0xC6), QColor(0xF4, 0xF0, 0xE8)}));
+    p.setBrush(
+        vertical(QRectF(wc.x() - 26, wc.y() - 26, 52, 52), {QColor(0xD8, 0xD2, 0xC6), QColor(0xF4, 0xF0, 0xE8)}));
     p.drawEllipse(wc, 26, 26);
     p.setFont(uiFont(15, true));
     p.setPen(QColor(0x8A, 0x84, 0x78));

@@ -204,7 +204,8 @@ QImage paintMainbar(const TSkinTheme& t)
     const QRectF r(0, 0, img.width(), img.height());
     p.fillRect(r, vertical(r, {t.body, t.deep, t.deep.darker(140)}));
     // Light from above on the upper half and a bright metallic top edge.
-    p.fillRect(QRectF(0, 2, r.width(), 18), vertical(QRectF(0, 2, 1, 18), {QColor(255, 255, 255, 46), QColor(255, 255, 255, 0)}));
+    p.fillRect(QRectF(0, 2, r.width(), 18),
+               vertical(QRectF(0, 2, 1, 18), {QColor(255, 255, 255, 46), QColor(255, 255, 255, 0)}));
     p.fillRect(QRectF(0, 0, r.width(), 2), vertical(QRectF(0, 0, 1, 2), {t.trimLight, t.trim}));
     p.fillRect(QRectF(0, 2, r.width(), 1), withAlpha(t.trimDark, 200));
     p.fillRect(QRectF(0, r.height() - 1, r.width(), 1), withAlpha(Qt::black, 120));
@@ -296,39 +297,21 @@ QImage paintThumb(const TSkinTheme& t)
 
 QList<TSkinTheme> shippedSkins()
 {
-    const TSkinTheme red{QStringLiteral("Default"),
-                         QColor(0x5E, 0x00, 0x09),
-                         QColor(0xA5, 0x0F, 0x1E),
-                         QColor(0xD8, 0x26, 0x2F),
-                         QColor(0xE8, 0xB8, 0x4A),
-                         QColor(0xFF, 0xEA, 0xA6),
-                         QColor(0x9A, 0x6A, 0x12),
-                         QColor(0xFF, 0xF6, 0xE2),
-                         QColor(0x3A, 0x00, 0x06),
+    const TSkinTheme red{QStringLiteral("Default"), QColor(0x5E, 0x00, 0x09), QColor(0xA5, 0x0F, 0x1E),
+                         QColor(0xD8, 0x26, 0x2F),  QColor(0xE8, 0xB8, 0x4A), QColor(0xFF, 0xEA, 0xA6),
+                         QColor(0x9A, 0x6A, 0x12),  QColor(0xFF, 0xF6, 0xE2), QColor(0x3A, 0x00, 0x06),
                          TSkinTheme::orClouds};
     TSkinTheme namedRed = red;
     // The red look also as a named skin, so it can be chosen back after
     // another one; its name sorts first among the shipped skins.
     namedRed.folder = QStringLiteral("中国红");
-    const TSkinTheme blue{QStringLiteral("科技蓝"),
-                          QColor(0x04, 0x12, 0x2C),
-                          QColor(0x0B, 0x36, 0x74),
-                          QColor(0x17, 0x67, 0xC6),
-                          QColor(0x4F, 0xCF, 0xFF),
-                          QColor(0xC8, 0xF4, 0xFF),
-                          QColor(0x1A, 0x6E, 0x9A),
-                          QColor(0xEC, 0xF6, 0xFF),
-                          QColor(0x02, 0x0A, 0x1A),
+    const TSkinTheme blue{QStringLiteral("科技蓝"), QColor(0x04, 0x12, 0x2C), QColor(0x0B, 0x36, 0x74),
+                          QColor(0x17, 0x67, 0xC6), QColor(0x4F, 0xCF, 0xFF), QColor(0xC8, 0xF4, 0xFF),
+                          QColor(0x1A, 0x6E, 0x9A), QColor(0xEC, 0xF6, 0xFF), QColor(0x02, 0x0A, 0x1A),
                           TSkinTheme::orCircuit};
-    const TSkinTheme gold{QStringLiteral("金色典雅"),
-                          QColor(0x26, 0x17, 0x07),
-                          QColor(0x55, 0x37, 0x12),
-                          QColor(0x86, 0x5C, 0x22),
-                          QColor(0xF0, 0xCB, 0x6E),
-                          QColor(0xFF, 0xF3, 0xC8),
-                          QColor(0xA0, 0x78, 0x20),
-                          QColor(0xFF, 0xF8, 0xE8),
-                          QColor(0x19, 0x10, 0x05),
+    const TSkinTheme gold{QStringLiteral("金色典雅"), QColor(0x26, 0x17, 0x07), QColor(0x55, 0x37, 0x12),
+                          QColor(0x86, 0x5C, 0x22),   QColor(0xF0, 0xCB, 0x6E), QColor(0xFF, 0xF3, 0xC8),
+                          QColor(0xA0, 0x78, 0x20),   QColor(0xFF, 0xF8, 0xE8), QColor(0x19, 0x10, 0x05),
                           TSkinTheme::orFiligree};
     return {red, namedRed, blue, gold};
 }

@@ -125,7 +125,8 @@ void glyphWindow(QPainter& p, const QColor& ink)
     const qreal b = 0.4;
     for (int sx : {-1, 1}) {
         for (int sy : {-1, 1}) {
-            p.drawPolyline(QPolygonF({QPointF(sx * a, sy * (a - b)), QPointF(sx * a, sy * a), QPointF(sx * (a - b), sy * a)}));
+            p.drawPolyline(
+                QPolygonF({QPointF(sx * a, sy * (a - b)), QPointF(sx * a, sy * a), QPointF(sx * (a - b), sy * a)}));
         }
     }
     p.setPen(Qt::NoPen);
@@ -430,8 +431,8 @@ void writeSystemPictures(TPictureSink& sink)
         const char16_t* name;
         TGlyph glyph;
     } drawButtons[] = {
-        {u"Prev.png", glyphPrev},  {u"Choice.png", glyphChoice}, {u"Next.png", glyphNext},
-        {u"Undo.png", glyphUndo},  {u"Print.png", glyphPrint},
+        {u"Prev.png", glyphPrev}, {u"Choice.png", glyphChoice}, {u"Next.png", glyphNext},
+        {u"Undo.png", glyphUndo}, {u"Print.png", glyphPrint},
     };
     for (const auto& b : drawButtons) {
         sink.save(dir + QString::fromUtf16(b.name), buttonSheet(drawSheet, normal, hover, 28, b.glyph, 0.3, 16));
@@ -476,6 +477,5 @@ void writeSystemPictures(TPictureSink& sink)
                            {QStringLiteral("开始抽奖"),
                             QStringLiteral("打开当前抽奖任务(Ctrl+O)，按空格键开始和停止，照片停止滚动后"
                                            "就是本轮中奖者。")}},
-                          QStringLiteral("提示：把照片转换为“BMP格式”并调整为合适大小，可以提高照片滚动速度。"),
-                          true));
+                          QStringLiteral("提示：把照片转换为“BMP格式”并调整为合适大小，可以提高照片滚动速度。"), true));
 }

@@ -29,7 +29,8 @@ void TPictureSink::save(const QString& relativePath, const QImage& image)
         writer.setQuality(92);
         writer.setOptimizedWrite(true);
     }
-    const QImage out = jpeg ? image.convertToFormat(QImage::Format_RGB32) : image.convertToFormat(QImage::Format_ARGB32);
+    const QImage out =
+        jpeg ? image.convertToFormat(QImage::Format_RGB32) : image.convertToFormat(QImage::Format_ARGB32);
     if (!writer.write(out) || !file.commit()) {
         m_errors << QStringLiteral("%1: %2").arg(path, writer.errorString());
         return;

@@ -55,7 +55,7 @@ double TSynth::noise()
 }
 
 void TSynth::tone(double t, double dur, double f, const std::vector<TPartial>& partials, double attack, double release,
-    double gain, double pan, double vibrato)
+                  double gain, double pan, double vibrato)
 {
     // Envelopes and pitch move at a control rate; in between, each partial
     // turns as a phasor and its amplitude is interpolated linearly.
@@ -195,7 +195,7 @@ void TSynth::brass(double t, double dur, int midi, double gain, double pan)
 void TSynth::epiano(double t, double dur, int midi, double gain, double pan)
 {
     tone(t, dur, hz(midi), {{1, 1.0, 2.6}, {2, 0.3, 1.1}, {3, 0.1, 0.5}, {4, 0.06, 0.25}}, 0.006, 0.35, gain * 0.4,
-        pan);
+         pan);
 }
 
 void TSynth::pad(double t, double dur, int midi, double gain, double pan)
@@ -215,8 +215,9 @@ void TSynth::flute(double t, double dur, int midi, double gain, double pan)
 
 void TSynth::pluck(double t, int midi, double gain, double pan)
 {
-    tone(t, 1.6, hz(midi), {{1, 1.0, 1.5}, {2, 0.5, 0.8}, {3, 0.3, 0.45}, {4, 0.18, 0.3}, {5, 0.1, 0.2}, {6, 0.06, 0.15}},
-        0.002, 0.25, gain * 0.45, pan);
+    tone(t, 1.6, hz(midi),
+         {{1, 1.0, 1.5}, {2, 0.5, 0.8}, {3, 0.3, 0.45}, {4, 0.18, 0.3}, {5, 0.1, 0.2}, {6, 0.06, 0.15}}, 0.002, 0.25,
+         gain * 0.45, pan);
 }
 
 void TSynth::bell(double t, int midi, double gain, double pan)
@@ -224,9 +225,15 @@ void TSynth::bell(double t, int midi, double gain, double pan)
     // Hum, prime, minor third, fifth and nominal of a tuned bell, then the
     // upper partials that make it shimmer.
     tone(t, 4.0, hz(midi),
-        {{0.5, 0.35, 3.0}, {1.0, 1.0, 2.2}, {1.2, 0.45, 1.6}, {1.5, 0.3, 1.3}, {2.0, 0.5, 1.0}, {2.52, 0.22, 0.7},
-            {3.01, 0.15, 0.5}, {4.07, 0.08, 0.3}},
-        0.001, 0.5, gain * 0.3, pan);
+         {{0.5, 0.35, 3.0},
+          {1.0, 1.0, 2.2},
+          {1.2, 0.45, 1.6},
+          {1.5, 0.3, 1.3},
+          {2.0, 0.5, 1.0},
+          {2.52, 0.22, 0.7},
+          {3.01, 0.15, 0.5},
+          {4.07, 0.08, 0.3}},
+         0.001, 0.5, gain * 0.3, pan);
 }
 
 void TSynth::gong(double t, double f, double gain)
@@ -294,7 +301,7 @@ void TSynth::reverb(double wet, double roomSeconds)
         for (int c : kCombs) {
             const size_t length = static_cast<size_t>(c + spread);
             combs.push_back({std::vector<double>(length, 0.0), 0,
-                std::pow(10.0, -3.0 * double(length) / kRate / roomSeconds), 0.0});
+                             std::pow(10.0, -3.0 * double(length) / kRate / roomSeconds), 0.0});
         }
         std::vector<TAllpass> allpasses;
         for (int a : kAllpasses) {

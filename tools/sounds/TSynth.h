@@ -52,7 +52,7 @@ private:
     double noise();
     // Sum of partials under an attack/release envelope.
     void tone(double t, double dur, double f, const std::vector<TPartial>& partials, double attack, double release,
-        double gain, double pan, double vibrato = 0.0);
+              double gain, double pan, double vibrato = 0.0);
 
     bool m_loop;
     std::vector<double> m_left;

@@ -177,11 +177,11 @@ void festiveRed(TSceneObject& scene)
     couplet(scene, QStringLiteral("CoupletRight"), QStringLiteral("福星高照纳吉祥"), 1790);
     const TColorItems palette{TColorItem(kRed, kYellow, 100), TColorItem(kGold, kWhite, 100),
                               TColorItem(rgb(255, 90, 0), kYellow, 100)};
-    TAColorLights* left = lights(scene, QStringLiteral("LuckLeft"), at(20, 40, 120, 120), 7, 7, palette,
-                                 lsStaticText, tmAroundMid);
+    TAColorLights* left =
+        lights(scene, QStringLiteral("LuckLeft"), at(20, 40, 120, 120), 7, 7, palette, lsStaticText, tmAroundMid);
     left->setCaption(QStringLiteral("福"));
-    TAColorLights* right = lights(scene, QStringLiteral("LuckRight"), at(1780, 40, 120, 120), 7, 7, palette,
-                                  lsStaticText, tmAroundMid);
+    TAColorLights* right =
+        lights(scene, QStringLiteral("LuckRight"), at(1780, 40, 120, 120), 7, 7, palette, lsStaticText, tmAroundMid);
     right->setCaption(QStringLiteral("喜"));
     winnerMarquee(scene, font(QStringLiteral("黑体"), 14, kYellow), lsStyle2, kGold, kRed, kDarkRed);
     readableTips(scene, kDarkRed, rgb(60, 0, 0), rgb(255, 236, 140));
@@ -201,8 +201,7 @@ void technologyBlue(TSceneObject& scene)
     const TColorItems palette{TColorItem(kBlue, kCyan, 100), TColorItem(kCyan, kWhite, 100),
                               TColorItem(rgb(0, 60, 160), kBlue, 90)};
     lights(scene, QStringLiteral("BeamLeft"), at(40, 180, 60, 820), 2, 24, palette, lsCircular, tmTopBottomMid);
-    lights(scene, QStringLiteral("BeamRight"), at(1820, 180, 60, 820), 2, 24, palette, lsCircular,
-           tmTopBottomMid);
+    lights(scene, QStringLiteral("BeamRight"), at(1820, 180, 60, 820), 2, 24, palette, lsCircular, tmTopBottomMid);
     winnerMarquee(scene, font(QStringLiteral("黑体"), 14, kCyan), lsStyle4, kCyan, kBlue, kNavy);
     readableTips(scene, kNavy, rgb(0, 10, 40), rgb(170, 220, 255));
 }

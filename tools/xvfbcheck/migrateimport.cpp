@@ -11,8 +11,8 @@
 #include "core/TfrmPublic.h"
 #include "core/migrate/TProgramMigration.h"
 #include "core/ui/TSharedDialogs.h"
-#include "settings/ui/TfrmSetup.h"
 #include "draw/task/TDrawStartup.h"
+#include "settings/ui/TfrmSetup.h"
 
 #include <QApplication>
 #include <QTextStream>

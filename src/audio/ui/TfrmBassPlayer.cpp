@@ -558,8 +558,7 @@ void TfrmBassPlayer::RefreshPlayState()
     if (state == TPlayState::psPlaying || state == TPlayState::psPaused) {
         const QString verb = state == TPlayState::psPlaying ? QStringLiteral("正在播放 ") : QStringLiteral("暂停播放 ");
         const QString stateText = verb + m_player->FileName();
-        m_stateLine->setText(
-            m_stateLine->fontMetrics().elidedText(stateText, Qt::ElideMiddle, m_stateLine->width()));
+        m_stateLine->setText(m_stateLine->fontMetrics().elidedText(stateText, Qt::ElideMiddle, m_stateLine->width()));
         m_stateLine->setToolTip(stateText);
         m_shownLength = -1;
         refreshStreamInfo();
@@ -634,7 +633,9 @@ void TfrmBassPlayer::Timer1Timer()
 QString TfrmBassPlayer::FormatPlayTime(qint64 ms)
 {
     const qint64 seconds = std::max<qint64>(ms / 1000, 0);
-    return QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2")
+        .arg(seconds / 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
 void TfrmBassPlayer::FormShow()
@@ -649,8 +650,7 @@ void TfrmBassPlayer::FormShow()
     // the bar is brought to its top and applied.
     m_reverbBar->setPosition(m_player->Reverb() ? m_player->ReverbLevel() : 0);
     if (!m_stateConnection) {
-        m_stateConnection =
-            connect(m_player, &IAudioPlayer::OnStateChange, this, &TfrmBassPlayer::RefreshPlayState);
+        m_stateConnection = connect(m_player, &IAudioPlayer::OnStateChange, this, &TfrmBassPlayer::RefreshPlayState);
     }
     RefreshPlayState();
 }

@@ -33,8 +33,8 @@ QString errorText(const QSqlError& sqlError, const QString& databaseFile)
     // Extended codes carry the primary one in their low byte.
     const int primary = sqlError.nativeErrorCode().toInt() & 0xff;
     const bool full = primary == kSqliteFull || sqlError.databaseText().contains(u"disk is full")
-                      || ((primary == kSqliteIoErr || primary == kSqliteCantOpen) && !databaseFile.isEmpty()
-                          && TAtomicFile::DiskIsFull(databaseFile));
+        || ((primary == kSqliteIoErr || primary == kSqliteCantOpen) && !databaseFile.isEmpty()
+            && TAtomicFile::DiskIsFull(databaseFile));
     if (!full) {
         return text;
     }

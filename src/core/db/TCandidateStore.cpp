@@ -21,8 +21,7 @@ using namespace DbSupport;
 
 namespace {
 
-const QString kNotWonCondition =
-    QStringLiteral("NOT EXISTS (SELECT ID FROM winners WHERE winners.Number = %1.Number)");
+const QString kNotWonCondition = QStringLiteral("NOT EXISTS (SELECT ID FROM winners WHERE winners.Number = %1.Number)");
 
 // Memo and picture are optional: an empty one is stored as NULL.
 QVariant optionalText(const QString& text)
@@ -234,10 +233,9 @@ bool TCandidateStore::addCandidate(TCandidate* candidate, TDbError* error)
         return false;
     }
     QSqlQuery q(db);
-    if (!run(q,
-             QStringLiteral("INSERT INTO users (Number, Memo, ImageFile, Group_ID, ZoneNo) VALUES (?, ?, ?, ?, ?)"),
-             {candidate->Number, optionalText(candidate->Memo), optionalText(candidate->ImageFile),
-              candidate->Group_ID, optionalInt(candidate->ZoneNo)},
+    if (!run(q, QStringLiteral("INSERT INTO users (Number, Memo, ImageFile, Group_ID, ZoneNo) VALUES (?, ?, ?, ?, ?)"),
+             {candidate->Number, optionalText(candidate->Memo), optionalText(candidate->ImageFile), candidate->Group_ID,
+              optionalInt(candidate->ZoneNo)},
              error)) {
         explainDuplicate(candidate->Number, error);
         return false;
@@ -359,8 +357,8 @@ bool TCandidateStore::updateCandidate(const TCandidate& candidate, TDbError* err
         if (!run(q,
                  QStringLiteral("UPDATE users SET Number = ?, Memo = ?, ImageFile = ?, Group_ID = ?, ZoneNo = ? "
                                 "WHERE ID = ?"),
-                 {candidate.Number, optionalText(candidate.Memo), optionalText(candidate.ImageFile),
-                  candidate.Group_ID, optionalInt(candidate.ZoneNo), candidate.ID},
+                 {candidate.Number, optionalText(candidate.Memo), optionalText(candidate.ImageFile), candidate.Group_ID,
+                  optionalInt(candidate.ZoneNo), candidate.ID},
                  error)) {
             explainDuplicate(candidate.Number, error);
             return false;
@@ -395,10 +393,10 @@ bool TCandidateStore::deleteCandidate(qint64 id, TDbError* error)
         return false;
     }
     if (number
-        && !TDrawLog::Append(db,
-                             {QStringLiteral("candidate deleted"),
-                              {{QStringLiteral("id"), id}, {QStringLiteral("number"), *number}}},
-                             error)) {
+        && !TDrawLog::Append(
+            db,
+            {QStringLiteral("candidate deleted"), {{QStringLiteral("id"), id}, {QStringLiteral("number"), *number}}},
+            error)) {
         return false;
     }
     {
@@ -555,8 +553,7 @@ bool TCandidateStore::hashedCandidateIdsForDraw(const TDrawFilter& filter, QList
         return false;
     }
     QVariantList values;
-    const QString sql =
-        u"SELECT ID, Number FROM users WHERE 1=1" % drawFilterClause(filter, &values) % u" ORDER BY ID";
+    const QString sql = u"SELECT ID, Number FROM users WHERE 1=1" % drawFilterClause(filter, &values) % u" ORDER BY ID";
     out->clear();
     if (numbers) {
         numbers->clear();
@@ -711,8 +708,9 @@ bool TCandidateStore::groupExportTable(int groupId, TExportTable* out, TDbError*
     }
     if (db.tables().contains(QStringLiteral("signins"))) {
         QSqlQuery q(db);
-        if (!run(q, QStringLiteral("SELECT s.UserID, s.Time FROM signins s JOIN users u ON u.ID = s.UserID "
-                                   "WHERE u.Group_ID = ?"),
+        if (!run(q,
+                 QStringLiteral("SELECT s.UserID, s.Time FROM signins s JOIN users u ON u.ID = s.UserID "
+                                "WHERE u.Group_ID = ?"),
                  {groupId}, error)) {
             return false;
         }

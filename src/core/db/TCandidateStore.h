@@ -2,8 +2,8 @@
 #pragma once
 
 #include "core/db/TDbError.h"
-#include "core/export/TExportTable.h"
 #include "core/db/TZoneFilter.h"
+#include "core/export/TExportTable.h"
 
 #include <QList>
 #include <QString>
@@ -43,7 +43,7 @@ struct TDrawCandidate
 struct TDrawFilter
 {
     bool EachWinningOnce = false; // leave out every number found in winners, invalidated or not
-    int Group_ID = 0;             // 0: all lists
+    int Group_ID = 0; // 0: all lists
     TZoneFilter Zone;
     bool SignedInOnly = false; // only candidates found in signins
 };
@@ -104,8 +104,7 @@ public:
     bool hashedCandidateIdsForDraw(const TDrawFilter& filter, QList<qint64>* out, QString* numbersHash,
                                    QStringList* numbers = nullptr, TDbError* error = nullptr) const;
     // Numbers a prize's list and zone filter admit (Group_ID 0: all lists), in ID order.
-    bool prizeCandidateNumbers(int groupId, const TZoneFilter& zone, QStringList* out,
-                               TDbError* error = nullptr) const;
+    bool prizeCandidateNumbers(int groupId, const TZoneFilter& zone, QStringList* out, TDbError* error = nullptr) const;
     // The longest number (in characters), or no value on an empty table.
     bool longestNumber(std::optional<QString>* out, TDbError* error = nullptr) const;
 

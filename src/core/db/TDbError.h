@@ -8,8 +8,7 @@
 // without reading the message, which is meant for the user.
 struct TDbError
 {
-    enum Code
-    {
+    enum Code {
         None,
         NotOpen,
         Engine,

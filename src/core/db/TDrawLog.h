@@ -48,7 +48,7 @@ struct TDrawLogCheck
 {
     bool Ok = false;
     qint64 Entries = 0;
-    QString Head;    // hash of the last entry that checked out
+    QString Head; // hash of the last entry that checked out
     qint64 BadSeq = 0; // the first inconsistent entry; 0 when none is to blame
     QString Problem;
 };

@@ -181,8 +181,9 @@ bool TLotteryDatabase::open(const QString& file, QString* error, TOpenMode mode)
     } else {
         QSqlDatabase db = connection();
         int tables = 0;
-        if (!readInt(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
-                                        "('users', 'Group', 'winners')"),
+        if (!readInt(db,
+                     QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
+                                    "('users', 'Group', 'winners')"),
                      &tables, error)) {
             close();
             return false;
@@ -257,11 +258,13 @@ bool TLotteryDatabase::checkOwnership(const QString& file, QString* error)
     int ourTables = 0;
     int allTables = 0;
     if (!readInt(db, QStringLiteral("PRAGMA application_id"), &applicationId, error)
-        || !readInt(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
-                                       "('users', 'Group', 'winners')"),
+        || !readInt(db,
+                    QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
+                                   "('users', 'Group', 'winners')"),
                     &ourTables, error)
-        || !readInt(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                                       "'sqlite\\_%' ESCAPE '\\'"),
+        || !readInt(db,
+                    QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                   "'sqlite\\_%' ESCAPE '\\'"),
                     &allTables, error)) {
         return false;
     }

@@ -32,10 +32,9 @@ public:
     // the mark, which is then marked) or nothing at all.
     static constexpr int kApplicationId = 0x4352564C;
 
-    enum class TOpenMode
-    {
+    enum class TOpenMode {
         omReadWrite, // create or upgrade as needed
-        omReadOnly,  // inspection only: the file must exist and is not changed
+        omReadOnly, // inspection only: the file must exist and is not changed
     };
 
     explicit TLotteryDatabase(const QString& connectionName);

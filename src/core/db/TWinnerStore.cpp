@@ -79,8 +79,8 @@ bool deleteLogged(QSqlDatabase& db, const QString& where, const QVariantList& va
 
 // Sets a flag column of one row and logs it, in one transaction. A row that
 // is gone is an error: the caller's list is out of date.
-bool setFlagLogged(QSqlDatabase& db, qint64 id, const QString& column, bool on, const QString& kind,
-                   const QString& key, TDbError* error)
+bool setFlagLogged(QSqlDatabase& db, qint64 id, const QString& column, bool on, const QString& kind, const QString& key,
+                   TDbError* error)
 {
     TDbTransaction transaction(db);
     if (!transaction.isActive()) {
@@ -157,8 +157,9 @@ bool TWinnerStore::insertWinners(const TWinnerBatch& batch, const QStringList& n
     QJsonArray winners;
     {
         QSqlQuery q(db);
-        if (!q.prepare(QStringLiteral("INSERT INTO winners (PrizeID, Prize, PrizeName, Added, DateTime, Number, BatchNo) "
-                                      "VALUES (?, ?, ?, ?, ?, ?, ?)"))) {
+        if (!q.prepare(
+                QStringLiteral("INSERT INTO winners (PrizeID, Prize, PrizeName, Added, DateTime, Number, BatchNo) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?)"))) {
             setSqlError(error, q.lastError());
             return false;
         }
@@ -223,9 +224,9 @@ bool TWinnerStore::deleteBatch(int prizeId, int batchNo, TDbError* error)
     if (!connection(m_db, &db, error)) {
         return false;
     }
-    return deleteLogged(db, QStringLiteral(" WHERE PrizeID = ? AND BatchNo = ?"), {prizeId, batchNo},
-                        {QStringLiteral("undo"), {{QStringLiteral("prizeId"), prizeId}, {QStringLiteral("batch"), batchNo}}},
-                        error);
+    return deleteLogged(
+        db, QStringLiteral(" WHERE PrizeID = ? AND BatchNo = ?"), {prizeId, batchNo},
+        {QStringLiteral("undo"), {{QStringLiteral("prizeId"), prizeId}, {QStringLiteral("batch"), batchNo}}}, error);
 }
 
 bool TWinnerStore::deleteAllWinners(TDbError* error)
@@ -373,7 +374,7 @@ bool TWinnerStore::winnerListRows(const TWinnerListFilter& filter, QList<TWinner
     const QString sql = u"SELECT A.ID, A.PrizeID, A.Prize, A.PrizeName, A.Number || CASE WHEN A.Invalid THEN '(作废)' "
                         u"WHEN A.Added THEN '(补抽)' ELSE '' END, A.Invalid, A.Receive, B.Memo, B.ImageFile, "
                         u"A.DateTime, A.BatchNo, A.Number FROM winners A LEFT JOIN users B ON A.Number = B.Number"
-                      % listWhere(filter, filter.HideInvalid, &values);
+        % listWhere(filter, filter.HideInvalid, &values);
     QSqlQuery q(db);
     if (!run(q, sql, values, error)) {
         return false;
@@ -410,15 +411,15 @@ bool TWinnerStore::winnerExportTable(const TWinnerListFilter& filter, TExportTab
     // filtered by them.
     const QString sql = QStringLiteral("SELECT A.Prize, A.Added, A.PrizeName, A.Number, B.Memo, A.BatchNo, A.DateTime, "
                                        "A.Receive FROM winners A LEFT JOIN users B ON A.Number = B.Number")
-                      % listWhere(filter, true, &values);
+        % listWhere(filter, true, &values);
     QSqlQuery q(db);
     if (!run(q, sql, values, error)) {
         return false;
     }
     out->sheetName = QStringLiteral("中奖名单");
     out->titles = {QStringLiteral("奖项名称"), QStringLiteral("补抽"), QStringLiteral("奖品"),
-                    QStringLiteral("中奖者"),   QStringLiteral("备注"), QStringLiteral("批次"),
-                    QStringLiteral("中奖时间"), QStringLiteral("领奖")};
+                   QStringLiteral("中奖者"),   QStringLiteral("备注"), QStringLiteral("批次"),
+                   QStringLiteral("中奖时间"), QStringLiteral("领奖")};
     out->rows.clear();
     const QString mark = QStringLiteral("√");
     while (q.next()) {

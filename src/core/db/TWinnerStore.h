@@ -79,7 +79,7 @@ struct TWinnerListRow
     int PrizeID = 0;
     QString Prize;
     QString PrizeName;
-    QString Number;      // with "(作废)" or "(补抽)" appended
+    QString Number; // with "(作废)" or "(补抽)" appended
     QString PlainNumber; // the stored number
     bool Invalid = false;
     bool Receive = false;
@@ -104,8 +104,7 @@ class TWinnerStore
 public:
     // Which winners the automatic print and export take: 0 the latest batch of
     // the latest prize, 1 all of the latest prize, 2 all.
-    enum LastWinnersMode
-    {
+    enum LastWinnersMode {
         lmLatestBatch = 0,
         lmLatestPrize = 1,
         lmAll = 2,
@@ -146,8 +145,7 @@ public:
     bool lastWinnersForExport(int mode, QList<TLastWinnerRow>* out, TDbError* error = nullptr) const;
 
     // Winner list manager, in prize order and within a prize as drawn.
-    bool winnerListRows(const TWinnerListFilter& filter, QList<TWinnerListRow>* out,
-                        TDbError* error = nullptr) const;
+    bool winnerListRows(const TWinnerListFilter& filter, QList<TWinnerListRow>* out, TDbError* error = nullptr) const;
     // The winner list export: invalidated winners are always left out.
     bool winnerExportTable(const TWinnerListFilter& filter, TExportTable* out, TDbError* error = nullptr) const;
     bool setWinnerInvalid(qint64 id, bool invalid, TDbError* error = nullptr);

@@ -5,8 +5,8 @@
 #include "storage/FileLock.h"
 #include "storage/TAtomicFile.h"
 
-#include "storage/TextCodec.h"
 #include "core/db/TWinnerStore.h"
+#include "storage/TextCodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,9 +45,9 @@ QString exportText(const QList<TLastWinnerRow>& rows, const QDateTime& now)
         if (!previous || previous->Prize != row.Prize || previous->BatchNo != row.BatchNo) {
             // Every header counts the rows of the whole export, not of its block.
             text += rule % u"\r\n"
-                  % QStringLiteral(" 奖项名称:%1  批次:%2  中奖人数:%3  中奖时间:%4")
-                        .arg(row.Prize, QString::number(row.BatchNo), total, when)
-                  % u"\r\n" % rule % u"\r\n";
+                % QStringLiteral(" 奖项名称:%1  批次:%2  中奖人数:%3  中奖时间:%4")
+                      .arg(row.Prize, QString::number(row.BatchNo), total, when)
+                % u"\r\n" % rule % u"\r\n";
         }
         text += row.Number % u' ' % row.Memo % u"\r\n";
         previous = &row;
@@ -104,8 +104,7 @@ bool TWinnerTextExport::isFileLockedForExport(const QString& path)
 }
 
 bool TWinnerTextExport::ExportLastWinners(const TWinnerStore& winners, const QString& exportPath, int exportMode,
-                                          const QDateTime& now, QString* error, QString* writtenFile,
-                                          QString* notice)
+                                          const QDateTime& now, QString* error, QString* writtenFile, QString* notice)
 {
     if (notice) {
         notice->clear();
@@ -130,8 +129,8 @@ bool TWinnerTextExport::ExportLastWinners(const TWinnerStore& winners, const QSt
             return true; // nothing drawn yet
         }
         const QString prefix = exportMode == TWinnerStore::lmLatestBatch
-                                   ? QStringLiteral("%1(第%2批)").arg(latest->Prize, QString::number(latest->BatchNo))
-                                   : latest->Prize;
+            ? QStringLiteral("%1(第%2批)").arg(latest->Prize, QString::number(latest->BatchNo))
+            : latest->Prize;
         name = fileNamePart(prefix) + name;
     }
 

@@ -17,11 +17,10 @@ public:
     // latest prize, 2 all) into the folder, in GB18030 (the GBK bytes for
     // every text GBK holds) with CRLF lines, replacing the file atomically.
     // An empty folder setting exports nothing; a missing folder is created
-    // (one level); a locked file is skipped without an error. *writtenFile (optional) gets the path written, or stays empty.
-    // A folder setting this machine cannot use as it is (a drive letter such
-    // as the Windows default "D:\\", or a relative path that would land below
-    // whatever the working folder is) exports into DefaultFolder(); *notice
-    // then says so, once per setting value and run.
+    // (one level); a locked file is skipped without an error. *writtenFile (optional) gets the path written, or stays
+    // empty. A folder setting this machine cannot use as it is (a drive letter such as the Windows default "D:\\", or a
+    // relative path that would land below whatever the working folder is) exports into DefaultFolder(); *notice then
+    // says so, once per setting value and run.
     static bool ExportLastWinners(const TWinnerStore& winners, const QString& exportPath, int exportMode,
                                   const QDateTime& now, QString* error, QString* writtenFile = nullptr,
                                   QString* notice = nullptr);

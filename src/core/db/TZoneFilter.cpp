@@ -33,7 +33,8 @@ bool TZoneFilter::parse(int filterComp, const QString& filterValue, TZoneFilter*
             if (!parseWholeNumber(part, &value)) {
                 if (error) {
                     error->code = TDbError::InvalidFilter;
-                    error->message = QStringLiteral("区号筛选条件“%1”无效，多个区号请用逗号分隔（如：“1,2,5”）").arg(filterValue);
+                    error->message =
+                        QStringLiteral("区号筛选条件“%1”无效，多个区号请用逗号分隔（如：“1,2,5”）").arg(filterValue);
                 }
                 return false;
             }

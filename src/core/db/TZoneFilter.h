@@ -15,8 +15,7 @@ class TZoneFilter
 public:
     // FilterComp values: 0 none, 1 in list, 2 not in list (no zone passes),
     // 3 >, 4 >=, 5 <, 6 <=.
-    enum Comparison
-    {
+    enum Comparison {
         zcNone = 0,
         zcIn = 1,
         zcNotIn = 2,

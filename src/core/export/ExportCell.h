@@ -7,8 +7,7 @@
 // How one exported value is written, shared by the three file formats.
 namespace ExportCell {
 
-enum class Kind
-{
+enum class Kind {
     ckEmpty, // null: no cell at all
     ckNumber,
     ckBoolean,

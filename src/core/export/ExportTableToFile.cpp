@@ -48,8 +48,7 @@ bool saveBytes(const QString& fileName, const QByteArray& bytes, QString* error)
 
 // For libraries that insist on writing to a path: they write a temporary file
 // in the target's folder, which then replaces the target in one rename.
-template<typename Writer>
-bool writeThroughTemporaryFile(const QString& fileName, Writer writer, QString* error)
+template <typename Writer> bool writeThroughTemporaryFile(const QString& fileName, Writer writer, QString* error)
 {
     const QFileInfo target(fileName);
     QTemporaryFile temporary(target.absoluteDir().filePath(u'.' + target.fileName() + u".XXXXXX"));
@@ -104,7 +103,8 @@ bool ExportTableToFile(const TExportTable& table, const QString& fileName, QStri
             fileName, [&table](const QString& path, QString* why) { return XlsxExport::writeFile(table, path, why); },
             error);
     }
-    setError(error, QStringLiteral("不支持的导出文件类型“%1”，请导出为 .xls、.xlsx 或 .txt 文件。")
-                        .arg(suffix.isEmpty() ? QStringLiteral("（无扩展名）") : u'.' + suffix));
+    setError(error,
+             QStringLiteral("不支持的导出文件类型“%1”，请导出为 .xls、.xlsx 或 .txt 文件。")
+                 .arg(suffix.isEmpty() ? QStringLiteral("（无扩展名）") : u'.' + suffix));
     return false;
 }

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TextExport.h"
 
-#include "storage/TextCodec.h"
 #include "core/export/ExportCell.h"
 #include "core/export/TExportTable.h"
+#include "storage/TextCodec.h"
 
 namespace TextExport {
 

@@ -373,15 +373,17 @@ bool workbookStream(const TExportTable& table, QByteArray* stream, QString* erro
 {
     const qsizetype columns = table.titles.size();
     if (columns > kMaxColumns) {
-        setError(error, QStringLiteral("数据有 %1 列，.xls 文件最多只能保存 %2 列，请导出为 .xlsx 文件。")
-                            .arg(columns)
-                            .arg(kMaxColumns));
+        setError(error,
+                 QStringLiteral("数据有 %1 列，.xls 文件最多只能保存 %2 列，请导出为 .xlsx 文件。")
+                     .arg(columns)
+                     .arg(kMaxColumns));
         return false;
     }
     if (table.rows.size() > kMaxRows - 1) {
-        setError(error, QStringLiteral("数据有 %1 行，.xls 文件最多只能保存 %2 行，请导出为 .xlsx 文件。")
-                            .arg(table.rows.size())
-                            .arg(kMaxRows - 1));
+        setError(error,
+                 QStringLiteral("数据有 %1 行，.xls 文件最多只能保存 %2 行，请导出为 .xlsx 文件。")
+                     .arg(table.rows.size())
+                     .arg(kMaxRows - 1));
         return false;
     }
 
@@ -513,8 +515,9 @@ bool fileBytes(const TExportTable& table, QByteArray* bytes, QString* error)
     bool ok;
     {
         std::unique_ptr<GsfOutput, TGObjectUnref> workbook(gsf_outfile_new_child(ole.get(), "Workbook", FALSE));
-        ok = workbook && gsf_output_write(workbook.get(), size_t(stream.size()),
-                                          reinterpret_cast<const guint8*>(stream.constData()));
+        ok = workbook
+            && gsf_output_write(workbook.get(), size_t(stream.size()),
+                                reinterpret_cast<const guint8*>(stream.constData()));
         ok = workbook && gsf_output_close(workbook.get()) && ok;
     }
     ok = gsf_output_close(GSF_OUTPUT(ole.get())) && ok;

@@ -34,7 +34,8 @@ bool writeFile(const TExportTable& table, const QString& path, QString* error)
         return false;
     }
     if (table.rows.size() > qsizetype(kMaxRows) - 1) {
-        setError(error, QStringLiteral("数据有 %1 行，超出 .xlsx 文件的 %2 行。").arg(table.rows.size()).arg(kMaxRows - 1));
+        setError(error,
+                 QStringLiteral("数据有 %1 行，超出 .xlsx 文件的 %2 行。").arg(table.rows.size()).arg(kMaxRows - 1));
         return false;
     }
 

@@ -58,17 +58,17 @@ enum : quint8 {
     vkMediaPrev = 0xB1,
     vkMediaStop = 0xB2,
     vkMediaPlayPause = 0xB3,
-    vkOem1 = 0xBA,      // ;:
-    vkOemPlus = 0xBB,   // =+
-    vkOemComma = 0xBC,  // ,<
-    vkOemMinus = 0xBD,  // -_
+    vkOem1 = 0xBA, // ;:
+    vkOemPlus = 0xBB, // =+
+    vkOemComma = 0xBC, // ,<
+    vkOemMinus = 0xBD, // -_
     vkOemPeriod = 0xBE, // .>
-    vkOem2 = 0xBF,      // /?
-    vkOem3 = 0xC0,      // `~
-    vkOem4 = 0xDB,      // [{
-    vkOem5 = 0xDC,      // \|
-    vkOem6 = 0xDD,      // ]}
-    vkOem7 = 0xDE,      // '"
+    vkOem2 = 0xBF, // /?
+    vkOem3 = 0xC0, // `~
+    vkOem4 = 0xDB, // [{
+    vkOem5 = 0xDC, // \|
+    vkOem6 = 0xDD, // ]}
+    vkOem7 = 0xDE, // '"
 };
 
 constexpr int kFunctionKeys = 24;

@@ -107,8 +107,8 @@ bool TShortCutList::fromText(QStringView text, QString* error)
         }
         if (!valid) {
             if (error) {
-                *error = QStringLiteral("快捷键设置有误：“%1”的值“%2”不是有效的十六进制数。")
-                             .arg(kDefs[i].caption, group);
+                *error =
+                    QStringLiteral("快捷键设置有误：“%1”的值“%2”不是有效的十六进制数。").arg(kDefs[i].caption, group);
             }
             return false;
         }

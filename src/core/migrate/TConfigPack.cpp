@@ -45,7 +45,8 @@ bool copyReplacing(const QString& source, const QString& target, QString* error)
     QFile::remove(temp);
     if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
         if (error) {
-            *error = QStringLiteral("无法创建文件夹 \"%1\"").arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath()));
+            *error =
+                QStringLiteral("无法创建文件夹 \"%1\"").arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath()));
         }
         return false;
     }
@@ -58,8 +59,8 @@ bool copyReplacing(const QString& source, const QString& target, QString* error)
         return false;
     }
     std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(temp.toStdU16String()), std::filesystem::path(target.toStdU16String()),
-                            ec);
+    std::filesystem::rename(std::filesystem::path(temp.toStdU16String()),
+                            std::filesystem::path(target.toStdU16String()), ec);
     if (ec) {
         if (error) {
             *error = QStringLiteral("无法替换文件 \"%1\"：%2")
@@ -74,7 +75,7 @@ bool copyReplacing(const QString& source, const QString& target, QString* error)
 QString newBackupFolder(const TAppPaths& paths)
 {
     const QString base = paths.DataPath + QStringLiteral("Backup/")
-                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString folder = base;
     for (int n = 2; QFileInfo::exists(folder); ++n) {
         folder = base + QStringLiteral("-%1").arg(n);
@@ -116,7 +117,7 @@ QStringList ExportList(const TAppPaths& paths)
         QString folder;
         int kind;
     } folders[] = {
-        {paths.MediaPath, 0},      {paths.CustomMediaPath, 0}, {paths.PrizePath, 0},   {paths.MusicPath, 1},
+        {paths.MediaPath, 0},      {paths.CustomMediaPath, 0}, {paths.PrizePath, 0},    {paths.MusicPath, 1},
         {paths.StartMusicPath, 1}, {paths.EndMusicPath, 1},    {paths.TemplatePath, 2},
     };
     for (const auto& f : folders) {
@@ -131,9 +132,7 @@ QStringList ExportList(const TAppPaths& paths)
 
 bool ExportConfiguration(TfrmPublic& data, const QString& packFile, QString* error)
 {
-    auto pack = [&](QString* why) {
-        return PackFiles(data.paths().AppPath, ExportList(data.paths()), packFile, why);
-    };
+    auto pack = [&](QString* why) { return PackFiles(data.paths().AppPath, ExportList(data.paths()), packFile, why); };
     TLotteryDatabase* db = data.database();
     if (db && db->isOpen()) {
         return db->RunWithConnectionClosed(pack, error);
@@ -346,8 +345,7 @@ bool ImportConfiguration(TfrmPublic& data, const QString& packFile, const TConfi
     const QString backupFolder = newBackupFolder(data.paths());
     const QString appPath = data.paths().AppPath;
     if (!replaceWithBackup(
-            data, relative, backupFolder, [&](QString* why) { return UnpackFiles(packFile, appPath, why); },
-            error)) {
+            data, relative, backupFolder, [&](QString* why) { return UnpackFiles(packFile, appPath, why); }, error)) {
         return false;
     }
     return reloadImported(data, packFile, false, backupFolder, confirmPrograms, result, error);

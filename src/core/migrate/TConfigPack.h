@@ -45,10 +45,10 @@ bool RestoreFiles(const QString& appPath, const QStringList& relativePaths, cons
 
 struct TImportResult
 {
-    QString backupFolder;        // where the replaced files were kept
+    QString backupFolder; // where the replaced files were kept
     QStringList droppedPrograms; // shortcut applications the user declined
-    bool unchanged = true;       // after a failure: every file is as it was
-    QString logWarning;          // after success: the draw log could not record the import
+    bool unchanged = true; // after a failure: every file is as it was
+    QString logWarning; // after success: the draw log could not record the import
 };
 // Asked with the shortcut applications of the imported settings that start
 // programs; true keeps them.

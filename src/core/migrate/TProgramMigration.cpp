@@ -9,8 +9,8 @@
 #include "core/migrate/TMdbMigrationSource.h"
 #include "core/prizes/PrizeFile.h"
 #include "core/prizes/TPrize.h"
-#include "core/settings/TSystemSettings.h"
 #include "core/records/TDrawHistory.h"
+#include "core/settings/TSystemSettings.h"
 #include "draw/template/SceneTemplateFile.h"
 #include "storage/PackFile.h"
 #include "storage/TAtomicFile.h"
@@ -275,9 +275,9 @@ private:
 
     const TMigrationOptions& m_options;
     TMigrationReport& m_report;
-    QString m_source;  // the old program folder (unpacked when a pack)
+    QString m_source; // the old program folder (unpacked when a pack)
     QString m_staging; // where the new folder is built
-    QString m_target;  // where it will live
+    QString m_target; // where it will live
     std::unique_ptr<QTemporaryDir> m_unpacked;
     QSet<qint64> m_groupIds;
     const ITemplateVocabulary* m_vocabulary = nullptr;
@@ -432,7 +432,7 @@ bool TMigrationJob::migrateDatabase(QString* error)
         skip(QStringLiteral("Data/Corvadata.mdb"), QStringLiteral("旧文件夹中没有抽奖数据库，新数据库只有默认名单"));
     }
     const TAppPaths paths = TAppPaths::forFolder(m_staging);
-    static std::atomic<int> serial {0};
+    static std::atomic<int> serial{0};
     const QString connection = QStringLiteral("corvala-migrate-%1").arg(++serial);
     TLotteryDatabase db(connection);
     if (!QDir().mkpath(paths.DataPath) || !db.open(paths.DatabaseFile, error)) {

@@ -14,20 +14,20 @@ class TZoneFilter;
 // missing list to create before use.
 struct TPrize
 {
-    QString Prize;       // title (奖项名称), unique among the prizes
-    QString PrizeName;   // item given away (奖品名称)
+    QString Prize; // title (奖项名称), unique among the prizes
+    QString PrizeName; // item given away (奖品名称)
     QString PictureName; // picture file in the prize picture folder
-    qint32 Total = 1;    // number of winners
-    qint32 Accumul = 0;  // winners drawn so far
+    qint32 Total = 1; // number of winners
+    qint32 Accumul = 0; // winners drawn so far
     qint32 EachDraw = 0; // winners per round
     qint32 FontSize = 0; // 0: the default rolling text size
     qint32 Group_ID = 0; // candidate list, 0: all lists
-    QStringList DefaultList;    // pre-set winners, "Number=batch"
-    QStringList ExcludeList;    // excluded candidates, "Number=0"
+    QStringList DefaultList; // pre-set winners, "Number=batch"
+    QStringList ExcludeList; // excluded candidates, "Number=0"
     QStringList DistributeList; // zone quotas, 16 hexadecimal digits each
-    quint8 FilterComp = 0;      // zone filter operator 0..6
-    QString FilterValue;        // zone filter operand as the user typed it
-    bool SignedInOnly = false;  // "仅限已签到人员": draws only among guests who signed in
+    quint8 FilterComp = 0; // zone filter operator 0..6
+    QString FilterValue; // zone filter operand as the user typed it
+    bool SignedInOnly = false; // "仅限已签到人员": draws only among guests who signed in
 
     bool operator==(const TPrize&) const = default;
 

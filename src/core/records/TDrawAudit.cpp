@@ -187,8 +187,8 @@ bool TDrawAudit::CheckPrizes(const TPrizes& prizes, QSqlDatabase db, QStringList
 
 QList<TDrawAudit::THistoryRound> TDrawAudit::HistoryRounds(const QStringList& lines)
 {
-    static const QRegularExpression header(
-        QStringLiteral("^ 奖项名称:(.*)  批次:(\\d+)  中奖人数:(\\d+)  中奖时间:(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d)$"));
+    static const QRegularExpression header(QStringLiteral(
+        "^ 奖项名称:(.*)  批次:(\\d+)  中奖人数:(\\d+)  中奖时间:(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d)$"));
     const QString rule(81, u'-');
     const QString addedMark = QStringLiteral("(补抽)");
     QList<THistoryRound> rounds;
@@ -224,8 +224,7 @@ QList<TDrawAudit::THistoryRound> TDrawAudit::HistoryRounds(const QStringList& li
     return rounds;
 }
 
-bool TDrawAudit::CheckHistory(const QStringList& historyLines, QSqlDatabase db, QStringList* problems,
-                              QString* error)
+bool TDrawAudit::CheckHistory(const QStringList& historyLines, QSqlDatabase db, QStringList* problems, QString* error)
 {
     QList<TLoggedEvent> events;
     if (!loggedEvents(db, &events, error)) {
@@ -266,8 +265,8 @@ bool TDrawAudit::CheckHistory(const QStringList& historyLines, QSqlDatabase db, 
             bool same = false;
             for (const TLoggedRound* r : candidates) {
                 same = same
-                       || (r->Numbers == b.Numbers && r->Numbers.size() == b.Count
-                           && (b.Numbers.isEmpty() || r->Added == b.Added));
+                    || (r->Numbers == b.Numbers && r->Numbers.size() == b.Count
+                        && (b.Numbers.isEmpty() || r->Added == b.Added));
             }
             if (!same) {
                 out.add(QStringLiteral("History.txt 第 %1 行：%2 的中奖者与抽奖日志第 %3 条记录不符")
@@ -348,7 +347,8 @@ bool TDrawAudit::CheckPools(QSqlDatabase db, QStringList* problems, QString* err
         QSqlQuery q(db);
         q.setForwardOnly(true);
         const bool hasTable =
-            q.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'draw_pool'")) && q.next();
+            q.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'draw_pool'"))
+            && q.next();
         q.finish();
         if (hasTable) {
             if (!q.exec(QStringLiteral("SELECT Hash FROM draw_pool"))) {

@@ -41,8 +41,7 @@ public:
     // every logged round dated within the file must have its block. Blocks
     // older than the first logged round (an older program's history) and
     // rounds older than the file's first block (trimmed away) are not judged.
-    static bool CheckHistory(const QStringList& historyLines, QSqlDatabase db, QStringList* problems,
-                             QString* error);
+    static bool CheckHistory(const QStringList& historyLines, QSqlDatabase db, QStringList* problems, QString* error);
 
     // Winners of logged rounds whose candidate is gone from the lists without
     // a logged removal (a single deletion, a cleared or deleted list).

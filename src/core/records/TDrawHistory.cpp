@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/records/TDrawHistory.h"
 
-#include "storage/TextCodec.h"
 #include "core/db/TDrawLog.h"
 #include "storage/TAtomicFile.h"
+#include "storage/TextCodec.h"
 
 #include <QFile>
-#include <QStringDecoder>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringDecoder>
 
 void TDrawHistory::AppendRound(QStringList& lines, const QString& prize, int batchNo, const QStringList& numbers,
                                bool added, const QDateTime& when)
@@ -31,7 +31,7 @@ QString TDrawHistory::HeaderLine(const QString& prize, int batchNo, int count, c
 {
     return QStringLiteral(" 奖项名称:%1  批次:%2  中奖人数:%3  中奖时间:")
                .arg(prize, QString::number(batchNo), QString::number(count))
-           + when.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        + when.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
 namespace {
@@ -114,8 +114,9 @@ bool TDrawHistory::UndoneHeaders(QSqlDatabase db, QHash<QString, int>* headers, 
             const QDateTime when =
                 QDateTime::fromString(o.value(u"time").toString(), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
             const int batch = o.value(u"batch").toInt();
-            stored.insert({prizeId, batch}, HeaderLine(o.value(u"prize").toString(), batch,
-                                                       int(o.value(u"winners").toArray().size()), when));
+            stored.insert(
+                {prizeId, batch},
+                HeaderLine(o.value(u"prize").toString(), batch, int(o.value(u"winners").toArray().size()), when));
         } else if (kind == u"undo") {
             const QString header = stored.take({prizeId, o.value(u"batch").toInt()});
             if (!header.isEmpty()) {

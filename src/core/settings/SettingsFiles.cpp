@@ -32,10 +32,7 @@ void readKey(const TSettingKey& k, TSystemSettings& s, const TSystemSettings& de
         }
         void operator()(QString TSystemSettings::*f) const { s.*f = ini.ReadString(section, key, def.*f); }
         void operator()(QTime TSystemSettings::*f) const { s.*f = ini.ReadTime(section, key, def.*f); }
-        void operator()(float TSystemSettings::*f) const
-        {
-            s.*f = float(ini.ReadFloat(section, key, double(def.*f)));
-        }
+        void operator()(float TSystemSettings::*f) const { s.*f = float(ini.ReadFloat(section, key, double(def.*f))); }
     };
     std::visit(TVisitor{s, def, ini, section, key}, k.field);
 }

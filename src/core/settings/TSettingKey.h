@@ -13,8 +13,7 @@
 // named in one place only.
 struct TSettingKey
 {
-    enum File
-    {
+    enum File {
         sfSystem, // "corvala.ini": security and sound, never exported
         sfConfig, // "config.ini": everything else
     };

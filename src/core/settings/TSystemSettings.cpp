@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/settings/TSystemSettings.h"
 
-#include "storage/TextCodec.h"
 #include "core/BuiltinKeys.h"
 #include "storage/DES.h"
+#include "storage/TextCodec.h"
 
 #include <QStandardPaths>
 #include <cmath>
@@ -30,8 +30,8 @@ QString fontText(const QString& face, int points, int pixelsPerInch)
     const int height = -((points * pixelsPerInch + 36) / 72);
     const qsizetype nameBytes = TextCodec::toGbk(face).size();
     return hexField(kWhite, 8) % hexField(quint32(height), 8) % hexField(quint32(points), 4)
-        % hexField(quint32(pixelsPerInch), 4) % hexField(0, 1) % hexField(kDefaultCharset, 2)
-        % hexField(kStyleBold, 1) % hexField(quint32(nameBytes), 4) % face;
+        % hexField(quint32(pixelsPerInch), 4) % hexField(0, 1) % hexField(kDefaultCharset, 2) % hexField(kStyleBold, 1)
+        % hexField(quint32(nameBytes), 4) % face;
 }
 
 // The fields of an effect text with the effect's initial values.
@@ -60,13 +60,12 @@ struct TEffectFields
 QString effectText(const TEffectFields& e)
 {
     return hexField(e.shadowEnabled, 1) % hexField(quint32(e.shadowColor), 8) % hexField(quint32(e.shadowAlpha), 4)
-        % hexField(quint32(e.shadowOffsetX), 4) % hexField(quint32(e.shadowOffsetY), 4)
-        % hexField(e.gradualEnabled, 1) % hexField(quint32(e.gradualStartColor), 8)
-        % hexField(quint32(e.gradualEndColor), 8) % hexField(e.gradualReverse, 1)
-        % hexField(quint32(e.gradualStyle), 1) % hexField(e.outlineEnabled, 1)
-        % hexField(quint32(e.outlineColor), 8) % hexField(quint32(e.outlineLineSize), 2)
-        % hexField(e.outlineHollow, 1) % hexField(quint32(e.alpha), 4) % hexField(quint16(e.angle), 4)
-        % hexField(e.horzMirror, 1) % hexField(e.vertMirror, 1);
+        % hexField(quint32(e.shadowOffsetX), 4) % hexField(quint32(e.shadowOffsetY), 4) % hexField(e.gradualEnabled, 1)
+        % hexField(quint32(e.gradualStartColor), 8) % hexField(quint32(e.gradualEndColor), 8)
+        % hexField(e.gradualReverse, 1) % hexField(quint32(e.gradualStyle), 1) % hexField(e.outlineEnabled, 1)
+        % hexField(quint32(e.outlineColor), 8) % hexField(quint32(e.outlineLineSize), 2) % hexField(e.outlineHollow, 1)
+        % hexField(quint32(e.alpha), 4) % hexField(quint16(e.angle), 4) % hexField(e.horzMirror, 1)
+        % hexField(e.vertMirror, 1);
 }
 
 constexpr int kGradualVertical = 1;

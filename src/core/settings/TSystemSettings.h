@@ -153,11 +153,10 @@ struct TSystemSettings
     void SetSceneObjectHidden(int position, bool hidden);
 
     // The positions of "SceneTextOption".
-    enum TSceneTextOptionPosition
-    {
-        stoTitleFormat = 1,     // how the title shows the prize and its places
+    enum TSceneTextOptionPosition {
+        stoTitleFormat = 1, // how the title shows the prize and its places
         stoPrizeNameFormat = 2, // 1: the prize name without its "奖品:" label
-        stoNeutralWording = 3,  // 1: 抽取/抽中名单/项目 in place of 抽奖/中奖名单/奖项
+        stoNeutralWording = 3, // 1: 抽取/抽中名单/项目 in place of 抽奖/中奖名单/奖项
     };
     // The captions use the neutral wording (position 3 is 1).
     bool NeutralWording() const;

@@ -5,13 +5,13 @@
 
 #include <QAbstractItemView>
 #include <QFileInfo>
-#include <QItemSelectionModel>
-#include <QSet>
 #include <QGridLayout>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QScreen>
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace {
@@ -84,8 +84,9 @@ TPictureFileDialog::TPictureFileDialog(TMode mode, const QString& caption, const
     setObjectName(QStringLiteral("TPictureFileDialog"));
     TSharedDialogs::PrepareFileDialog(this);
     setAcceptMode(mode == pmSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    setFileMode(mode == pmSave ? QFileDialog::AnyFile
-                               : mode == pmOpenMany ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    setFileMode(mode == pmSave           ? QFileDialog::AnyFile
+                    : mode == pmOpenMany ? QFileDialog::ExistingFiles
+                                         : QFileDialog::ExistingFile);
 
     m_picture->setObjectName(QStringLiteral("lblPreview"));
     m_picture->setFixedSize(kPreviewSide, kPreviewSide);
@@ -155,9 +156,8 @@ void TPictureFileDialog::showPreview(const QString& file)
         return;
     }
     const QImage shown = image.width() > kPreviewSide - 4 || image.height() > kPreviewSide - 4
-                             ? image.scaled(kPreviewSide - 4, kPreviewSide - 4, Qt::KeepAspectRatio,
-                                            Qt::SmoothTransformation)
-                             : image;
+        ? image.scaled(kPreviewSide - 4, kPreviewSide - 4, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+        : image;
     m_picture->setPixmap(QPixmap::fromImage(shown));
     const QSize full = size.isValid() ? size : image.size();
     m_text->setText(info.fileName() + u'\n'

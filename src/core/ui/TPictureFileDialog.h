@@ -14,11 +14,10 @@ class TPictureFileDialog : public QFileDialog
     Q_OBJECT
 
 public:
-    enum TMode
-    {
-        pmOpen,      // one existing picture
-        pmOpenMany,  // several existing pictures
-        pmSave,      // a file name to save a picture as
+    enum TMode {
+        pmOpen, // one existing picture
+        pmOpenMany, // several existing pictures
+        pmSave, // a file name to save a picture as
     };
 
     TPictureFileDialog(TMode mode, const QString& caption, const QString& folder, QWidget* parent = nullptr);

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TSharedDialogs.h"
 
+#include "core/TfrmPublic.h"
 #include "core/export/ExportTableToFile.h"
 #include "core/export/TExportTable.h"
-#include "core/TfrmPublic.h"
 #include "core/ui/TPictureFileDialog.h"
 
 #include <QComboBox>
@@ -12,21 +12,21 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
-#include <QLocale>
-#include <QScreen>
-#include <QTreeView>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolTip>
 #include <QTranslator>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -44,8 +44,7 @@ public:
     {
     }
 
-    QString translate(const char* context, const char* sourceText, const char* disambiguation,
-                      int n) const override
+    QString translate(const char* context, const char* sourceText, const char* disambiguation, int n) const override
     {
         if (qstrcmp(context, "QAbstractFileIconProvider") != 0) {
             return {};
@@ -406,8 +405,7 @@ QStringList OpenPictureFiles(const QString& caption, const QString& folder, QWid
     return dialog.selectedFiles();
 }
 
-QString SavePictureFile(const QString& caption, const QString& proposed, const QString& defaultSuffix,
-                        QWidget* parent)
+QString SavePictureFile(const QString& caption, const QString& proposed, const QString& defaultSuffix, QWidget* parent)
 {
     TPictureFileDialog dialog(TPictureFileDialog::pmSave, caption, QFileInfo(proposed).absolutePath(), parent);
     dialog.setDefaultSuffix(defaultSuffix);

@@ -16,12 +16,7 @@ class QWidget;
 // carry the title "提示" and stay on top of the full-screen draw window.
 namespace TSharedDialogs {
 
-enum class TAskResult
-{
-    Yes,
-    No,
-    Cancel
-};
+enum class TAskResult { Yes, No, Cancel };
 
 // Loads Qt's own Chinese texts (qtbase_zh_CN from the Qt translations folder,
 // else from "translations" beside the program) into the application, so

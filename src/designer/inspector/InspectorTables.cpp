@@ -320,9 +320,9 @@ QString ObjectHint(QByteArrayView typeName)
 const QList<QPair<QString, int>>& Charsets()
 {
     static const QList<QPair<QString, int>> charsets = {
-        {QStringLiteral("ANSI_CHARSET"), 0},        {QStringLiteral("DEFAULT_CHARSET"), 1},
-        {QStringLiteral("SYMBOL_CHARSET"), 2},      {QStringLiteral("SHIFTJIS_CHARSET"), 128},
-        {QStringLiteral("HANGEUL_CHARSET"), 129},   {QStringLiteral("GB2312_CHARSET"), 134},
+        {QStringLiteral("ANSI_CHARSET"), 0},          {QStringLiteral("DEFAULT_CHARSET"), 1},
+        {QStringLiteral("SYMBOL_CHARSET"), 2},        {QStringLiteral("SHIFTJIS_CHARSET"), 128},
+        {QStringLiteral("HANGEUL_CHARSET"), 129},     {QStringLiteral("GB2312_CHARSET"), 134},
         {QStringLiteral("CHINESEBIG5_CHARSET"), 136}, {QStringLiteral("OEM_CHARSET"), 255},
     };
     return charsets;

@@ -155,8 +155,8 @@ bool TDFPropertyInspector::editEffect(const QModelIndex& index)
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }
-    m_model->setObjectProperties({{"Font", QVariant::fromValue(dialog.Font())},
-                                  {"Effect", QVariant::fromValue(dialog.Effect())}});
+    m_model->setObjectProperties(
+        {{"Font", QVariant::fromValue(dialog.Font())}, {"Effect", QVariant::fromValue(dialog.Effect())}});
     return true;
 }
 

@@ -25,8 +25,8 @@ struct TPropertyModel::TRow
     QString caption;
     TPropertyKind kind = TPropertyKind::pkObject;
     QMetaProperty property; // invalid for set elements
-    QStringList setNames;   // the bit names of a set
-    int bit = -1;           // a set element's bit
+    QStringList setNames; // the bit names of a set
+    int bit = -1; // a set element's bit
 };
 
 namespace {
@@ -42,8 +42,7 @@ bool isQtOwnProperty(const QMetaProperty& property)
 bool isFontName(const QMetaObject* owner, const QMetaProperty& property)
 {
     const QByteArrayView name(property.name());
-    return (owner == &TFont::staticMetaObject && name == "Name")
-        || name.compare("FontName", Qt::CaseInsensitive) == 0;
+    return (owner == &TFont::staticMetaObject && name == "Name") || name.compare("FontName", Qt::CaseInsensitive) == 0;
 }
 
 QStringList setNamesOf(const QMetaObject* owner, const QMetaProperty& property)
@@ -178,8 +177,7 @@ std::pair<qint64, qint64> TPropertyModel::IntegerRange(const QMetaType& type)
 std::pair<qint64, qint64> TPropertyModel::integerRange(const QModelIndex& index) const
 {
     const TRow* row = rowOf(index);
-    return row && row->property.isValid() ? IntegerRange(row->property.metaType())
-                                          : std::pair<qint64, qint64>{0, 0};
+    return row && row->property.isValid() ? IntegerRange(row->property.metaType()) : std::pair<qint64, qint64>{0, 0};
 }
 
 void TPropertyModel::SetObjects(const QList<QObject*>& objects)
@@ -268,9 +266,9 @@ void TPropertyModel::buildRows(TRow* parent, const QMetaObject* meta, const QLis
                 element->bit = bit;
                 row->children.push_back(std::move(element));
             }
-        } else if (const QMetaObject* nested = property.metaType().metaObject();
-                   nested && (kind == TPropertyKind::pkObject || kind == TPropertyKind::pkFont
-                              || kind == TPropertyKind::pkEffect)) {
+        } else if (const QMetaObject* nested = property.metaType().metaObject(); nested
+                   && (kind == TPropertyKind::pkObject || kind == TPropertyKind::pkFont
+                       || kind == TPropertyKind::pkEffect)) {
             buildRows(row.get(), nested, row->path);
         }
         parent->children.push_back(std::move(row));
@@ -702,8 +700,8 @@ QVariant TPropertyModel::data(const QModelIndex& index, int role) const
         }
         // The grid's short note, spelt out.
         return noteText(*row).isEmpty()
-                   ? displayText(*row)
-                   : displayText(*row) + QStringLiteral("（字体特效的渐变色生效中，此颜色不显示；关闭渐变后生效）");
+            ? displayText(*row)
+            : displayText(*row) + QStringLiteral("（字体特效的渐变色生效中，此颜色不显示；关闭渐变后生效）");
     case kNoteRole:
         return index.column() == 1 ? QVariant(noteText(*row)) : QVariant();
     case Qt::DecorationRole:

@@ -21,12 +21,12 @@ enum class TPropertyKind {
     pkSetElement,
     pkCharset,
     pkFontName,
-    pkCaption,   // a string with the text editor dialog
-    pkFileName,  // a string with the open-file dialog
-    pkFont,      // nested, with the font dialog
-    pkEffect,    // nested, with the font-effect dialog
+    pkCaption, // a string with the text editor dialog
+    pkFileName, // a string with the open-file dialog
+    pkFont, // nested, with the font dialog
+    pkEffect, // nested, with the font-effect dialog
     pkColorItems, // the colour-items dialog
-    pkObject,    // nested only
+    pkObject, // nested only
 };
 
 // The rows of the object inspector: the listed properties of the inspected

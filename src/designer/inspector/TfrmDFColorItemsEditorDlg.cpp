@@ -114,8 +114,8 @@ public:
         return nullptr;
     }
 
-    void setEditorData(QWidget*, const QModelIndex&) const override {}
-    void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
+    void setEditorData(QWidget*, const QModelIndex&) const override { }
+    void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override { }
 
 private:
     TfrmDFColorItemsEditorDlg* m_dialog;

@@ -5,11 +5,11 @@
 
 #include <QList>
 #include <QMenu>
-#include <QRubberBand>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
+#include <QRubberBand>
 
 #include <functional>
 

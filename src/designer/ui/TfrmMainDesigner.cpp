@@ -77,10 +77,7 @@ public:
             m_owner.m_dialogs.Warn(text);
         }
     }
-    bool confirm(const QString& text) override
-    {
-        return m_owner.m_dialogs.Confirm && m_owner.m_dialogs.Confirm(text);
-    }
+    bool confirm(const QString& text) override { return m_owner.m_dialogs.Confirm && m_owner.m_dialogs.Confirm(text); }
 
 private:
     TfrmMainDesigner& m_owner;
@@ -116,7 +113,8 @@ TfrmMainDesigner::TfrmMainDesigner(const TSceneEnvironment& env, QWidget* parent
 
     m_dialogs.EditText = [this](QString& text) { return defaultEditText(this, text); };
     m_dialogs.ChoosePicture = [this](QString& fileName) {
-        const QString chosen = TSharedDialogs::OpenPictureFile(QStringLiteral("选择图片"), m_env.draw.paths.MediaPath, this);
+        const QString chosen =
+            TSharedDialogs::OpenPictureFile(QStringLiteral("选择图片"), m_env.draw.paths.MediaPath, this);
         if (chosen.isEmpty()) {
             return false;
         }
@@ -182,7 +180,7 @@ bool TfrmMainDesigner::IsValidTemplateName(const QString& name)
 {
     const QString trimmed = name.trimmed();
     return !trimmed.isEmpty() && trimmed == name && !name.contains(u'/') && !name.contains(u'\\')
-           && name != QStringLiteral(".") && name != QStringLiteral("..") && !name.contains(QChar(0));
+        && name != QStringLiteral(".") && name != QStringLiteral("..") && !name.contains(QChar(0));
 }
 
 QString TfrmMainDesigner::NewElementName(const QWidget* container, const QString& className)
@@ -496,8 +494,8 @@ void TfrmMainDesigner::note(const QString& text)
 
 void TfrmMainDesigner::setElementCommandsEnabled(bool enabled)
 {
-    for (const QString& caption : {QStringLiteral("删除"), QStringLiteral("复制"), QStringLiteral("置前"),
-                                   QStringLiteral("置后")}) {
+    for (const QString& caption :
+         {QStringLiteral("删除"), QStringLiteral("复制"), QStringLiteral("置前"), QStringLiteral("置后")}) {
         if (QToolButton* b = button(caption)) {
             b->setEnabled(enabled);
         }

@@ -41,8 +41,7 @@ TfrmUndoLotteryDialog::TfrmUndoLotteryDialog(const QList<TBatchWinner>& rows, QW
 
     m_grid = new QTableWidget(int(rows.size()), 3, this);
     m_grid->setObjectName(QStringLiteral("cxGrid1"));
-    m_grid->setHorizontalHeaderLabels(
-        {QStringLiteral("奖项名称"), QStringLiteral("批次"), QStringLiteral("中奖者")});
+    m_grid->setHorizontalHeaderLabels({QStringLiteral("奖项名称"), QStringLiteral("批次"), QStringLiteral("中奖者")});
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     m_grid->horizontalHeader()->setStretchLastSection(false);
     m_grid->setColumnWidth(0, kPrizeWidth);

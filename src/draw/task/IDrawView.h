@@ -40,7 +40,7 @@ public:
     virtual ~IDrawView();
 
     // Captions of the system elements (already worded).
-    virtual void setTitleCaption(const QString& text) = 0;     // LabelTitle
+    virtual void setTitleCaption(const QString& text) = 0; // LabelTitle
     virtual void setPrizeTipsCaption(const QString& text) = 0; // LotteryTips
     virtual void setOperatTipsCaption(const QString& text) = 0; // OperatTips
     virtual void setMainButtonCaption(const QString& text) = 0;

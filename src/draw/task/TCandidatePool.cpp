@@ -6,8 +6,8 @@
 #include "core/db/TLotteryDatabase.h"
 #include "draw/task/RandomShuffle.h"
 
-#include <QSqlError>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -28,8 +28,8 @@ void setError(TDbError* error, const QSqlError& sqlError)
 
 } // namespace
 
-bool TCandidatePool::open(const TLotteryDatabase& db, const TDrawFilter& filter, int prizeIndex,
-                          IRandomSource& random, TDbError* error)
+bool TCandidatePool::open(const TLotteryDatabase& db, const TDrawFilter& filter, int prizeIndex, IRandomSource& random,
+                          TDbError* error)
 {
     close();
     // ID order in, so a seeded run shuffles the same input every time.

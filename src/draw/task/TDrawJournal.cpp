@@ -169,7 +169,7 @@ bool TDrawJournal::write(const TNote& note, QString* error) const
                     .arg(e.RowsAfter)
                     .arg(e.AccumulBefore)
                     .arg(e.AccumulAfter)
-                + escaped(e.Prize) + u'\n';
+            + escaped(e.Prize) + u'\n';
     }
     for (const TDrawJournalRound& r : note.rounds) {
         text += QStringLiteral("R\t%1\t%2\t%3\t%4\t")
@@ -177,7 +177,7 @@ bool TDrawJournal::write(const TNote& note, QString* error) const
                     .arg(r.BatchNo)
                     .arg(r.Added ? 1 : 0)
                     .arg(r.When.toString(Qt::ISODateWithMs))
-                + escaped(r.Prize) + u'\n';
+            + escaped(r.Prize) + u'\n';
         for (const QString& number : r.Numbers) {
             text += QStringLiteral("N\t") + escaped(number) + u'\n';
         }
@@ -186,7 +186,8 @@ bool TDrawJournal::write(const TNote& note, QString* error) const
     bool inPlace = false;
     if (!TAtomicFile::writeFile(m_fileName, text.toUtf8(), &reason, &inPlace)) {
         if (error) {
-            *error = TAtomicFile::failureText(QStringLiteral("无法写入 %1").arg(m_fileName), m_fileName, reason, inPlace);
+            *error =
+                TAtomicFile::failureText(QStringLiteral("无法写入 %1").arg(m_fileName), m_fileName, reason, inPlace);
         }
         return false;
     }
@@ -239,8 +240,7 @@ bool TDrawJournal::CountPrizeRows(const TLotteryDatabase& db, int prizeIndex, in
 }
 
 bool TDrawJournal::Recover(TPrizes& prizes, TIniFileEx& prizeFile, const TLotteryDatabase& db,
-                           QStringList* historyLines, const QString& historyFile, QStringList* repaired,
-                           QString* error)
+                           QStringList* historyLines, const QString& historyFile, QStringList* repaired, QString* error)
 {
     if (!QFile::exists(m_fileName)) {
         return true;

@@ -6,17 +6,17 @@
 #include "core/db/TLotteryDatabase.h"
 #include "core/db/TWinnerStore.h"
 #include "core/db/TWinnerTextExport.h"
+#include "core/hotkeys/ShortCut.h"
+#include "core/hotkeys/TShortCutList.h"
 #include "core/prizes/PrizeFile.h"
+#include "core/records/TDrawHistory.h"
 #include "core/settings/TSystemSettings.h"
 #include "draw/task/IClock.h"
 #include "draw/task/IRandomSource.h"
 #include "draw/task/RandomShuffle.h"
 #include "draw/task/TChaChaRandom.h"
-#include "core/records/TDrawHistory.h"
 #include "draw/task/TDrawJournal.h"
 #include "draw/task/TVerifiableDraw.h"
-#include "core/hotkeys/ShortCut.h"
-#include "core/hotkeys/TShortCutList.h"
 #include "storage/TAtomicFile.h"
 #include "storage/TIniFileEx.h"
 
@@ -79,8 +79,8 @@ TDrawTask::TDrawTask(const TDrawEnvironment& env, IDrawView& view)
     , m_view(view)
     , m_current(env.currentPrize ? env.currentPrize : &m_ownCurrent)
 {
-    Q_ASSERT(m_env.database && m_env.prizes && m_env.prizeFile && m_env.settings && m_env.historyLines
-             && m_env.clock && m_env.random);
+    Q_ASSERT(m_env.database && m_env.prizes && m_env.prizeFile && m_env.settings && m_env.historyLines && m_env.clock
+             && m_env.random);
 }
 
 TDrawTask::~TDrawTask() = default;
@@ -179,7 +179,7 @@ QString TDrawTask::PrizeTipsText() const
     QString text;
     if (m_added) {
         text = QStringLiteral("%1补抽%2个名额 ").arg(cp.Prize, QString::number(cp.AddedTotal))
-               + QStringLiteral("已抽取%1名 还剩%2名").arg(cp.AddedTotal - cp.Remaining).arg(cp.Remaining);
+            + QStringLiteral("已抽取%1名 还剩%2名").arg(cp.AddedTotal - cp.Remaining).arg(cp.Remaining);
     } else {
         text = QStringLiteral("%1中奖名额%2名 ").arg(cp.Prize, QString::number(cp.Total));
         if (cp.Remaining > 0) {
@@ -453,8 +453,7 @@ void TDrawTask::MainButtonClick()
             setState(dsReady);
         }
         m_view.RefreshWinnerTexts();
-        if (stored && settings().AutoPrintEnabled
-            && autoModeMatches(settings().AutoPrintMode, cp.Remaining, m_state)) {
+        if (stored && settings().AutoPrintEnabled && autoModeMatches(settings().AutoPrintMode, cp.Remaining, m_state)) {
             m_view.PrintLastWinners();
         }
         if (stored && settings().AutoExportEnabled
@@ -462,8 +461,8 @@ void TDrawTask::MainButtonClick()
             const TWinnerStore winners(*m_env.database);
             QString error;
             QString notice;
-            if (!TWinnerTextExport::ExportLastWinners(winners, settings().AutoExportPath, settings().AutoExportMode,
-                                                      t, &error, nullptr, &notice)) {
+            if (!TWinnerTextExport::ExportLastWinners(winners, settings().AutoExportPath, settings().AutoExportMode, t,
+                                                      &error, nullptr, &notice)) {
                 m_view.showMessage(error);
             } else if (!notice.isEmpty()) {
                 m_view.showMessage(notice);
@@ -649,7 +648,8 @@ void TDrawTask::RollTick()
             m_view.stopSound();
         }
         m_view.setListFontSize(kEmptyPoolFontSize);
-        const bool present = m_prizeIndex >= 0 && m_prizeIndex < prizes().size() && prizes().at(m_prizeIndex).SignedInOnly;
+        const bool present =
+            m_prizeIndex >= 0 && m_prizeIndex < prizes().size() && prizes().at(m_prizeIndex).SignedInOnly;
         setListItems({{present ? kNoSignedInText : kNoCandidatesText, QString()}});
         setState(StateAfterPrize());
         if (m_state == dsNextPrize) {
@@ -867,9 +867,10 @@ void TDrawTask::CloseTask()
         QString error;
         const QString seedHex = QString::fromLatin1(m_seed.toHex());
         if (RevealSeed(&file, &error)) {
-            m_view.showMessage(QStringLiteral("可验证抽奖的种子已公布：\n%1\n\n验证文件：%2\n任何人都可以用“corvala-cli "
-                                              "verify 程序文件夹 --seed 种子”重新计算每一轮。")
-                                   .arg(seedHex, file));
+            m_view.showMessage(
+                QStringLiteral("可验证抽奖的种子已公布：\n%1\n\n验证文件：%2\n任何人都可以用“corvala-cli "
+                               "verify 程序文件夹 --seed 种子”重新计算每一轮。")
+                    .arg(seedHex, file));
         } else {
             m_view.showMessage(QStringLiteral("公布可验证抽奖的种子时出错：\n") + error);
         }
@@ -917,10 +918,10 @@ void TDrawTask::startCommitment()
     }
     const QString commitment = TVerifiableDraw::Commitment(seed);
     TDbError dbError;
-    if (!TDrawLog::AppendAlone(
-            m_env.database->connection(),
-            {QStringLiteral("commitment"), {{QStringLiteral("commitment"), commitment}, {QStringLiteral("resumed"), !fresh}}},
-            &dbError)) {
+    if (!TDrawLog::AppendAlone(m_env.database->connection(),
+                               {QStringLiteral("commitment"),
+                                {{QStringLiteral("commitment"), commitment}, {QStringLiteral("resumed"), !fresh}}},
+                               &dbError)) {
         if (fresh) {
             QFile::remove(seedFile);
         }
@@ -932,8 +933,7 @@ void TDrawTask::startCommitment()
     m_commitment = commitment;
     m_verifiedRounds = 0;
     // A file to print or hand to a notary before the first round.
-    const QString commitmentFile =
-        m_env.paths.DataPath + QStringLiteral("抽奖承诺-%1.txt").arg(commitment.left(16));
+    const QString commitmentFile = m_env.paths.DataPath + QStringLiteral("抽奖承诺-%1.txt").arg(commitment.left(16));
     QString fileNote;
     if (TAtomicFile::writeFile(commitmentFile,
                                (QStringLiteral("可验证抽奖承诺（种子的 SHA-256）：\n") + commitment + u'\n').toUtf8(),
@@ -1037,8 +1037,7 @@ bool TDrawTask::EnsurePrizes()
         return false;
     }
     TWaitCursor wait(m_view);
-    const auto sample = [](const QString& title, const QString& name, const QString& picture, int total,
-                           int fontSize) {
+    const auto sample = [](const QString& title, const QString& name, const QString& picture, int total, int fontSize) {
         TPrize p;
         p.Prize = title;
         p.PrizeName = name;

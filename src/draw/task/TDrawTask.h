@@ -170,7 +170,7 @@ private:
     struct TCountChange
     {
         int PrizeIndex = 0;
-        int RowsDelta = 0;       // rows the change adds (negative: removes)
+        int RowsDelta = 0; // rows the change adds (negative: removes)
         bool ClearsRows = false; // the change removes all the prize's rows
         int AccumulAfter = 0;
     };

@@ -56,8 +56,7 @@ bool TVerifiableDraw::StorePool(QSqlDatabase db, const QString& hash, const QStr
                {hash, qCompress(numbers.join(u'\n').toUtf8())}, error);
 }
 
-bool TVerifiableDraw::LoadPool(QSqlDatabase db, const QString& hash, QStringList* numbers, bool* found,
-                               TDbError* error)
+bool TVerifiableDraw::LoadPool(QSqlDatabase db, const QString& hash, QStringList* numbers, bool* found, TDbError* error)
 {
     *found = false;
     numbers->clear();
@@ -111,7 +110,8 @@ bool TVerifiableDraw::ExportVerificationFile(const QString& file, const QByteArr
         {QStringLiteral("commitment"), Commitment(seed)},
         {QStringLiteral("head"), head},
         {QStringLiteral("rounds"), rounds},
-        {QStringLiteral("check"), QStringLiteral("corvala-cli verify APPDIR --seed %1").arg(QString::fromLatin1(seed.toHex()))},
+        {QStringLiteral("check"),
+         QStringLiteral("corvala-cli verify APPDIR --seed %1").arg(QString::fromLatin1(seed.toHex()))},
     };
     return TAtomicFile::writeFile(file, QJsonDocument(o).toJson(QJsonDocument::Indented), error);
 }
@@ -186,7 +186,8 @@ TVerifiableDraw::TCheck TVerifiableDraw::VerifyRounds(QSqlDatabase db, const QBy
             const QString logged = winners.at(i).toArray().at(1).toString();
             const QString derived = pool.at(order.at((window + i) % order.size()));
             if (logged != derived) {
-                return fail(e.Seq, QStringLiteral("第 %1 位中奖者应为 %2，日志中是 %3").arg(i + 1).arg(derived, logged));
+                return fail(e.Seq,
+                            QStringLiteral("第 %1 位中奖者应为 %2，日志中是 %3").arg(i + 1).arg(derived, logged));
             }
         }
         ++check.Rounds;

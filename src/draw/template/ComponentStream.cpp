@@ -66,8 +66,8 @@ double fromExtended(const QByteArray& bytes)
     const int exponent = field & 0x7FFF;
     double value = 0.0;
     if (exponent == 0x7FFF) {
-        value = (mantissa << 1) == 0 ? std::numeric_limits<double>::infinity()
-                                     : std::numeric_limits<double>::quiet_NaN();
+        value =
+            (mantissa << 1) == 0 ? std::numeric_limits<double>::infinity() : std::numeric_limits<double>::quiet_NaN();
     } else if (mantissa != 0) {
         value = std::ldexp(double(mantissa), exponent - 16383 - 63);
     }
@@ -81,8 +81,7 @@ void putShortString(QByteArray& out, const QByteArray& text)
     out.append(cut);
 }
 
-template <typename T>
-void putInt(QByteArray& out, T value)
+template <typename T> void putInt(QByteArray& out, T value)
 {
     char bytes[sizeof(T)];
     qToLittleEndian(value, bytes);
@@ -259,7 +258,7 @@ double TValue::toDouble() const
 bool TValue::operator==(const TValue& other) const
 {
     return type == other.type && integer == other.integer && data == other.data && set == other.set
-           && list == other.list && items == other.items;
+        && list == other.list && items == other.items;
 }
 
 QString TComponent::nameText() const
@@ -317,10 +316,18 @@ bool TReader::readInt(int bytes, qint64* value)
     }
     const char* p = m_data.data() + m_pos;
     switch (bytes) {
-    case 1: *value = qint8(*p); break;
-    case 2: *value = qFromLittleEndian<qint16>(p); break;
-    case 4: *value = qFromLittleEndian<qint32>(p); break;
-    default: *value = qFromLittleEndian<qint64>(p); break;
+    case 1:
+        *value = qint8(*p);
+        break;
+    case 2:
+        *value = qFromLittleEndian<qint16>(p);
+        break;
+    case 4:
+        *value = qFromLittleEndian<qint32>(p);
+        break;
+    default:
+        *value = qFromLittleEndian<qint64>(p);
+        break;
     }
     m_pos += bytes;
     return true;
@@ -446,15 +453,25 @@ bool TReader::readValueOfType(TValueType type, TValue* value, int depth)
     case vaFalse:
     case vaTrue:
         return true;
-    case vaInt8: return readInt(1, &value->integer);
-    case vaInt16: return readInt(2, &value->integer);
-    case vaInt32: return readInt(4, &value->integer);
-    case vaInt64: return readInt(8, &value->integer);
-    case vaExtended: length = 10; break;
+    case vaInt8:
+        return readInt(1, &value->integer);
+    case vaInt16:
+        return readInt(2, &value->integer);
+    case vaInt32:
+        return readInt(4, &value->integer);
+    case vaInt64:
+        return readInt(8, &value->integer);
+    case vaExtended:
+        length = 10;
+        break;
     case vaDouble:
     case vaDate:
-    case vaCurrency: length = 8; break;
-    case vaSingle: length = 4; break;
+    case vaCurrency:
+        length = 8;
+        break;
+    case vaSingle:
+        length = 4;
+        break;
     case vaString:
     case vaIdent:
         return readShortString(&value->data);
@@ -535,12 +552,22 @@ void WriteValue(QByteArray& out, const TValue& value)
 {
     out.append(char(value.type));
     switch (value.type) {
-    case vaInt8: putInt<qint8>(out, qint8(value.integer)); break;
-    case vaInt16: putInt<qint16>(out, qint16(value.integer)); break;
-    case vaInt32: putInt<qint32>(out, qint32(value.integer)); break;
-    case vaInt64: putInt<qint64>(out, value.integer); break;
+    case vaInt8:
+        putInt<qint8>(out, qint8(value.integer));
+        break;
+    case vaInt16:
+        putInt<qint16>(out, qint16(value.integer));
+        break;
+    case vaInt32:
+        putInt<qint32>(out, qint32(value.integer));
+        break;
+    case vaInt64:
+        putInt<qint64>(out, value.integer);
+        break;
     case vaString:
-    case vaIdent: putShortString(out, value.data); break;
+    case vaIdent:
+        putShortString(out, value.data);
+        break;
     case vaLString:
     case vaUTF8String:
     case vaBinary:
@@ -555,7 +582,9 @@ void WriteValue(QByteArray& out, const TValue& value)
     case vaDouble:
     case vaDate:
     case vaCurrency:
-    case vaSingle: out.append(value.data); break;
+    case vaSingle:
+        out.append(value.data);
+        break;
     case vaSet:
         for (const QByteArray& name : value.set) {
             putShortString(out, name);
@@ -581,7 +610,8 @@ void WriteValue(QByteArray& out, const TValue& value)
     case vaNull:
     case vaNil:
     case vaFalse:
-    case vaTrue: break;
+    case vaTrue:
+        break;
     }
 }
 
@@ -599,22 +629,31 @@ QString DumpValue(const TValue& value)
     case vaInt8:
     case vaInt16:
     case vaInt32:
-    case vaInt64: return QString::number(value.integer);
+    case vaInt64:
+        return QString::number(value.integer);
     case vaExtended:
     case vaDouble:
     case vaSingle:
     case vaDate:
-    case vaCurrency: return QString::number(value.toDouble(), 'g', 17);
+    case vaCurrency:
+        return QString::number(value.toDouble(), 'g', 17);
     case vaString:
     case vaLString:
     case vaWString:
-    case vaUTF8String: return quoted(value.toString());
-    case vaIdent: return QString::fromLatin1(value.data);
-    case vaFalse: return QStringLiteral("False");
-    case vaTrue: return QStringLiteral("True");
-    case vaNull: return QStringLiteral("Null");
-    case vaNil: return QStringLiteral("nil");
-    case vaBinary: return u'{' + QString::fromLatin1(value.data.toHex().toUpper()) + u'}';
+    case vaUTF8String:
+        return quoted(value.toString());
+    case vaIdent:
+        return QString::fromLatin1(value.data);
+    case vaFalse:
+        return QStringLiteral("False");
+    case vaTrue:
+        return QStringLiteral("True");
+    case vaNull:
+        return QStringLiteral("Null");
+    case vaNil:
+        return QStringLiteral("nil");
+    case vaBinary:
+        return u'{' + QString::fromLatin1(value.data.toHex().toUpper()) + u'}';
     case vaSet: {
         QStringList names;
         for (const QByteArray& name : value.set) {
@@ -651,7 +690,7 @@ QString Dump(const TComponent& component, int indent)
 {
     const QString pad(indent * 2, u' ');
     QString text = pad + QStringLiteral("object ") + component.nameText() + QStringLiteral(": ")
-                   + QString::fromLatin1(component.className) + u'\n';
+        + QString::fromLatin1(component.className) + u'\n';
     text += dumpProperties(component.properties, pad + QStringLiteral("  "));
     for (const TComponent& child : component.children) {
         text += Dump(child, indent + 1);

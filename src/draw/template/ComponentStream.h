@@ -53,13 +53,13 @@ struct TCollectionItem;
 struct TValue
 {
     TValueType type = vaNull;
-    qint64 integer = 0;              // vaInt8 .. vaInt64
-    QByteArray data;                 // strings as stored, identifiers, binary, raw floats
-    std::vector<QByteArray> set;     // vaSet: the identifiers
-    std::vector<TValue> list;        // vaList
+    qint64 integer = 0; // vaInt8 .. vaInt64
+    QByteArray data; // strings as stored, identifiers, binary, raw floats
+    std::vector<QByteArray> set; // vaSet: the identifiers
+    std::vector<TValue> list; // vaList
     std::vector<TCollectionItem> items; // vaCollection
 
-    static TValue Integer(qint64 value);   // the smallest tag that holds it
+    static TValue Integer(qint64 value); // the smallest tag that holds it
     static TValue Boolean(bool value);
     static TValue Ident(const QByteArray& name);
     static TValue Set(std::vector<QByteArray> names);
@@ -97,7 +97,7 @@ struct TCollectionItem
 struct TComponent
 {
     quint8 prefix = 0; // filer flags byte (0xF0 | flags), 0 when absent
-    TValue childPos;   // with the child-position flag
+    TValue childPos; // with the child-position flag
     QByteArray className;
     QByteArray name;
     std::vector<TProperty> properties;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "draw/template/SceneTemplateFile.h"
 
-#include "storage/TextCodec.h"
 #include "storage/TAtomicFile.h"
+#include "storage/TextCodec.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -38,9 +38,9 @@ bool ISceneHost::runUndoDialog(const QList<TBatchWinner>& rows)
     return false;
 }
 
-void ISceneHost::showWinnerWindow() {}
+void ISceneHost::showWinnerWindow() { }
 
-void ISceneHost::closeWinnerWindow() {}
+void ISceneHost::closeWinnerWindow() { }
 
 bool ISceneHost::winnerWindowVisible() const
 {
@@ -57,4 +57,4 @@ void ISceneHost::setBackdropPicture(const QString& fileName)
     Q_UNUSED(fileName);
 }
 
-void ISceneHost::PrintLastWinners() {}
+void ISceneHost::PrintLastWinners() { }

@@ -6,7 +6,7 @@
 bool TSceneEnvironment::canDraw() const
 {
     return draw.database && draw.prizes && draw.prizeFile && draw.settings && draw.historyLines && draw.clock
-           && draw.random;
+        && draw.random;
 }
 
 TSceneEnvironment TSceneEnvironment::fromDataModule(TfrmPublic& data, IAudioPlayer* audio, IClock& clock,

@@ -27,6 +27,6 @@ struct TSceneEnvironment
     bool canDraw() const;
 
     // The running program's pieces from its data module.
-    static TSceneEnvironment fromDataModule(TfrmPublic& data, IAudioPlayer* audio, IClock& clock,
-                                            IRandomSource& random, TCurrentPrize* currentPrize);
+    static TSceneEnvironment fromDataModule(TfrmPublic& data, IAudioPlayer* audio, IClock& clock, IRandomSource& random,
+                                            TCurrentPrize* currentPrize);
 };

@@ -492,8 +492,7 @@ bool TSceneForm::BuildWinnerTexts(QString* error)
         allDone = allDone && p.Accumul >= p.Total;
     }
     const bool latestOnly = s.WinnerListKind == 1 || (s.WinnerListKind == 2 && !allDone);
-    const QString listWord =
-        s.NeutralWording() ? QStringLiteral("抽中名单") : QStringLiteral("中奖名单");
+    const QString listWord = s.NeutralWording() ? QStringLiteral("抽中名单") : QStringLiteral("中奖名单");
     const int limit = m_designMode ? kDesignWinnerLimit : 0;
     const TWinnerStore store(*m_env.draw.database);
 
@@ -513,7 +512,8 @@ bool TSceneForm::BuildWinnerTexts(QString* error)
         if (numbers.isEmpty()) {
             continue;
         }
-        const QString header = QStringLiteral("%1%2(%3名): ").arg(prize.Prize, listWord, QString::number(numbers.size()));
+        const QString header =
+            QStringLiteral("%1%2(%3名): ").arg(prize.Prize, listWord, QString::number(numbers.size()));
         text += header;
         text2 += header + u'\n';
         int n = 0;

@@ -27,7 +27,9 @@ struct TSystemSettings;
 // Dialogs, message boxes, the winner window and the main window's buttons
 // are not reachable from here (they are in the ui layer): those calls go to
 // the ISceneHost the scene object hands over.
-class TSceneForm : public TCustomSceneForm, public IDrawView
+class TSceneForm
+    : public TCustomSceneForm
+    , public IDrawView
 {
     Q_OBJECT
 

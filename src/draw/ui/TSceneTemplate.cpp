@@ -3,8 +3,8 @@
 
 #include "draw/ui/TSceneObject.h"
 #include "render/ui/SceneElementClasses.h"
-#include "render/ui/TBImage.h"
 #include "render/ui/TAGraphicControl.h"
+#include "render/ui/TBImage.h"
 #include "render/ui/TColorItems.h"
 
 #include <QHash>
@@ -24,8 +24,8 @@ namespace {
 // The classes a template may create on the panel.
 const QSet<QByteArray>& customClasses()
 {
-    static const QSet<QByteArray> classes = {"TALabel",       "TAImage",       "TAButton",       "TAMarqueeText",
-                                             "TACouplets",    "TAColorLights", "TATextImageList"};
+    static const QSet<QByteArray> classes = {"TALabel",    "TAImage",       "TAButton",       "TAMarqueeText",
+                                             "TACouplets", "TAColorLights", "TATextImageList"};
     return classes;
 }
 
@@ -75,19 +75,38 @@ bool isGadget(QMetaType type)
 bool integerRange(QMetaType type, qint64* low, qint64* high)
 {
     switch (type.id()) {
-    case QMetaType::Int: *low = std::numeric_limits<int>::min(); *high = std::numeric_limits<int>::max(); return true;
-    case QMetaType::UInt: *low = 0; *high = std::numeric_limits<uint>::max(); return true;
-    case QMetaType::Short: *low = std::numeric_limits<short>::min(); *high = std::numeric_limits<short>::max(); return true;
-    case QMetaType::UShort: *low = 0; *high = std::numeric_limits<ushort>::max(); return true;
+    case QMetaType::Int:
+        *low = std::numeric_limits<int>::min();
+        *high = std::numeric_limits<int>::max();
+        return true;
+    case QMetaType::UInt:
+        *low = 0;
+        *high = std::numeric_limits<uint>::max();
+        return true;
+    case QMetaType::Short:
+        *low = std::numeric_limits<short>::min();
+        *high = std::numeric_limits<short>::max();
+        return true;
+    case QMetaType::UShort:
+        *low = 0;
+        *high = std::numeric_limits<ushort>::max();
+        return true;
     case QMetaType::Char:
-    case QMetaType::SChar: *low = -128; *high = 127; return true;
-    case QMetaType::UChar: *low = 0; *high = 255; return true;
+    case QMetaType::SChar:
+        *low = -128;
+        *high = 127;
+        return true;
+    case QMetaType::UChar:
+        *low = 0;
+        *high = 255;
+        return true;
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
         *low = std::numeric_limits<qint64>::min();
         *high = std::numeric_limits<qint64>::max();
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -116,12 +135,17 @@ TValue leafValue(const QMetaProperty& property, const QMetaObject* owner, const 
         return TValue::Set(std::move(names));
     }
     switch (type.id()) {
-    case QMetaType::Bool: return TValue::Boolean(value.toBool());
+    case QMetaType::Bool:
+        return TValue::Boolean(value.toBool());
     case QMetaType::Double:
-    case QMetaType::Float: return TValue::Extended(value.toDouble());
-    case QMetaType::QString: return TValue::String(value.toString());
-    case QMetaType::QByteArray: return TValue::Binary(value.toByteArray());
-    default: return TValue::Integer(value.toLongLong());
+    case QMetaType::Float:
+        return TValue::Extended(value.toDouble());
+    case QMetaType::QString:
+        return TValue::String(value.toString());
+    case QMetaType::QByteArray:
+        return TValue::Binary(value.toByteArray());
+    default:
+        return TValue::Integer(value.toLongLong());
     }
 }
 
@@ -206,7 +230,8 @@ bool convertLeaf(const QMetaProperty& property, const QMetaObject* owner, const 
             bool ok = false;
             number = meta.keyToValue(value.data.constData(), &ok);
             if (!ok) {
-                return setError(error, describe(name, QStringLiteral("的取值%1未知").arg(QString::fromLatin1(value.data))));
+                return setError(error,
+                                describe(name, QStringLiteral("的取值%1未知").arg(QString::fromLatin1(value.data))));
             }
         } else if (value.isInteger() && value.integer >= std::numeric_limits<int>::min()
                    && value.integer <= std::numeric_limits<int>::max() && meta.valueToKey(int(value.integer))) {
@@ -473,10 +498,11 @@ bool TSceneTemplate::Apply(TSceneObject& scene, const TSceneTemplateFile& file, 
         TAGraphicControl* element = system.at(i);
         names.insert(element->objectName());
         if (record.className != element->metaObject()->className() || record.nameText() != element->objectName()) {
-            return setError(error, QStringLiteral("第%1个系统元素记录应为%2（%3），却是%4（%5）")
-                                       .arg(i + 1)
-                                       .arg(element->objectName(), QString::fromLatin1(element->metaObject()->className()),
-                                            record.nameText(), QString::fromLatin1(record.className)));
+            return setError(error,
+                            QStringLiteral("第%1个系统元素记录应为%2（%3），却是%4（%5）")
+                                .arg(i + 1)
+                                .arg(element->objectName(), QString::fromLatin1(element->metaObject()->className()),
+                                     record.nameText(), QString::fromLatin1(record.className)));
         }
         if (!record.children.empty()) {
             return setError(error, recordError(record, QStringLiteral("系统元素不能含有子元素")));
@@ -491,8 +517,9 @@ bool TSceneTemplate::Apply(TSceneObject& scene, const TSceneTemplateFile& file, 
 
     const TComponent& panelRecord = file.panel;
     if (panelRecord.className != kPanelClass) {
-        return setError(error, QStringLiteral("场景面板记录的类名应为%1，却是%2")
-                                   .arg(QLatin1StringView(kPanelClass), QString::fromLatin1(panelRecord.className)));
+        return setError(error,
+                        QStringLiteral("场景面板记录的类名应为%1，却是%2")
+                            .arg(QLatin1StringView(kPanelClass), QString::fromLatin1(panelRecord.className)));
     }
     QWidget* panel = scene.panel();
     QSize size = panel->size();

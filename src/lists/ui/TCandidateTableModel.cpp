@@ -271,7 +271,9 @@ int TCandidateTableModel::locate(const QString& key) const
         id = q.value(0).toLongLong();
     } else {
         QString escaped = key;
-        escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
+        escaped.replace(u'\\', QStringLiteral("\\\\"))
+            .replace(u'%', QStringLiteral("\\%"))
+            .replace(u'_', QStringLiteral("\\_"));
         q.prepare(QStringLiteral("SELECT ID FROM users WHERE %1 AND Memo LIKE ? ESCAPE '\\' ORDER BY ID LIMIT 1")
                       .arg(listWhere()));
         q.addBindValue(m_groupId);
@@ -427,8 +429,7 @@ QVariant TCandidateTableModel::data(const QModelIndex& index, int role) const
     if (!index.isValid()) {
         return {};
     }
-    if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::BackgroundRole
-        && role != Qt::ForegroundRole) {
+    if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::BackgroundRole && role != Qt::ForegroundRole) {
         return {};
     }
     const TCandidate c = candidateAt(index.row());

@@ -20,19 +20,17 @@ class TCandidateTableModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    enum TColumn
-    {
+    enum TColumn {
         colNumber,
         colMemo,
         colPicture,
         colImageFile,
         colZoneNo,
-        colCount,             // the stored columns
+        colCount, // the stored columns
         colSignIn = colCount, // "签到时间", read-only, shown after them
     };
     // Which candidates the grid shows by their sign-in.
-    enum class TPresence
-    {
+    enum class TPresence {
         prAll,
         prSignedIn,
         prNotSignedIn,

@@ -24,6 +24,7 @@
 #include "signin/TSignInStore.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
@@ -34,7 +35,6 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
-#include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -94,8 +94,7 @@ public:
         }
     }
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         if (index.column() != TCandidateTableModel::colImageFile) {
             return QStyledItemDelegate::createEditor(parent, option, index);
@@ -230,8 +229,8 @@ TfrmListDataEdit::TfrmListDataEdit(TfrmPublic& data, QWidget* parent)
 
     // Candidates.
     m_grid->setModel(m_model);
-    m_grid->setItemDelegate(new TCandidateDelegate(m_data.paths().SystemMediaPath + QStringLiteral("Error.png"),
-                                                   [this]() { ReplacePicture(); }, this));
+    m_grid->setItemDelegate(new TCandidateDelegate(
+        m_data.paths().SystemMediaPath + QStringLiteral("Error.png"), [this]() { ReplacePicture(); }, this));
     m_grid->verticalHeader()->setFixedWidth(40);
     m_grid->verticalHeader()->setDefaultSectionSize(26);
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -555,20 +554,22 @@ void TfrmListDataEdit::updateUndrawable()
     qsizetype count = 0;
     QStringList examples;
     QString error;
-    const bool read = m_model->visitNumbers([&](const QString& number) {
-        if (coverage.canDraw(number)) {
-            return;
-        }
-        ++count;
-        if (examples.size() < 10) {
-            QStringList codes;
-            const QString missing = coverage.undrawable(number);
-            for (const char32_t ucs4 : missing.toUcs4()) {
-                codes.append(QStringLiteral("U+%1").arg(quint32(ucs4), 4, 16, QLatin1Char('0')).toUpper());
+    const bool read = m_model->visitNumbers(
+        [&](const QString& number) {
+            if (coverage.canDraw(number)) {
+                return;
             }
-            examples.append(QStringLiteral("%1（%2）").arg(number, codes.join(u' ')));
-        }
-    }, &error);
+            ++count;
+            if (examples.size() < 10) {
+                QStringList codes;
+                const QString missing = coverage.undrawable(number);
+                for (const char32_t ucs4 : missing.toUcs4()) {
+                    codes.append(QStringLiteral("U+%1").arg(quint32(ucs4), 4, 16, QLatin1Char('0')).toUpper());
+                }
+                examples.append(QStringLiteral("%1（%2）").arg(number, codes.join(u' ')));
+            }
+        },
+        &error);
     if (!read) {
         m_undrawable->setText(QStringLiteral("无法检查名字能否显示"));
         m_undrawable->setToolTip(error);
@@ -580,7 +581,7 @@ void TfrmListDataEdit::updateUndrawable()
     m_undrawable->setText(message);
     m_undrawable->setToolTip(examples.isEmpty() ? QString()
                                                 : QStringLiteral("例如：\n") + examples.join(u'\n')
-                                 + QStringLiteral("\n请安装含有这些字符的字体，或改用常见写法。"));
+                                     + QStringLiteral("\n请安装含有这些字符的字体，或改用常见写法。"));
     m_undrawable->setVisible(count > 0);
     m_undrawableCount = count;
 }
@@ -642,8 +643,8 @@ bool TfrmListDataEdit::commitPendingEdit()
     }
     const int row = m_model->storedCount();
     const TCandidate pending = m_model->candidateAt(row);
-    if (pending.Number.isEmpty() && (!pending.Memo.trimmed().isEmpty() || !pending.ImageFile.isEmpty()
-                                     || pending.ZoneNo.has_value())) {
+    if (pending.Number.isEmpty()
+        && (!pending.Memo.trimmed().isEmpty() || !pending.ImageFile.isEmpty() || pending.ZoneNo.has_value())) {
         // A remark or a photo typed in is not dropped without a word.
         if (confirm(QStringLiteral("抽奖号码或姓名不能为空！") + u'\r'
                     + QStringLiteral("新记录已填写了备注、图片或区号，是否返回填写抽奖号码？（选“否”放弃这条记录）"))) {

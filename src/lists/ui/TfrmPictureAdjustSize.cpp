@@ -68,7 +68,8 @@ TfrmPictureAdjustSize::TfrmPictureAdjustSize(QWidget* parent)
     connect(m_pixels, &QRadioButton::toggled, this, follow);
     follow();
 
-    auto* warning = new QLabel(QStringLiteral("提示：调整图像大小前请先备份图片文件，调整后会改变原始图像分辨率。"), this);
+    auto* warning =
+        new QLabel(QStringLiteral("提示：调整图像大小前请先备份图片文件，调整后会改变原始图像分辨率。"), this);
     warning->setStyleSheet(QStringLiteral("color: red;"));
     warning->setWordWrap(true);
 

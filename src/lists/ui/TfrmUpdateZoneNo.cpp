@@ -26,10 +26,11 @@ TfrmUpdateZoneNo::TfrmUpdateZoneNo(const TLotteryDatabase& db, QWidget* parent)
     setWindowTitle(QStringLiteral("批量设置区号"));
     setObjectName(QStringLiteral("TfrmUpdateZoneNo"));
     auto* help = new QGroupBox(QStringLiteral("抽奖名单“区号”的使用说明"), this);
-    auto* text = new QLabel(QStringLiteral("如果您需要为每个奖项分配不同的抽奖人员，您可以在抽奖名单中设置每个记录的“区号”"
-                                           "(可以是任意数字)，然后在每个奖项中根据“区号”设置相应的筛选条件"
-                                           "(例如：“区号 = 1, 3, 4”、“区号 > 3”、“区号 < 5”等)。"),
-                            help);
+    auto* text =
+        new QLabel(QStringLiteral("如果您需要为每个奖项分配不同的抽奖人员，您可以在抽奖名单中设置每个记录的“区号”"
+                                  "(可以是任意数字)，然后在每个奖项中根据“区号”设置相应的筛选条件"
+                                  "(例如：“区号 = 1, 3, 4”、“区号 > 3”、“区号 < 5”等)。"),
+                   help);
     text->setWordWrap(true);
     text->setMinimumWidth(380);
     auto* helpLayout = new QVBoxLayout(help);
@@ -97,8 +98,8 @@ void TfrmUpdateZoneNo::accept()
         zone = m_zone->value();
     }
     TDbError error;
-    const bool ok = fromId > 0 && toId > 0
-                    && TCandidateStore(m_db).setZoneNoRange(m_model->groupId(), zone, fromId, toId, &error);
+    const bool ok =
+        fromId > 0 && toId > 0 && TCandidateStore(m_db).setZoneNoRange(m_model->groupId(), zone, fromId, toId, &error);
     QApplication::restoreOverrideCursor();
     m_ok->setEnabled(true);
     m_cancel->setEnabled(true);

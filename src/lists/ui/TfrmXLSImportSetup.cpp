@@ -141,7 +141,8 @@ TfrmXLSImportSetup::TfrmXLSImportSetup(QWidget* parent)
     m_zoneColumn->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_zoneColumn->setMinimumContentsLength(8);
     m_zoneMap->setMaximumHeight(96);
-    m_zoneMap->setToolTip(QStringLiteral("文字按首次出现的顺序编为区号 1、2、3……；整数列直接作为区号；空白单元格不设区号"));
+    m_zoneMap->setToolTip(
+        QStringLiteral("文字按首次出现的顺序编为区号 1、2、3……；整数列直接作为区号；空白单元格不设区号"));
     auto* zoneLayout = new QVBoxLayout(m_zoneGroup);
     zoneLayout->setContentsMargins(0, 4, 0, 0);
     auto* zoneRow = new QHBoxLayout;
@@ -257,12 +258,13 @@ void TfrmXLSImportSetup::loadSheet(int index, bool sameSheet)
     TImportSheet sheet;
     bool ok = false;
     TImportSource* source = m_source.get();
-    const bool finished = BackgroundRead::run(this, QStringLiteral("正在读取工作表“%1”……").arg(m_sheets->itemText(index)),
-                                              [&](const std::atomic<bool>& stop) {
-                                                  source->setStopFlag(&stop);
-                                                  ok = source->readSheet(index, header, &sheet, &error);
-                                                  source->setStopFlag(nullptr);
-                                              });
+    const bool finished =
+        BackgroundRead::run(this, QStringLiteral("正在读取工作表“%1”……").arg(m_sheets->itemText(index)),
+                            [&](const std::atomic<bool>& stop) {
+                                source->setStopFlag(&stop);
+                                ok = source->readSheet(index, header, &sheet, &error);
+                                source->setStopFlag(nullptr);
+                            });
     if (!finished) {
         error = TImportSource::stoppedText();
     }
@@ -285,8 +287,8 @@ void TfrmXLSImportSetup::showSheet(bool keepChecks)
     m_columns->blockSignals(true);
     m_columns->clear();
     for (qsizetype c = 0; c < m_sheet.columnCount(); ++c) {
-        auto* item = new QListWidgetItem(QStringLiteral("第%1列(%2)").arg(c + 1).arg(m_sheet.columnNames.at(c)),
-                                         m_columns);
+        auto* item =
+            new QListWidgetItem(QStringLiteral("第%1列(%2)").arg(c + 1).arg(m_sheet.columnNames.at(c)), m_columns);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         const bool on = keepChecks ? previous.value(c) : c == 0;
         item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
@@ -302,8 +304,8 @@ void TfrmXLSImportSetup::showSheet(bool keepChecks)
         m_zoneColumn->addItem(QStringLiteral("第%1列(%2)").arg(c + 1).arg(m_sheet.columnNames.at(c)));
     }
     m_zoneColumn->setCurrentIndex(keepChecks && zoneColumn < m_zoneColumn->count() ? zoneColumn
-                                  : m_zoneColumn->count() > 0 ? 0
-                                                              : -1);
+                                      : m_zoneColumn->count() > 0                  ? 0
+                                                                                   : -1);
     m_zoneColumn->blockSignals(false);
     showZoneMap();
 
@@ -370,8 +372,9 @@ void TfrmXLSImportSetup::showZoneMap()
     const QList<TZoneColumn::TEntry>& entries = zones.entries();
     for (qsizetype i = 0; i < entries.size() && i < kShown; ++i) {
         const TZoneColumn::TEntry& e = entries.at(i);
-        m_zoneMap->addItem(zones.numeric() ? QStringLiteral("区号 %1：%2 人").arg(e.zone).arg(e.rows)
-                                           : QStringLiteral("%1 → 区号 %2（%3 人）").arg(e.text).arg(e.zone).arg(e.rows));
+        m_zoneMap->addItem(zones.numeric()
+                               ? QStringLiteral("区号 %1：%2 人").arg(e.zone).arg(e.rows)
+                               : QStringLiteral("%1 → 区号 %2（%3 人）").arg(e.text).arg(e.zone).arg(e.rows));
     }
     if (entries.size() > kShown) {
         m_zoneMap->addItem(QStringLiteral("……共 %1 项").arg(entries.size()));

@@ -3,7 +3,7 @@
 
 IMainScene::~IMainScene() = default;
 
-void IMainScene::setMessageHooks(std::function<void(const QString&)>, std::function<bool(const QString&)>) {}
+void IMainScene::setMessageHooks(std::function<void(const QString&)>, std::function<bool(const QString&)>) { }
 
 bool IMainScene::AddTemporaryPrize(const TPrize&, QString* error)
 {

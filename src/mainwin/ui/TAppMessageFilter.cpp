@@ -88,7 +88,7 @@ bool TAppMessageFilter::eventFilter(QObject* watched, QEvent* event)
 bool TAppMessageFilter::isModifierKey(int key)
 {
     return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta
-           || key == Qt::Key_AltGr;
+        || key == Qt::Key_AltGr;
 }
 
 void TAppMessageFilter::mousePressed(const QPointF& globalPos)

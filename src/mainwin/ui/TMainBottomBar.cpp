@@ -182,11 +182,11 @@ void TMainBottomBar::ApplySkin(int hue)
     m_menuButton->setHoverFile(skinPicture(u"Menubutton2.png"));
     m_menuButton->setDownFile(skinPicture(u"Menubutton2.png"));
 
-    for (TAPictureControl* control : {static_cast<TAPictureControl*>(m_background),
-                                      static_cast<TAPictureControl*>(m_menuButton), static_cast<TAPictureControl*>(m_prevButton),
-                                      static_cast<TAPictureControl*>(m_choiceButton), static_cast<TAPictureControl*>(m_nextButton),
-                                      static_cast<TAPictureControl*>(m_undoButton), static_cast<TAPictureControl*>(m_printButton),
-                                      static_cast<TAPictureControl*>(m_volumeBar)}) {
+    for (TAPictureControl* control :
+         {static_cast<TAPictureControl*>(m_background), static_cast<TAPictureControl*>(m_menuButton),
+          static_cast<TAPictureControl*>(m_prevButton), static_cast<TAPictureControl*>(m_choiceButton),
+          static_cast<TAPictureControl*>(m_nextButton), static_cast<TAPictureControl*>(m_undoButton),
+          static_cast<TAPictureControl*>(m_printButton), static_cast<TAPictureControl*>(m_volumeBar)}) {
         control->setHue(skinHue);
     }
 
@@ -258,7 +258,8 @@ void TMainBottomBar::LayoutControls()
     // Between the draw buttons (or the menu button while they are hidden)
     // and the volume bar, in as many lines as the width needs.
     const int left = drawButtonsVisible() ? 412 : 5 + kMenuButtonWidth + 10;
-    const int service = m_serviceNotice->isHidden() ? 0 : qMin(m_serviceNotice->sizeHint().width() + 4, kNoticeMaxWidth);
+    const int service =
+        m_serviceNotice->isHidden() ? 0 : qMin(m_serviceNotice->sizeHint().width() + 4, kNoticeMaxWidth);
     m_serviceNotice->setGeometry(b - 290 - service, 2, service, h - 4);
     m_serviceNotice->raise();
     const int width = qMin(b - 290 - left - (service > 0 ? service + 8 : 0), kNoticeMaxWidth);

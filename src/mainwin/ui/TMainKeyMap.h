@@ -6,8 +6,7 @@
 class TShortCutList;
 
 // What a released key asks the main window to do.
-enum class TMainKeyAction
-{
+enum class TMainKeyAction {
     None, // no hot key: offered to the shortcut applications
     ToggleBar,
     PauseWinners,

@@ -20,7 +20,9 @@ class TfrmPublic;
 // task on the wall clock and the system's random source, and the windows
 // around it (message boxes, task dialogs, winner window, printing, the main
 // window's draw buttons and backdrop) that the scene asks for.
-class TMainScene : public IMainScene, public ISceneHost
+class TMainScene
+    : public IMainScene
+    , public ISceneHost
 {
 public:
     TMainScene(TfrmPublic& data, IAudioPlayer* player, QWidget* mainWindow);

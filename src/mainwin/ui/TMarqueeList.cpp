@@ -13,8 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -464,8 +464,8 @@ void TMarqueeList::PaintSection(int index, int top, int bottom)
                 const QSize size = file.isEmpty() ? QSize() : QImageReader(file).size();
                 const QRectF cell(c * cw, rowTop, cw, s.RowHeight);
                 QRectF box = size.isValid() ? FitIntoCell(QSizeF(size), cell) : QRectF();
-                photos[c] = file.isEmpty() || !QFileInfo(file).isFile() ? QImage()
-                                                                         : decodeScaled(file, box.size().toSize());
+                photos[c] =
+                    file.isEmpty() || !QFileInfo(file).isFile() ? QImage() : decodeScaled(file, box.size().toSize());
                 if (!photos[c].isNull() && box.isEmpty()) {
                     box = FitIntoCell(QSizeF(photos[c].size()), cell);
                 }

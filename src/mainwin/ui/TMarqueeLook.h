@@ -28,12 +28,12 @@ struct TMarqueeLook
     quint8 ListAlpha1 = 10;
     quint8 ListAlpha2 = 3;
     quint8 TitleStyle = 1; // 0 left to right, 1 top to bottom, 2 left-centre-right, 3 top-centre-bottom
-    quint8 ListStyle = 0;  // 0 rows, 1 columns, 2 both alternate, 3 colour 1, 4 colour 2, 5 no fill
-    quint8 ListAlign = 0;  // 0 centre, 1 left, 2 right
+    quint8 ListStyle = 0; // 0 rows, 1 columns, 2 both alternate, 3 colour 1, 4 colour 2, 5 no fill
+    quint8 ListAlign = 0; // 0 centre, 1 left, 2 right
     quint8 ListMaxCols = 5;
     int ImageWidth = 320; // 0: photos at their own width
     bool CaptionVisible = true;
-    QString TopPicture;    // full path; empty for none
+    QString TopPicture; // full path; empty for none
     QString BottomPicture; // full path; empty for none
 
     // Fonts and effects missing from the settings take the program's

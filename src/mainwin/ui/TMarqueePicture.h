@@ -92,6 +92,6 @@ private:
     mutable QList<int> m_recent; // most recently read first
     TStripPainter m_stripPainter;
     mutable QList<bool> m_painted; // painting on demand: strip holds its content
-    int m_paintingStrip = -1;      // the strip the painter is painting now
+    int m_paintingStrip = -1; // the strip the painter is painting now
     mutable int m_stripsPainted = 0;
 };

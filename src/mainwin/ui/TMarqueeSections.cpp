@@ -36,7 +36,8 @@ QString SectionTitle(const TPrize& prize, int count, const TSystemSettings& sett
     }
     if (!prize.PrizeName.isEmpty() && (format == 0 || format == 2)) {
         // A scene that words its captions briefly drops the "奖品:" label.
-        title += settings.BriefPrizeName() ? QString(u"(" + prize.PrizeName + u")") : QString(u"(奖品:" + prize.PrizeName + u")");
+        title += settings.BriefPrizeName() ? QString(u"(" + prize.PrizeName + u")")
+                                           : QString(u"(奖品:" + prize.PrizeName + u")");
     }
     return title;
 }

@@ -4,21 +4,21 @@
 #include "audio/IAudioPlayer.h"
 #include "core/TfrmPublic.h"
 #include "core/db/TWinnerStore.h"
+#include "core/hotkeys/TShortCutList.h"
 #include "core/settings/TSystemSettings.h"
 #include "core/ui/TSharedDialogs.h"
 #include "draw/dialogs/TaskDialogSupport.h"
 #include "draw/task/TSystemClock.h"
-#include "core/hotkeys/TShortCutList.h"
 #include "mainwin/ui/IMainScene.h"
 #include "mainwin/ui/IWinnerWindow.h"
 #include "mainwin/ui/TAppMessageFilter.h"
+#include "mainwin/ui/THelpWindow.h"
 #include "mainwin/ui/TMainBottomBar.h"
 #include "mainwin/ui/TMainMenuItem.h"
 #include "mainwin/ui/TMainSceneFactory.h"
-#include "mainwin/ui/THelpWindow.h"
 #include "mainwin/ui/TMainWinnerWindow.h"
-#include "mainwin/ui/TfrmMarqueeWinner.h"
 #include "mainwin/ui/TfrmExpandMonitor.h"
+#include "mainwin/ui/TfrmMarqueeWinner.h"
 #include "periphery/ui/TfrmAbout.h"
 #include "render/ui/TAButton.h"
 #include "render/ui/TAFFTGraphic.h"
@@ -372,7 +372,8 @@ bool TfrmMain::isKeySource(const QWidget* window) const
                        [window](const QPointer<QWidget>& source) { return source == window; });
 }
 
-void TfrmMain::SetMessageHooks(std::function<void(const QString&)> showMessage, std::function<bool(const QString&)> confirm)
+void TfrmMain::SetMessageHooks(std::function<void(const QString&)> showMessage,
+                               std::function<bool(const QString&)> confirm)
 {
     if (m_scene) {
         // The scene's messages and questions (the draw's errors, the
@@ -986,8 +987,9 @@ QString TfrmMain::PrizeChooserCaption(const QString& title, int total, int accum
     prize.Total = total;
     prize.Accumul = accumul;
     if (accumul < total) {
-        caption += invalid > 0 ? QStringLiteral(" (剩余%1名，%2)").arg(total - accumul).arg(prize.DrawnCountText(invalid))
-                               : QStringLiteral(" (剩余%1名)").arg(total - accumul);
+        caption += invalid > 0
+            ? QStringLiteral(" (剩余%1名，%2)").arg(total - accumul).arg(prize.DrawnCountText(invalid))
+            : QStringLiteral(" (剩余%1名)").arg(total - accumul);
     } else {
         caption += QStringLiteral(" (%1)").arg(TaskDialogSupport::FinishedPrizeState(prize, invalid));
     }

@@ -54,23 +54,18 @@ public:
     static constexpr double kVolumeStep = 0.1;
 
     // Dialogs and windows other parts of the program provide.
-    enum class TMainDialog
-    {
-        Setup,           // "系统选项设置"
-        UserListEdit,    // "抽奖名单管理"
+    enum class TMainDialog {
+        Setup, // "系统选项设置"
+        UserListEdit, // "抽奖名单管理"
         WinningListEdit, // "中奖名单管理"
-        LockScreen,      // "锁定屏幕"
-        AddTempPrize,    // "增加临时奖项..."
-        ShowPlayer,      // the player window
-        MusicOpen,       // the player window's open-music action
-        PrizeSetup,      // "奖项设置": the options dialog on its prize page
-        SignInWall,      // "签到墙" (also F9)
+        LockScreen, // "锁定屏幕"
+        AddTempPrize, // "增加临时奖项..."
+        ShowPlayer, // the player window
+        MusicOpen, // the player window's open-music action
+        PrizeSetup, // "奖项设置": the options dialog on its prize page
+        SignInWall, // "签到墙" (also F9)
     };
-    enum class TPasswordLevel
-    {
-        User,
-        Admin
-    };
+    enum class TPasswordLevel { User, Admin };
     using TSceneFactory = std::function<std::unique_ptr<IMainScene>(QWidget* host)>;
     using TPasswordCheck = std::function<bool(TPasswordLevel level)>;
 

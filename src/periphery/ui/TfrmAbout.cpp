@@ -36,7 +36,9 @@ QList<TfrmAbout::TLibrary> TfrmAbout::Libraries()
          QStringLiteral("LGPL-2.0-or-later")},
         {QStringLiteral("libsodium"), v(CORVALA_SODIUM_VERSION), QStringLiteral("密码保存、随机抽取"),
          QStringLiteral("ISC")},
-        {QStringLiteral("文泉驿微米黑"), {}, QStringLiteral("中文字体"),
+        {QStringLiteral("文泉驿微米黑"),
+         {},
+         QStringLiteral("中文字体"),
          QStringLiteral("Apache-2.0 或 GPL-3.0 (字体例外)")},
     };
 }
@@ -47,16 +49,15 @@ TfrmAbout::TfrmAbout(QWidget* parent)
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("关于"));
 
-    auto* title = new QLabel(QApplication::applicationDisplayName().isEmpty()
-                                 ? QStringLiteral("朔弦全能抽奖软件")
-                                 : QApplication::applicationDisplayName(),
+    auto* title = new QLabel(QApplication::applicationDisplayName().isEmpty() ? QStringLiteral("朔弦全能抽奖软件")
+                                                                              : QApplication::applicationDisplayName(),
                              this);
     QFont big = title->font();
     big.setPointSizeF(big.pointSizeF() * 1.6);
     big.setBold(true);
     title->setFont(big);
-    auto* version = new QLabel(QStringLiteral("版本 %1　（Qt %2 编译）").arg(Version(), QStringLiteral(CORVALA_QT_BUILD_VERSION)),
-                               this);
+    auto* version = new QLabel(
+        QStringLiteral("版本 %1　（Qt %2 编译）").arg(Version(), QStringLiteral(CORVALA_QT_BUILD_VERSION)), this);
     version->setObjectName(QStringLiteral("lbVersion"));
     auto* licence = new QLabel(QStringLiteral("本软件是自由软件，按 GNU 通用公共许可证第 3 版或更高版本"
                                               "（GPL-3.0-or-later）发布。它使用了以下组件："),

@@ -55,7 +55,8 @@ QTreeWidget* newList(QWidget* parent, const QString& name, const QStringList& he
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setAlternatingRowColors(true);
-    list->setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid #d8d8d8; border-bottom: 1px solid #d8d8d8; }"));
+    list->setStyleSheet(
+        QStringLiteral("QTreeView::item { border-right: 1px solid #d8d8d8; border-bottom: 1px solid #d8d8d8; }"));
     list->setHeaderLabels(headers);
     for (int i = 0; i < widths.size(); ++i) {
         list->setColumnWidth(i, widths.at(i));
@@ -151,9 +152,10 @@ TfrmPrizeAdvancedEdit::TfrmPrizeAdvancedEdit(const TLotteryDatabase* db, const Q
     buttons->addStretch(1);
     buttons->addWidget(ok);
 
-    m_verifiableNote = new QLabel(QStringLiteral("本场为可验证抽奖：内定、排除和分配名额的设置不参与抽奖，每一轮的中奖者"
-                                                 "只由公布的种子和抽奖名单决定，任何人都可以核对。"),
-                                  this);
+    m_verifiableNote =
+        new QLabel(QStringLiteral("本场为可验证抽奖：内定、排除和分配名额的设置不参与抽奖，每一轮的中奖者"
+                                  "只由公布的种子和抽奖名单决定，任何人都可以核对。"),
+                   this);
     m_verifiableNote->setObjectName(QStringLiteral("lbVerifiable"));
     m_verifiableNote->setWordWrap(true);
     m_verifiableNote->setStyleSheet(QStringLiteral("QLabel { color: #a00000; }"));
@@ -250,20 +252,22 @@ QWidget* TfrmPrizeAdvancedEdit::buildExcludeTab()
 QWidget* TfrmPrizeAdvancedEdit::buildQuotaTab()
 {
     auto* page = new QWidget(m_tabs);
-    m_quotaList = newList(page, QStringLiteral("lvDistribute"),
-                          {QString(), QStringLiteral("抽奖批次"), QStringLiteral("分组区号"), QStringLiteral("中奖名额")},
-                          {30, 70, 100, 70});
+    m_quotaList =
+        newList(page, QStringLiteral("lvDistribute"),
+                {QString(), QStringLiteral("抽奖批次"), QStringLiteral("分组区号"), QStringLiteral("中奖名额")},
+                {30, 70, 100, 70});
     m_quotaList->header()->setDefaultAlignment(Qt::AlignCenter);
 
     auto* group = new QGroupBox(QStringLiteral("添加分配规则"), page);
-    auto* note = new QLabel(QStringLiteral("通过设置抽奖名单的“区号”，对抽奖名单进行分组，您可以为每一组的名单分配中奖名额"),
-                            group);
+    auto* note = new QLabel(
+        QStringLiteral("通过设置抽奖名单的“区号”，对抽奖名单进行分组，您可以为每一组的名单分配中奖名额"), group);
     note->setWordWrap(true);
     auto* explain = button(group, QStringLiteral("查看区号说明"), QStringLiteral("btZoneExplain"));
     connect(explain, &QPushButton::clicked, m_zoneExplain, [this]() { m_zoneExplain->exec(); });
     m_quotaZone = new QLineEdit(group);
     m_quotaZone->setObjectName(QStringLiteral("edZone"));
-    m_quotaZone->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,8}")), m_quotaZone));
+    m_quotaZone->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,8}")), m_quotaZone));
     connect(m_quotaZone, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (text.toLongLong() > kMaxZone) {
             m_quotaZone->setText(QString::number(kMaxZone));
@@ -338,7 +342,8 @@ QWidget* TfrmPrizeAdvancedEdit::buildOptionsTab()
     m_autoDel->setObjectName(QStringLiteral("ckAutoDel"));
     connect(m_autoDel, &QCheckBox::toggled, this, [this](bool on) {
         if (on && isVisible()) {
-            m_messages.notice(QStringLiteral("请注意！启用该选项后，抽奖时会自动清除当前设置的内定和排除中奖名单！"), this);
+            m_messages.notice(QStringLiteral("请注意！启用该选项后，抽奖时会自动清除当前设置的内定和排除中奖名单！"),
+                              this);
         }
     });
     auto* layout = new QVBoxLayout(page);
@@ -440,7 +445,8 @@ namespace {
 
 QTreeWidgetItem* quotaItem(QTreeWidget* list, int batch, qint32 zone, int count)
 {
-    auto* item = new QTreeWidgetItem(list, {QString(), QString::number(batch), QString::number(zone), QString::number(count)});
+    auto* item =
+        new QTreeWidgetItem(list, {QString(), QString::number(batch), QString::number(zone), QString::number(count)});
     for (int c = 0; c < 4; ++c) {
         item->setTextAlignment(c, Qt::AlignCenter);
     }
@@ -620,8 +626,9 @@ bool TfrmPrizeAdvancedEdit::appendNumber(TTarget target, const QString& number)
             }
         }
         if (inBatch >= eachDraw()) {
-            m_messages.notice(rounds() < 2 ? QStringLiteral("当前奖项内定名额已满！")
-                                           : QStringLiteral("当前奖项第 %1 批次内定名额已满！请选用其它批次或奖项。").arg(batch),
+            m_messages.notice(rounds() < 2
+                                  ? QStringLiteral("当前奖项内定名额已满！")
+                                  : QStringLiteral("当前奖项第 %1 批次内定名额已满！请选用其它批次或奖项。").arg(batch),
                               this);
             return false;
         }
@@ -789,9 +796,10 @@ void TfrmPrizeAdvancedEdit::AddQuota()
             continue;
         }
         if (item->text(2) == zone) {
-            m_messages.notice(rounds() < 2 ? QStringLiteral("当前已存在( 区号=%1 )的记录，不能重复设置！").arg(zone)
-                                           : QStringLiteral("当前已存在( 区号=%1 ) 并且 ( 抽奖批次=%2 ) 的记录，不能重复设置！")
-                                                 .arg(zone, batchText),
+            m_messages.notice(rounds() < 2
+                                  ? QStringLiteral("当前已存在( 区号=%1 )的记录，不能重复设置！").arg(zone)
+                                  : QStringLiteral("当前已存在( 区号=%1 ) 并且 ( 抽奖批次=%2 ) 的记录，不能重复设置！")
+                                        .arg(zone, batchText),
                               this);
             m_quotaZone->setFocus();
             return;
@@ -804,9 +812,11 @@ void TfrmPrizeAdvancedEdit::AddQuota()
         return;
     }
     if (batchTotal + count > eachDraw()) {
-        m_messages.notice(rounds() < 2 ? QStringLiteral("当前奖项分配的\"中奖名额\"总数不能超过\"每次抽取名额\"！")
-                                       : QStringLiteral("每批次分配的\"中奖名额\"总数不能超过\"每次抽取名额\"！请选用其它批次或奖项。"),
-                          this);
+        m_messages.notice(
+            rounds() < 2
+                ? QStringLiteral("当前奖项分配的\"中奖名额\"总数不能超过\"每次抽取名额\"！")
+                : QStringLiteral("每批次分配的\"中奖名额\"总数不能超过\"每次抽取名额\"！请选用其它批次或奖项。"),
+            this);
         return;
     }
     quotaItem(m_quotaList, batch, zone.toInt(), count);

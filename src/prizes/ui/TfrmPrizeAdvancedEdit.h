@@ -93,12 +93,12 @@ public:
     QStringList candidateChoices() const { return m_choices; }
 
     // --- commands ----------------------------------------------------------
-    void AddPreset();   // "加入(&A)" of the pre-set tab
-    void AddExclude();  // "加入(&A)" of the excluded tab
-    void AddQuota();    // "加入(&A)" of the quota tab
+    void AddPreset(); // "加入(&A)" of the pre-set tab
+    void AddExclude(); // "加入(&A)" of the excluded tab
+    void AddQuota(); // "加入(&A)" of the quota tab
     void DeleteRow(QTreeWidget* list); // "删除(&D)"
     void ClearRows(QTreeWidget* list); // "清空(&C)"
-    void MoveQuota(int step);          // "上移" -1, "下移" +1
+    void MoveQuota(int step); // "上移" -1, "下移" +1
     // The close checks and reminders; true when the dialog may close.
     bool CanClose();
 
@@ -110,11 +110,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    enum class TTarget
-    {
-        Preset,
-        Exclude
-    };
+    enum class TTarget { Preset, Exclude };
     QWidget* buildPresetTab();
     QWidget* buildExcludeTab();
     QWidget* buildQuotaTab();

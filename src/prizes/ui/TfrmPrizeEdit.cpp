@@ -193,8 +193,8 @@ TfrmPrizeEdit::TfrmPrizeEdit(TfrmPublic& data, QWidget* parent)
     layout->addLayout(top, 1);
     layout->addLayout(buttons);
 
-    QWidget* order[] = {m_name, m_prizeName, m_picture, m_btPicture, m_group, m_fontSize, m_total, m_eachDraw,
-                        m_btFilter, m_btAdvanced, m_signedInOnly, ok, cancel};
+    QWidget* order[] = {m_name,     m_prizeName, m_picture,    m_btPicture,    m_group, m_fontSize, m_total,
+                        m_eachDraw, m_btFilter,  m_btAdvanced, m_signedInOnly, ok,      cancel};
     for (size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
@@ -425,7 +425,8 @@ void TfrmPrizeEdit::ShowFilter()
 void TfrmPrizeEdit::ShowAdvanced()
 {
     if (m_temporary) {
-        m_messages.notice(QStringLiteral("临时奖项没有高级设置；需要内定、排除或分配名单时，请在“奖项设置”中添加奖项。"), this);
+        m_messages.notice(
+            QStringLiteral("临时奖项没有高级设置；需要内定、排除或分配名单时，请在“奖项设置”中添加奖项。"), this);
         return;
     }
     const std::optional<qint64> e = numberOf(m_eachDraw);
@@ -490,9 +491,9 @@ void TfrmPrizeEdit::RenamePicture()
     }
     const QString oldName = m_picture->currentText();
     QString newName = oldName;
-    const bool ok = m_renameInput ? m_renameInput(newName)
-                                  : TSharedDialogs::InputText(QStringLiteral("更改文件名"),
-                                                              QStringLiteral("将图片文件修改为："), newName, this);
+    const bool ok = m_renameInput
+        ? m_renameInput(newName)
+        : TSharedDialogs::InputText(QStringLiteral("更改文件名"), QStringLiteral("将图片文件修改为："), newName, this);
     if (!ok || newName.isEmpty() || newName == oldName) {
         return;
     }

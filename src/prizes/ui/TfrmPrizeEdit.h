@@ -29,11 +29,7 @@ class TfrmPrizeEdit : public QDialog
     Q_OBJECT
 
 public:
-    enum class TMode
-    {
-        NewPrize,
-        ChangePrize
-    };
+    enum class TMode { NewPrize, ChangePrize };
 
     explicit TfrmPrizeEdit(TfrmPublic& data, QWidget* parent = nullptr);
     ~TfrmPrizeEdit() override;

@@ -30,10 +30,11 @@ TfrmPrizeFilterListEdit::TfrmPrizeFilterListEdit(const QString& systemMediaPath,
     setObjectName(QStringLiteral("TfrmPrizeFilterListEdit"));
     setWindowTitle(QStringLiteral("设置名单筛选条件"));
 
-    auto* explain = new QLabel(QStringLiteral("如果您需要为每个奖项分配不同的抽奖人员，您可以在抽奖名单中设置每个记录的“区号”"
-                                              "(可以是任意数字)，然后在每个奖项中根据“区号”设置相应的筛选条件"
-                                              "(例如：“区号 = 1, 3, 4”、“区号 > 3”、“区号 < 5”等)。"),
-                               this);
+    auto* explain =
+        new QLabel(QStringLiteral("如果您需要为每个奖项分配不同的抽奖人员，您可以在抽奖名单中设置每个记录的“区号”"
+                                  "(可以是任意数字)，然后在每个奖项中根据“区号”设置相应的筛选条件"
+                                  "(例如：“区号 = 1, 3, 4”、“区号 > 3”、“区号 < 5”等)。"),
+                   this);
     explain->setObjectName(QStringLiteral("lbExplain"));
     explain->setWordWrap(true);
     explain->setMinimumWidth(420);

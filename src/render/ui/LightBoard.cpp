@@ -42,17 +42,28 @@ int ColorOffset(TTransformMode mode, int r, int c, int cols, int rows)
     const int dc = c < hc ? c : cols - c - 1;
     const int dr = r < hr ? r : rows - r - 1;
     switch (mode) {
-    case tmLeftRight: return c;
-    case tmTopBottom: return r;
-    case tmLeftDiagonal: return r + c;
-    case tmRightDiagonal: return cols - c + r;
-    case tmLeftRightMid: return dc;
-    case tmTopBottomMid: return dr;
-    case tmLeftDiagMid: return c < hc ? r + c : cols - c + r;
-    case tmRightDiagMid: return c < hc ? cols - c + r : r + c;
-    case tmAroundMid: return std::min(dc, dr);
-    case tmDiagonalMid: return dc + dr;
-    default: return 0;
+    case tmLeftRight:
+        return c;
+    case tmTopBottom:
+        return r;
+    case tmLeftDiagonal:
+        return r + c;
+    case tmRightDiagonal:
+        return cols - c + r;
+    case tmLeftRightMid:
+        return dc;
+    case tmTopBottomMid:
+        return dr;
+    case tmLeftDiagMid:
+        return c < hc ? r + c : cols - c + r;
+    case tmRightDiagMid:
+        return c < hc ? cols - c + r : r + c;
+    case tmAroundMid:
+        return std::min(dc, dr);
+    case tmDiagonalMid:
+        return dc + dr;
+    default:
+        return 0;
     }
 }
 
@@ -90,15 +101,14 @@ QPainterPath LampPath(TLightShape shape, const QRectF& cell, const QString& char
         path.closeSubpath();
         break;
     case lsDiamonds:
-        path.addPolygon(QPolygonF(
-            {{x + w / 4, y}, {x, y + h / 4}, {x + w / 2, y + h}, {x + w, y + h / 4}, {x + 3 * w / 4, y}}));
+        path.addPolygon(
+            QPolygonF({{x + w / 4, y}, {x, y + h / 4}, {x + w / 2, y + h}, {x + w, y + h / 4}, {x + 3 * w / 4, y}}));
         path.closeSubpath();
         break;
     case lsHeart: {
         const QPointF p1(x + 0.5 * w, y + 0.15 * h);
         path.moveTo(p1);
-        path.cubicTo(QPointF(x + 0.1 * w, y - 0.1 * h), QPointF(x - 0.4 * w, y + 0.2 * h),
-                     QPointF(x + 0.5 * w, y + h));
+        path.cubicTo(QPointF(x + 0.1 * w, y - 0.1 * h), QPointF(x - 0.4 * w, y + 0.2 * h), QPointF(x + 0.5 * w, y + h));
         path.cubicTo(QPointF(x + 1.4 * w, y + 0.2 * h), QPointF(x + 0.9 * w, y - 0.1 * h), p1);
         path.closeSubpath();
         break;

@@ -27,8 +27,7 @@ QRectF Cell(int r, int c, int cols, int rows, QSize size, int border, int rowSpa
 int ColorOffset(TTransformMode mode, int r, int c, int cols, int rows);
 
 // The 1-based character of the text a text lamp shows; 0 for none.
-int CharacterIndex(TLightShape shape, int r, int c, int cols, int rows, int boardCols, int textLength,
-                   int counter);
+int CharacterIndex(TLightShape shape, int r, int c, int cols, int rows, int boardCols, int textLength, int counter);
 
 // The lamp outline in the cell; a text lamp takes its character and font.
 QPainterPath LampPath(TLightShape shape, const QRectF& cell, const QString& character = {}, const QFont& font = {});

@@ -2,8 +2,8 @@
 #include "SceneElementClasses.h"
 
 #include "render/ui/TAButton.h"
-#include "render/ui/TACouplets.h"
 #include "render/ui/TAColorLights.h"
+#include "render/ui/TACouplets.h"
 #include "render/ui/TAFFTGraphic.h"
 #include "render/ui/TAImage.h"
 #include "render/ui/TALabel.h"
@@ -18,17 +18,10 @@ namespace SceneElementClasses {
 const QList<const QMetaObject*>& All()
 {
     static const QList<const QMetaObject*> classes = {
-        &TBLabel::staticMetaObject,
-        &TALabel::staticMetaObject,
-        &TACouplets::staticMetaObject,
-        &TAMarqueeText::staticMetaObject,
-        &TAColorLights::staticMetaObject,
-        &TBImage::staticMetaObject,
-        &TAImage::staticMetaObject,
-        &TAButton::staticMetaObject,
-        &TATrackBar::staticMetaObject,
-        &TAFFTGraphic::staticMetaObject,
-        &TATextImageList::staticMetaObject,
+        &TBLabel::staticMetaObject,       &TALabel::staticMetaObject,         &TACouplets::staticMetaObject,
+        &TAMarqueeText::staticMetaObject, &TAColorLights::staticMetaObject,   &TBImage::staticMetaObject,
+        &TAImage::staticMetaObject,       &TAButton::staticMetaObject,        &TATrackBar::staticMetaObject,
+        &TAFFTGraphic::staticMetaObject,  &TATextImageList::staticMetaObject,
     };
     return classes;
 }

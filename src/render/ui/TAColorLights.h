@@ -20,7 +20,9 @@ class QTimer;
 //
 // The step timer repaints only this element's rectangle. In the designer
 // only the selected board moves.
-class TAColorLights : public TATextControl, private ILightTextHost
+class TAColorLights
+    : public TATextControl
+    , private ILightTextHost
 {
     Q_OBJECT
     Q_PROPERTY(quint8 Cols READ cols WRITE setCols)

@@ -141,7 +141,8 @@ TACustomLabel::TFitted TACustomLabel::fitInto(const QString& text, const TFont& 
     // alone, since a shadow a pixel or two below the line's descent space
     // cuts off no ink.
     const auto measure = [this, &text](const TFont& f) {
-        return QSize(renderer().MeasureText(this, text, f, 0, 0).width(), TAFont().MeasureText(this, text, f, 0, 0).height());
+        return QSize(renderer().MeasureText(this, text, f, 0, 0).width(),
+                     TAFont().MeasureText(this, text, f, 0, 0).height());
     };
     const auto fits = [room, roomHeight](QSize s) {
         return s.width() <= room && (roomHeight <= 0 || s.height() <= roomHeight);

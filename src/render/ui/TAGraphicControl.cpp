@@ -27,12 +27,12 @@ bool VisibleInState(TVisibleCondition condition, TSceneState state)
 {
     // Rows: the conditions in their order; columns: run task, show winner, idle.
     static constexpr bool kTable[7][3] = {
-        {true, true, true},   // vcAlways
+        {true, true, true}, // vcAlways
         {true, false, false}, // vcRunTask
         {false, true, false}, // vsShowWinner
-        {true, true, false},  // vcTaskOrShowWinner
-        {false, true, true},  // vcUnRunTask
-        {true, false, true},  // vsUnShowWinner
+        {true, true, false}, // vcTaskOrShowWinner
+        {false, true, true}, // vcUnRunTask
+        {true, false, true}, // vsUnShowWinner
         {false, false, true}, // vcUnTaskOrShowWinner
     };
     const int row = int(condition);
@@ -85,25 +85,45 @@ QCache<QString, TCachedPicture>& pictureCache()
 Qt::CursorShape cursorShapeOf(int code)
 {
     switch (code) {
-    case -1: return Qt::BlankCursor;
-    case -3: return Qt::CrossCursor;
-    case -4: return Qt::IBeamCursor;
-    case -6: return Qt::SizeBDiagCursor;
-    case -7: return Qt::SizeVerCursor;
-    case -8: return Qt::SizeFDiagCursor;
-    case -9: return Qt::SizeHorCursor;
-    case -10: return Qt::UpArrowCursor;
-    case -11: return Qt::WaitCursor;
-    case -12: return Qt::DragMoveCursor;
-    case -13: case -18: return Qt::ForbiddenCursor;
-    case -14: return Qt::SplitHCursor;
-    case -15: return Qt::SplitVCursor;
-    case -17: return Qt::WaitCursor;
-    case -19: return Qt::BusyCursor;
-    case -20: return Qt::WhatsThisCursor;
-    case -21: return Qt::PointingHandCursor;
-    case -22: return Qt::SizeAllCursor;
-    default: return Qt::ArrowCursor;
+    case -1:
+        return Qt::BlankCursor;
+    case -3:
+        return Qt::CrossCursor;
+    case -4:
+        return Qt::IBeamCursor;
+    case -6:
+        return Qt::SizeBDiagCursor;
+    case -7:
+        return Qt::SizeVerCursor;
+    case -8:
+        return Qt::SizeFDiagCursor;
+    case -9:
+        return Qt::SizeHorCursor;
+    case -10:
+        return Qt::UpArrowCursor;
+    case -11:
+        return Qt::WaitCursor;
+    case -12:
+        return Qt::DragMoveCursor;
+    case -13:
+    case -18:
+        return Qt::ForbiddenCursor;
+    case -14:
+        return Qt::SplitHCursor;
+    case -15:
+        return Qt::SplitVCursor;
+    case -17:
+        return Qt::WaitCursor;
+    case -19:
+        return Qt::BusyCursor;
+    case -20:
+        return Qt::WhatsThisCursor;
+    case -21:
+        return Qt::PointingHandCursor;
+    case -22:
+        return Qt::SizeAllCursor;
+    default:
+        return Qt::ArrowCursor;
     }
 }
 
@@ -360,7 +380,7 @@ void TAGraphicControl::ContentChanged()
     update();
 }
 
-void TAGraphicControl::AdjustSize() {}
+void TAGraphicControl::AdjustSize() { }
 
 void TAGraphicControl::PaintTo(QPainter& graphics)
 {

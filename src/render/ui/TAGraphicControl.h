@@ -19,7 +19,7 @@ class QPainter;
 struct TPictureSource
 {
     std::function<QString(const QString& fileName)> systemFile; // SystemMediaPath + name
-    std::function<QString(const QString& fileName)> skinFile;   // the current skin's file
+    std::function<QString(const QString& fileName)> skinFile; // the current skin's file
 };
 
 // Base of every scene element: a windowless child widget painted over its

@@ -63,11 +63,18 @@ void TAMarqueeText::capStep()
 {
     int cap = 255;
     switch (m_rollMode) {
-    case rdShiftLeft: cap = width(); break;
+    case rdShiftLeft:
+        cap = width();
+        break;
     case rdShiftUpward:
-    case rdSubPageUpward: cap = height(); break;
-    case rdSubPageLeft: cap = 20; break;
-    default: break;
+    case rdSubPageUpward:
+        cap = height();
+        break;
+    case rdSubPageLeft:
+        cap = 20;
+        break;
+    default:
+        break;
     }
     m_step = quint8(std::clamp<int>(std::min<int>(m_step, cap), 1, 255));
 }

@@ -45,14 +45,22 @@ bool TMarqueeLace::operator==(const TMarqueeLace& o) const
 QList<qreal> TMarqueeLace::DashPattern(TLaceStyle style)
 {
     switch (style) {
-    case lsStyle1: return {5, 1};
-    case lsStyle2: return {3, 0.5, 3, 3};
-    case lsStyle3: return {2, 0.5, 2, 0.5, 2, 2};
-    case lsStyle4: return {1, 1};
-    case lsStyle5: return {0.5, 1, 1.5, 1, 5, 2};
-    case lsStyle6: return {1, 1, 5, 1, 1, 2};
-    case lsStyle7: return {0.5, 1, 0.5, 1, 5, 1};
-    default: return {};
+    case lsStyle1:
+        return {5, 1};
+    case lsStyle2:
+        return {3, 0.5, 3, 3};
+    case lsStyle3:
+        return {2, 0.5, 2, 0.5, 2, 2};
+    case lsStyle4:
+        return {1, 1};
+    case lsStyle5:
+        return {0.5, 1, 1.5, 1, 5, 2};
+    case lsStyle6:
+        return {1, 1, 5, 1, 1, 2};
+    case lsStyle7:
+        return {0.5, 1, 0.5, 1, 5, 1};
+    default:
+        return {};
     }
 }
 

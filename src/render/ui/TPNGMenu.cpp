@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TPNGMenu.h"
 
+#include "core/BuiltinKeys.h"
 #include "render/ui/TAGraphicControl.h"
 #include "render/ui/TBLabel.h"
 #include "render/ui/TMenubar.h"
-#include "core/BuiltinKeys.h"
 #include "storage/DES.h"
 
 #include <QPainter>

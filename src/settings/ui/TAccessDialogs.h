@@ -18,7 +18,9 @@ class TfrmPublic;
 // The access dialogs of the running program, created once beside the main
 // window: the password prompt behind every guarded command, the screen lock
 // and the shortcut applications for keys no hot key claims.
-class TAccessDialogs : public QObject, public IShortcutActions
+class TAccessDialogs
+    : public QObject
+    , public IShortcutActions
 {
     Q_OBJECT
 

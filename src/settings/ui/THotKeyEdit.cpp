@@ -8,7 +8,7 @@ namespace {
 bool isModifierKey(int key)
 {
     return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta
-           || key == Qt::Key_AltGr;
+        || key == Qt::Key_AltGr;
 }
 
 } // namespace

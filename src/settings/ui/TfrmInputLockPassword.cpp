@@ -157,9 +157,7 @@ void TfrmInputLockPassword::accept()
     AccessDialogSupport::ClearAndFocus(m_edit);
 }
 
-void TfrmInputLockPassword::reject()
-{
-}
+void TfrmInputLockPassword::reject() { }
 
 void TfrmInputLockPassword::done(int result)
 {

@@ -44,8 +44,8 @@ TfrmSceneOptionSetup::TfrmSceneOptionSetup(QWidget* parent)
     m_prizeFormat = new QComboBox(texts);
     m_prizeFormat->setObjectName(QStringLiteral("cbPrizeFormat"));
     m_prizeFormat->addItems({QStringLiteral("奖品：+[奖品名称]"), QStringLiteral("[奖品名称]")});
-    m_replaceWords = new QCheckBox(
-        QStringLiteral("替换掉界面中所有与“抽奖”相关的文字内容（适用于摇号/选号场合）。"), texts);
+    m_replaceWords =
+        new QCheckBox(QStringLiteral("替换掉界面中所有与“抽奖”相关的文字内容（适用于摇号/选号场合）。"), texts);
     m_replaceWords->setObjectName(QStringLiteral("cbReplaceWords"));
     form->addRow(QStringLiteral("抽奖标题显示格式："), m_titleFormat);
     form->addRow(QStringLiteral("奖品名称显示格式："), m_prizeFormat);
@@ -70,8 +70,10 @@ void TfrmSceneOptionSetup::LoadFrom(const TSystemSettings& settings)
         m_elements[i]->setChecked(settings.SceneObjectHidden(i + 1));
     }
     // A position that is not a hexadecimal digit shows as the first choice.
-    m_titleFormat->setCurrentIndex(qBound(0, settings.SceneTextOptionAt(TSystemSettings::stoTitleFormat).value_or(0), m_titleFormat->count() - 1));
-    m_prizeFormat->setCurrentIndex(qBound(0, settings.SceneTextOptionAt(TSystemSettings::stoPrizeNameFormat).value_or(0), m_prizeFormat->count() - 1));
+    m_titleFormat->setCurrentIndex(
+        qBound(0, settings.SceneTextOptionAt(TSystemSettings::stoTitleFormat).value_or(0), m_titleFormat->count() - 1));
+    m_prizeFormat->setCurrentIndex(qBound(
+        0, settings.SceneTextOptionAt(TSystemSettings::stoPrizeNameFormat).value_or(0), m_prizeFormat->count() - 1));
     m_replaceWords->setChecked(settings.NeutralWording());
 }
 
@@ -83,6 +85,5 @@ void TfrmSceneOptionSetup::StoreInto(TSystemSettings& settings) const
     }
     settings.HideSceneObjects = hidden;
     settings.SceneTextOption = QString::number(m_titleFormat->currentIndex(), 16)
-                               + QString::number(m_prizeFormat->currentIndex(), 16)
-                               + (m_replaceWords->isChecked() ? u'1' : u'0');
+        + QString::number(m_prizeFormat->currentIndex(), 16) + (m_replaceWords->isChecked() ? u'1' : u'0');
 }

@@ -6,11 +6,12 @@
 #include "core/db/TCandidateStore.h"
 #include "core/db/TLotteryDatabase.h"
 #include "core/db/TWinnerStore.h"
-#include "core/prizes/PrizeFile.h"
-#include "core/ui/TSharedDialogs.h"
-#include "core/records/TDrawAudit.h"
-#include "draw/ui/TSceneTemplateVocabulary.h"
 #include "core/hotkeys/TShortCutList.h"
+#include "core/migrate/TConfigPack.h"
+#include "core/prizes/PrizeFile.h"
+#include "core/records/TDrawAudit.h"
+#include "core/ui/TSharedDialogs.h"
+#include "draw/ui/TSceneTemplateVocabulary.h"
 #include "mainwin/ui/IMainScene.h"
 #include "mainwin/ui/TMainSceneFactory.h"
 #include "mainwin/ui/TfrmMain.h"
@@ -21,7 +22,6 @@
 #include "render/TAEffect.h"
 #include "render/TAFont.h"
 #include "render/TFont.h"
-#include "core/migrate/TConfigPack.h"
 #include "settings/TPrizeRows.h"
 #include "settings/TTemplateFiles.h"
 #include "settings/TWinnerPresets.h"
@@ -607,8 +607,10 @@ QWidget* TfrmSetup::buildPrizePage()
         const char* name;
         void (TfrmSetup::*slot)();
     } actions[] = {
-        {u"新增(&N)", "btPrizeAdd", &TfrmSetup::AddPrize},       {u"修改(&E)", "btPrizeEdit", &TfrmSetup::EditPrize},
-        {u"删除(&D)", "btPrizeDelete", &TfrmSetup::DeletePrize}, {u"清空", "btPrizeClear", &TfrmSetup::ClearPrizes},
+        {u"新增(&N)", "btPrizeAdd", &TfrmSetup::AddPrize},
+        {u"修改(&E)", "btPrizeEdit", &TfrmSetup::EditPrize},
+        {u"删除(&D)", "btPrizeDelete", &TfrmSetup::DeletePrize},
+        {u"清空", "btPrizeClear", &TfrmSetup::ClearPrizes},
     };
     for (const auto& a : actions) {
         auto* b = button(QString::fromUtf16(a.text), QString::fromLatin1(a.name), group);
@@ -626,8 +628,9 @@ QWidget* TfrmSetup::buildPrizePage()
     layout->addWidget(group, 1);
 
     auto* form = new QFormLayout;
-    m_lotteryOrder = combo({QStringLiteral("从后面奖项开始抽奖(小奖->大奖)"), QStringLiteral("从前面奖项开始抽奖(大奖->小奖)")},
-                           QStringLiteral("cbLotteryOrder"), page);
+    m_lotteryOrder =
+        combo({QStringLiteral("从后面奖项开始抽奖(小奖->大奖)"), QStringLiteral("从前面奖项开始抽奖(大奖->小奖)")},
+              QStringLiteral("cbLotteryOrder"), page);
     m_defaultPicture = combo({}, QStringLiteral("cbDefaultPicture"), page);
     auto* pick = button(QStringLiteral("自定图片"), QStringLiteral("btPickPrizePicture"), page);
     auto* picRow = new QHBoxLayout;
@@ -636,7 +639,8 @@ QWidget* TfrmSetup::buildPrizePage()
     m_eachOnce = check(QStringLiteral("限制每人只能中奖一次"), QStringLiteral("cbEachWinningOnce"), page);
     m_verifiable = check(QStringLiteral("可验证抽奖（开始前公布承诺，结束后公布种子，任何人可复核）"),
                          QStringLiteral("cbVerifiableDraw"), page);
-    m_verifiable->setToolTip(QStringLiteral("从下一次开始抽奖任务起生效；内定、排除和名额分配规则在此方式下不参与抽奖。"));
+    m_verifiable->setToolTip(
+        QStringLiteral("从下一次开始抽奖任务起生效；内定、排除和名额分配规则在此方式下不参与抽奖。"));
     form->addRow(QStringLiteral("设置抽奖顺序："), m_lotteryOrder);
     form->addRow(QStringLiteral("默认奖品图片："), picRow);
     form->addRow(m_eachOnce);
@@ -684,7 +688,8 @@ QWidget* TfrmSetup::fontRow(int which, QComboBox** sizeBox, QPushButton** colour
     });
     connect(hint, &QPushButton::clicked, this, [this, size, hint]() {
         QToolTip::showText(hint->mapToGlobal(QPoint(0, hint->height())),
-                           size->toolTip() + u'\n' + QStringLiteral("在奖项编辑中可以单独设置每个奖项的字体大小"), hint);
+                           size->toolTip() + u'\n' + QStringLiteral("在奖项编辑中可以单独设置每个奖项的字体大小"),
+                           hint);
     });
     connect(font, &QPushButton::clicked, this, [this, which]() { editFont(which); });
     connect(effect, &QPushButton::clicked, this, [this, which]() { editEffect(which); });
@@ -737,8 +742,9 @@ QWidget* TfrmSetup::buildDrawPage()
     m_cellAlpha = spin(0, 100, QStringLiteral("seCellAlpha"), text);
     m_cellSpacing = spin(0, 100, QStringLiteral("seCellSpacing"), text);
     textForm->addRow(QStringLiteral("背景颜色："),
-                     controlRow(text, {m_cellColour, QStringLiteral("不透明度："), m_cellAlpha,
-                                       QStringLiteral("单元间距"), m_cellSpacing}));
+                     controlRow(text,
+                                {m_cellColour, QStringLiteral("不透明度："), m_cellAlpha, QStringLiteral("单元间距"),
+                                 m_cellSpacing}));
     m_textAlign = combo({QStringLiteral("水平居中"), QStringLiteral("左对齐"), QStringLiteral("右对齐")},
                         QStringLiteral("cbTextAlign"), text);
     m_textLayout = combo({QStringLiteral("垂直居中"), QStringLiteral("上对齐"), QStringLiteral("下对齐")},
@@ -747,7 +753,8 @@ QWidget* TfrmSetup::buildDrawPage()
     m_offsetY = spin(-200, 200, QStringLiteral("seOffsetY"), text);
     textForm->addRow(QStringLiteral("水平对齐："),
                      controlRow(text, {m_textAlign, QStringLiteral("垂直对齐："), m_textLayout}));
-    textForm->addRow(QStringLiteral("左右缩进："), controlRow(text, {m_offsetX, QStringLiteral("上下缩进："), m_offsetY}));
+    textForm->addRow(QStringLiteral("左右缩进："),
+                     controlRow(text, {m_offsetX, QStringLiteral("上下缩进："), m_offsetY}));
 
     auto* format = new QGroupBox(QStringLiteral("显示格式(每个汉字占1位字符)"), page);
     auto* fgrid = new QGridLayout(format);
@@ -851,8 +858,9 @@ QWidget* TfrmSetup::buildWinnerPage()
                           QStringLiteral("上-中-下")},
                          QStringLiteral("cbTitleStyle"), title);
     tform->addRow(QStringLiteral("背景色起始："),
-                  controlRow(title, {m_titleBack1, QStringLiteral("结束："), m_titleBack2, QStringLiteral("不透明度："),
-                                     m_titleAlpha, QStringLiteral("渐变方式："), m_titleStyle}));
+                  controlRow(title,
+                             {m_titleBack1, QStringLiteral("结束："), m_titleBack2, QStringLiteral("不透明度："),
+                              m_titleAlpha, QStringLiteral("渐变方式："), m_titleStyle}));
 
     auto* list = new QGroupBox(QStringLiteral("名单"), page);
     auto* lform = new QFormLayout(list);
@@ -862,8 +870,9 @@ QWidget* TfrmSetup::buildWinnerPage()
     m_listAlpha1 = spin(0, 100, QStringLiteral("seListAlpha1"), list);
     m_listAlpha2 = spin(0, 100, QStringLiteral("seListAlpha2"), list);
     lform->addRow(QStringLiteral("背景色(单)："),
-                  controlRow(list, {m_listBack1, QStringLiteral("不透明度："), m_listAlpha1, QStringLiteral("背景色(双)："),
-                                    m_listBack2, QStringLiteral("不透明度："), m_listAlpha2}));
+                  controlRow(list,
+                             {m_listBack1, QStringLiteral("不透明度："), m_listAlpha1, QStringLiteral("背景色(双)："),
+                              m_listBack2, QStringLiteral("不透明度："), m_listAlpha2}));
     m_listStyle = combo({QStringLiteral("行间隔"), QStringLiteral("列间隔"), QStringLiteral("行列间隔"),
                          QStringLiteral("全部单色"), QStringLiteral("全部双色"), QStringLiteral("不填色")},
                         QStringLiteral("cbListStyle"), list);
@@ -872,8 +881,9 @@ QWidget* TfrmSetup::buildWinnerPage()
     m_recNo = check(QStringLiteral("显示名单序号"), QStringLiteral("cbRecNo"), list);
     m_maxCols = spin(1, 100, QStringLiteral("seMaxCols"), list);
     lform->addRow(QStringLiteral("填色方式："),
-                  controlRow(list, {m_listStyle, QStringLiteral("文本对齐："), m_listAlign, m_recNo,
-                                    QStringLiteral("限制每行显示个数："), m_maxCols}));
+                  controlRow(list,
+                             {m_listStyle, QStringLiteral("文本对齐："), m_listAlign, m_recNo,
+                              QStringLiteral("限制每行显示个数："), m_maxCols}));
     m_backColour = button(QString(), QStringLiteral("btBackColour"), list);
     m_backAlpha = spin(0, 100, QStringLiteral("seBackAlpha"), list);
     lform->addRow(QStringLiteral("背景颜色："),
@@ -1062,8 +1072,8 @@ QWidget* TfrmSetup::buildExtraPage()
 
     auto* rounds = new QGroupBox(QStringLiteral("抽奖节奏"), page);
     auto* rgrid = new QGridLayout(rounds);
-    m_notContinue = check(QStringLiteral("停止滚动后直接进入下一轮抽奖(不显示“继续”)"), QStringLiteral("cbNotContinue"),
-                          rounds);
+    m_notContinue =
+        check(QStringLiteral("停止滚动后直接进入下一轮抽奖(不显示“继续”)"), QStringLiteral("cbNotContinue"), rounds);
     m_stopMin = spin(0, 1000, QStringLiteral("seStopMin"), rounds);
     m_continueMin = spin(0, 1000, QStringLiteral("seContinueMin"), rounds);
     rgrid->addWidget(m_notContinue, 0, 0, 1, 3);
@@ -1160,7 +1170,8 @@ QWidget* TfrmSetup::buildAdvancedPage()
             }
         });
         connect(edit, &THotKeyEdit::refused, this, [this](const QString& text) {
-            m_show(QStringLiteral("“%1”不是可用的按键名称，快捷键没有改变。\n请直接按下要使用的按键组合，或输入如“Ctrl+O”、“空格键”、“ESC键”的名称。")
+            m_show(QStringLiteral("“%1”不是可用的按键名称，快捷键没有改变。\n请直接按下要使用的按键组合，或输入如“Ctrl+"
+                                  "O”、“空格键”、“ESC键”的名称。")
                        .arg(text));
         });
     }
@@ -1305,7 +1316,7 @@ void TfrmSetup::LoadOptions()
     m_expandMonitor->setEnabled(m_screenCount() > 1);
     m_expandMonitor->setChecked(s.ExpandMonitor);
     m_expandMonitor->setToolTip(m_expandMonitor->isEnabled() ? QString()
-                                                              : QStringLiteral("只有一个显示器，不能分屏显示"));
+                                                             : QStringLiteral("只有一个显示器，不能分屏显示"));
 
     // prizes
     m_prizes->clear();
@@ -1474,8 +1485,8 @@ void TfrmSetup::showScenePreview()
     if (m_sceneShot.isNull()) {
         return;
     }
-    m_scenePreview->setPixmap(m_sceneShot.scaled(m_scenePreview->size() - QSize(4, 4), Qt::KeepAspectRatio,
-                                                 Qt::SmoothTransformation));
+    m_scenePreview->setPixmap(
+        m_sceneShot.scaled(m_scenePreview->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void TfrmSetup::storeControls(TSystemSettings& s) const
@@ -1555,8 +1566,8 @@ void TfrmSetup::storeControls(TSystemSettings& s) const
     s.AutoPrintCopies = m_printCopies->value();
     s.AutoExportEnabled = m_autoExport->isChecked();
     s.AutoExportMode = quint8(m_exportMode->currentIndex());
-    s.AutoExportPath = m_exportPath->text().trimmed().isEmpty() ? TSystemSettings::DefaultAutoExportPath()
-                                                                : m_exportPath->text();
+    s.AutoExportPath =
+        m_exportPath->text().trimmed().isEmpty() ? TSystemSettings::DefaultAutoExportPath() : m_exportPath->text();
     s.AutoStopEnabled = m_autoStop->isChecked();
     s.AutoStopTime = m_autoStopTime->time();
     s.NotContinueState = m_notContinue->isChecked();
@@ -1931,7 +1942,8 @@ void TfrmSetup::CopyTemplate()
 {
     const QString from = currentTemplate();
     QString name;
-    if (from.isEmpty() || !askNewTemplateName(QStringLiteral("复制模板"), QStringLiteral("复制到新模板名称："), &name)) {
+    if (from.isEmpty()
+        || !askNewTemplateName(QStringLiteral("复制模板"), QStringLiteral("复制到新模板名称："), &name)) {
         return;
     }
     QString error;
@@ -2402,8 +2414,9 @@ bool TfrmSetup::ImportConfig()
     if (m_main) {
         m_main->ApplyOptions();
     }
-    m_show(QStringLiteral("配置文件导入成功！\n原配置已备份到 \"%1\"").arg(QDir::toNativeSeparators(result.backupFolder))
-           + (result.logWarning.isEmpty() ? QString() : u'\n' + result.logWarning));
+    m_show(
+        QStringLiteral("配置文件导入成功！\n原配置已备份到 \"%1\"").arg(QDir::toNativeSeparators(result.backupFolder))
+        + (result.logWarning.isEmpty() ? QString() : u'\n' + result.logWarning));
     return true;
 }
 
@@ -2440,8 +2453,9 @@ bool TfrmSetup::ImportWindowsEraConfig(const QString& packFile)
     if (!ok) {
         m_reportViewer(QStringLiteral("旧版配置导入失败"),
                        QStringLiteral("配置文件导入失败！\n") + error
-                           + (result.unchanged ? QStringLiteral("\n\n本次活动的抽奖名单、中奖名单、设置、奖项和模板都没有改动。")
-                                               : QString()));
+                           + (result.unchanged
+                                  ? QStringLiteral("\n\n本次活动的抽奖名单、中奖名单、设置、奖项和模板都没有改动。")
+                                  : QString()));
         return false;
     }
     LoadOptions();

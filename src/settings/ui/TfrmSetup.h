@@ -77,12 +77,7 @@ public:
     // Where the import of a Windows-era pack reads the old database from.
     using TMigrationSource = decltype(TMigrationOptions::openSource);
 
-    enum class TSender
-    {
-        Ok,
-        Apply,
-        Export
-    };
+    enum class TSender { Ok, Apply, Export };
 
     TfrmSetup(TfrmPublic& data, TfrmMain* mainWindow, TfrmPrizeEdit* prizeEditor, IAudioPlayer* player,
               QWidget* parent = nullptr);

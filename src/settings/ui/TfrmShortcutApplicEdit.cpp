@@ -315,8 +315,7 @@ void TfrmShortcutApplicEdit::ClearAll()
 void TfrmShortcutApplicEdit::accept()
 {
     const bool pending = !m_file->text().isEmpty() || m_template->currentIndex() >= 0;
-    if (!pending
-        || m_confirm(QStringLiteral("当前快捷应用设置尚未加入列表中(请按\"加入\"按钮)，是否确定退出？"))) {
+    if (!pending || m_confirm(QStringLiteral("当前快捷应用设置尚未加入列表中(请按\"加入\"按钮)，是否确定退出？"))) {
         QDialog::accept();
     }
 }

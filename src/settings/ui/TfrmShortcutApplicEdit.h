@@ -21,8 +21,7 @@ class TfrmShortcutApplicEdit : public QDialog
 
 public:
     // The type choice, in the order offered.
-    enum TType
-    {
+    enum TType {
         atTemplate,
         atBackground,
         atMusic,

@@ -72,11 +72,13 @@ TfrmWinnerOptionSetup::TfrmWinnerOptionSetup(const QString& customMediaPath, QWi
     auto* showForm = new QFormLayout(show);
     m_kind = new QComboBox(show);
     m_kind->setObjectName(QStringLiteral("cbWinnerListKind"));
-    m_kind->addItems({QStringLiteral("全部奖项抽完后显示所有中奖名单"), QStringLiteral("每个奖项抽完后显示该奖项中奖名单"),
-                      QStringLiteral("每个奖项抽完后显示，全部抽完后再显示所有名单"), QStringLiteral("不显示中奖名单")});
+    m_kind->addItems(
+        {QStringLiteral("全部奖项抽完后显示所有中奖名单"), QStringLiteral("每个奖项抽完后显示该奖项中奖名单"),
+         QStringLiteral("每个奖项抽完后显示，全部抽完后再显示所有名单"), QStringLiteral("不显示中奖名单")});
     m_mode = new QComboBox(show);
     m_mode->setObjectName(QStringLiteral("cbWinnerListMode"));
-    m_mode->addItems({QStringLiteral("循环显示"), QStringLiteral("显示1次后退出"), QStringLiteral("显示1次后返回任务")});
+    m_mode->addItems(
+        {QStringLiteral("循环显示"), QStringLiteral("显示1次后退出"), QStringLiteral("显示1次后返回任务")});
     m_rollStep = spin(1, 100, QStringLiteral("seRollStep"), show);
     m_topStop = new QCheckBox(QStringLiteral("当中奖名单滚动至顶部时停止滚动(按空格键继续滚动)"), show);
     m_topStop->setObjectName(QStringLiteral("cbTopStop"));

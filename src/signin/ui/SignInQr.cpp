@@ -12,8 +12,8 @@ namespace SignInQr {
 QImage Image(const QString& text, int size)
 {
     const QByteArray utf8 = text.toUtf8();
-    const std::unique_ptr<QRcode, void (*)(QRcode*)> code(
-        QRcode_encodeString8bit(utf8.constData(), 0, QR_ECLEVEL_M), &QRcode_free);
+    const std::unique_ptr<QRcode, void (*)(QRcode*)> code(QRcode_encodeString8bit(utf8.constData(), 0, QR_ECLEVEL_M),
+                                                          &QRcode_free);
     if (!code || size <= 0) {
         return {};
     }

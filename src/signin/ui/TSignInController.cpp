@@ -15,7 +15,8 @@ TSignInController::TSignInController(const TAppPaths& paths, std::function<QStri
     m_service.setListener([self](const TSignInRecord& record) {
         if (self) {
             QMetaObject::invokeMethod(
-                self.data(), [self, record]() {
+                self.data(),
+                [self, record]() {
                     if (self) {
                         Q_EMIT self->SignedIn(record);
                     }

@@ -81,7 +81,7 @@ TSignInOptionsPage::TSignInOptionsPage(TfrmPublic& data, QWidget* parent)
                                               "“开放报名”：任何人都可签到，新姓名加入所选名单。\n"
                                               "签到地址带有本次活动专用的随机口令，只显示在签到墙的二维码上。"
                                               "换一场活动时可生成新的签到地址，已打印的二维码随之失效。"),
-                              this);
+                               this);
     explain->setWordWrap(true);
     explain->setStyleSheet(QStringLiteral("color: #555;"));
     auto* layout = new QVBoxLayout(this);
@@ -159,8 +159,8 @@ bool TSignInOptionsPage::Commit(QString* error)
 {
     const TSignInSettings s = fromControls();
     const bool changed = s.Enabled != m_settings.Enabled || s.Group_ID != m_settings.Group_ID
-                         || s.Port != m_settings.Port || s.Bind != m_settings.Bind || s.Mode != m_settings.Mode
-                         || s.Token != m_settings.Token;
+        || s.Port != m_settings.Port || s.Bind != m_settings.Bind || s.Mode != m_settings.Mode
+        || s.Token != m_settings.Token;
     if (changed) {
         QString saveError;
         if (!s.Save(TSignInSettings::FileName(m_data.paths()), &saveError)) {

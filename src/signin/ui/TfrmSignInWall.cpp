@@ -147,12 +147,13 @@ void TfrmSignInWall::Refresh()
     }
     for (const TSignInRecord& r : std::as_const(fresh)) {
         if (!r.ImageFile.isEmpty() && !m_photos.contains(r.ImageFile)) {
-            const QString file = QFileInfo(r.ImageFile).isAbsolute()
-                                     ? r.ImageFile
-                                     : QDir(m_data.paths().AppPath).filePath(r.ImageFile);
+            const QString file =
+                QFileInfo(r.ImageFile).isAbsolute() ? r.ImageFile : QDir(m_data.paths().AppPath).filePath(r.ImageFile);
             QImage photo(file);
-            m_photos.insert(r.ImageFile, photo.isNull() ? QImage() : photo.scaled(96, 96, Qt::KeepAspectRatioByExpanding,
-                                                                                    Qt::SmoothTransformation));
+            m_photos.insert(r.ImageFile,
+                            photo.isNull()
+                                ? QImage()
+                                : photo.scaled(96, 96, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
         }
     }
     // A first read shows who is there; later ones slide in.
@@ -257,7 +258,8 @@ void TfrmSignInWall::paintEvent(QPaintEvent* event)
     const int h = height();
     p.setPen(kGold);
     p.setFont(sized(h * 7 / 100, true));
-    const QString title = m_data.settings().MainTitle.isEmpty() ? QStringLiteral("欢迎光临") : m_data.settings().MainTitle;
+    const QString title =
+        m_data.settings().MainTitle.isEmpty() ? QStringLiteral("欢迎光临") : m_data.settings().MainTitle;
     p.drawText(QRect(0, h * 3 / 100, width(), h * 11 / 100), Qt::AlignCenter | Qt::TextSingleLine,
                p.fontMetrics().elidedText(title, Qt::ElideRight, width() * 92 / 100));
 
@@ -352,7 +354,8 @@ void TfrmSignInWall::paintEvent(QPaintEvent* event)
 
 void TfrmSignInWall::paintCard(QPainter& p, const QRect& page) const
 {
-    const QString title = m_data.settings().MainTitle.isEmpty() ? QStringLiteral("欢迎光临") : m_data.settings().MainTitle;
+    const QString title =
+        m_data.settings().MainTitle.isEmpty() ? QStringLiteral("欢迎光临") : m_data.settings().MainTitle;
     QFont f = QGuiApplication::font();
     f.setPixelSize(page.height() / 22);
     f.setBold(true);
@@ -397,8 +400,10 @@ bool TfrmSignInWall::PrintCard(const QString& pdfFile, QString* error)
             }
             return false;
         }
-        paintCard(p, printer.pageLayout().paintRectPixels(printer.resolution()).translated(
-                         -printer.pageLayout().paintRectPixels(printer.resolution()).topLeft()));
+        paintCard(p,
+                  printer.pageLayout()
+                      .paintRectPixels(printer.resolution())
+                      .translated(-printer.pageLayout().paintRectPixels(printer.resolution()).topLeft()));
         return true;
     }
     // Written whole and renamed into place, as every export.

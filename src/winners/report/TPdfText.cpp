@@ -5,16 +5,16 @@
 
 #include <QDir>
 #include <QFile>
-#include <QPrinter>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QFont>
 #include <QFontDatabase>
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QPrinter>
+#include <QProcess>
 #include <QRawFont>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -412,8 +412,8 @@ QByteArray Repair(const QByteArray& pdf, bool* changed)
         TReplacement r;
         r.Start = start;
         r.End = endobj + 6;
-        r.Bytes
-            = head + "\n<< /Length " + QByteArray::number(cmap.size()) + " >>\nstream\n" + cmap + "\nendstream\nendobj";
+        r.Bytes =
+            head + "\n<< /Length " + QByteArray::number(cmap.size()) + " >>\nstream\n" + cmap + "\nendstream\nendobj";
         replacements << r;
     }
     if (replacements.isEmpty()) {

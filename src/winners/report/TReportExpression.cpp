@@ -5,8 +5,7 @@
 
 namespace {
 
-enum class TVariable
-{
+enum class TVariable {
     vaField,
     vaDate,
     vaTime,

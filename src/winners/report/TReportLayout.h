@@ -37,8 +37,7 @@ struct TReportFont
 };
 
 // Which sides of an object get a frame line.
-enum TReportFrameLine
-{
+enum TReportFrameLine {
     flNone = 0,
     flLeft = 1,
     flTop = 2,
@@ -69,8 +68,7 @@ struct TReportObject
     bool Stretched = false;
 };
 
-enum class TReportBandKind
-{
+enum class TReportBandKind {
     btPageHeader,
     btMasterData, // once per data row
     btMasterFooter, // once after the last row

@@ -148,8 +148,8 @@ QList<qreal> ContentWidths(const QList<TColumnNeed>& needs, const QList<int>& sc
     if (natural <= available) {
         const qreal spare = available - natural;
         for (qsizetype i = 0; i < needs.size(); ++i) {
-            const qreal share = screen > 0 ? qreal(std::max(screenWidths.value(i), 0)) / qreal(screen)
-                                           : 1.0 / qreal(needs.size());
+            const qreal share =
+                screen > 0 ? qreal(std::max(screenWidths.value(i), 0)) / qreal(screen) : 1.0 / qreal(needs.size());
             out << needs.at(i).Natural + spare * share;
         }
     } else if (minimum <= available) {
@@ -265,9 +265,9 @@ TReportLayout Build(const TGridDataSet& data, const QList<int>& chosen, const TG
         const TGridColumn& col = data.columns().at(chosen.at(k));
         const qreal w = widths.at(k);
         header.Objects << cell(x, headTop, w, TReportExpression::quote(col.Caption), Qt::AlignHCenter);
-        const Qt::Alignment align = col.Kind == TGridColumn::ckText     ? Qt::AlignLeft
-                                  : col.Kind == TGridColumn::ckNumber ? Qt::AlignRight
-                                                                      : Qt::AlignHCenter;
+        const Qt::Alignment align = col.Kind == TGridColumn::ckText ? Qt::AlignLeft
+            : col.Kind == TGridColumn::ckNumber                     ? Qt::AlignRight
+                                                                    : Qt::AlignHCenter;
         band.Objects << cell(x, band.Top, w, QStringLiteral("[F%1]").arg(chosen.at(k)), align);
         x += w;
     }

@@ -14,17 +14,11 @@ class QAbstractItemView;
 // A column of a grid as the print wizard offers it.
 struct TGridColumn
 {
-    enum TKind
-    {
-        ckText,
-        ckNumber,
-        ckBoolean,
-        ckOther
-    };
+    enum TKind { ckText, ckNumber, ckBoolean, ckOther };
     QString Caption;
-    int Width = 0;          // on screen
+    int Width = 0; // on screen
     int ModelColumn = 0;
-    bool Printable = true;  // hidden and picture columns are not
+    bool Printable = true; // hidden and picture columns are not
     TKind Kind = ckText;
 };
 

@@ -23,9 +23,9 @@ const char* const kWinnerTitles[] = {"奖项名称", "奖品", "中奖者", "备
 const int kNotWonWidths[] = {188, 234, 134, 32};
 const char* const kNotWonTitles[] = {"抽奖号码(姓名)", "备注", "所属名单", "图片"};
 
-const QString kNotWonSource = QStringLiteral(
-    "FROM users A LEFT JOIN [Group] B ON A.Group_ID = B.Group_ID "
-    "WHERE NOT EXISTS (SELECT ID FROM winners WHERE winners.Number = A.Number)");
+const QString kNotWonSource =
+    QStringLiteral("FROM users A LEFT JOIN [Group] B ON A.Group_ID = B.Group_ID "
+                   "WHERE NOT EXISTS (SELECT ID FROM winners WHERE winners.Number = A.Number)");
 
 } // namespace
 
@@ -138,7 +138,9 @@ const TWinnerListRow* TWinnerListModel::rowPtr(int n) const
                 r.BatchNo = DbSupport::integer(q, 11);
                 // An invalidated supplementary winner shows as invalidated.
                 r.Number = r.PlainNumber
-                         + (r.Invalid ? QStringLiteral("(作废)") : added ? QStringLiteral("(补抽)") : QString());
+                    + (r.Invalid   ? QStringLiteral("(作废)")
+                           : added ? QStringLiteral("(补抽)")
+                                   : QString());
                 rows.append(r);
             }
         }
@@ -205,7 +207,8 @@ void TWinnerListModel::refreshRow(const QModelIndex& index)
 {
     const int n = winnerNumber(index);
     m_pages.remove(n / kPageSize);
-    Q_EMIT dataChanged(this->index(index.row(), 0, index.parent()), this->index(index.row(), colCount - 1, index.parent()));
+    Q_EMIT dataChanged(this->index(index.row(), 0, index.parent()),
+                       this->index(index.row(), colCount - 1, index.parent()));
 }
 
 bool TWinnerListModel::setInvalid(const QModelIndex& index, bool invalid, QString* error)

@@ -18,8 +18,7 @@ class TWinnerListModel : public QAbstractItemModel
     Q_OBJECT
 
 public:
-    enum TColumn
-    {
+    enum TColumn {
         colPrize,
         colPrizeName,
         colNumber,
@@ -100,14 +99,7 @@ class TNotWonModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    enum TColumn
-    {
-        colNumber,
-        colMemo,
-        colGroup,
-        colImage,
-        colCount
-    };
+    enum TColumn { colNumber, colMemo, colGroup, colImage, colCount };
     static constexpr int kPageSize = 256;
     static int columnWidth(int column);
 

@@ -10,11 +10,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QGridLayout>
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -238,8 +238,9 @@ void TdlgPrintPreview::fitWidth()
 void TdlgPrintPreview::fitPage()
 {
     const QSizeF page = m_engine.layout().Page.size();
-    m_zoom = std::max(0.1, std::min((m_area->viewport()->width() - 20) / page.width(),
-                                    (m_area->viewport()->height() - 20) / page.height()));
+    m_zoom = std::max(0.1,
+                      std::min((m_area->viewport()->width() - 20) / page.width(),
+                               (m_area->viewport()->height() - 20) / page.height()));
     m_fit = 2;
     m_zoomButton->setText(QStringLiteral("全页"));
     render();
@@ -248,8 +249,9 @@ void TdlgPrintPreview::fitPage()
 void TdlgPrintPreview::twoPages()
 {
     const QSizeF page = m_engine.layout().Page.size();
-    m_zoom = std::max(0.1, std::min((m_area->viewport()->width() - 30) / (2 * page.width()),
-                                    (m_area->viewport()->height() - 20) / page.height()));
+    m_zoom = std::max(0.1,
+                      std::min((m_area->viewport()->width() - 30) / (2 * page.width()),
+                               (m_area->viewport()->height() - 20) / page.height()));
     m_fit = 3;
     m_zoomButton->setText(QStringLiteral("双页"));
     render();

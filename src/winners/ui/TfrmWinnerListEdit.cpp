@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "winners/ui/TfrmWinnerListEdit.h"
 
-#include "storage/TextCodec.h"
 #include "core/TfrmPublic.h"
 #include "core/db/TLotteryDatabase.h"
 #include "core/export/TExportTable.h"
-#include "core/ui/TSharedDialogs.h"
 #include "core/records/TDrawHistory.h"
+#include "core/ui/TSharedDialogs.h"
 #include "render/ImageFile.h"
 #include "storage/TAtomicFile.h"
+#include "storage/TextCodec.h"
 #include "winners/report/TPdfText.h"
 #include "winners/ui/TWinnerListModel.h"
 #include "winners/ui/TdlgPrintGuide.h"
@@ -39,9 +39,9 @@
 #include <QSet>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
-#include <QTextLayout>
 #include <QTabBar>
 #include <QTableView>
+#include <QTextLayout>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <QtMath>
@@ -313,9 +313,20 @@ void fillWidth(QAbstractItemView* view, QHeaderView* header, const QList<int>& f
     }
 }
 
-const char* const kHistoryNote[] = {"",         "“重新开始抽奖任", "务”会删除当前中", "奖名单，并不影响", "中奖历史记录",
-                                    "",         "相反“清空历史记", "录”只会清除中奖", "历史记录，不会删", "除当前中奖名单。",
-                                    "",         "“中奖历史记录”", "只保留最近2000行", "的数据"};
+const char* const kHistoryNote[] = {"",
+                                    "“重新开始抽奖任",
+                                    "务”会删除当前中",
+                                    "奖名单，并不影响",
+                                    "中奖历史记录",
+                                    "",
+                                    "相反“清空历史记",
+                                    "录”只会清除中奖",
+                                    "历史记录，不会删",
+                                    "除当前中奖名单。",
+                                    "",
+                                    "“中奖历史记录”",
+                                    "只保留最近2000行",
+                                    "的数据"};
 
 int alpha(int percent)
 {
@@ -498,10 +509,8 @@ void TfrmWinnerListEdit::buildUi()
         });
     }
     connect(m_tabs, &QTabBar::currentChanged, this, &TfrmWinnerListEdit::SetTab);
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &TfrmWinnerListEdit::updateButtons);
-    connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &TfrmWinnerListEdit::updateButtons);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, &TfrmWinnerListEdit::updateButtons);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TfrmWinnerListEdit::updateButtons);
     connect(m_model, &QAbstractItemModel::dataChanged, this, &TfrmWinnerListEdit::updateButtons);
 }
 
@@ -587,8 +596,8 @@ void TfrmWinnerListEdit::RunQuery()
     const QModelIndex first = m_model->indexOfWinner(0);
     if (first.isValid()) {
         // The first winner alone, whatever keys are held.
-        m_grid->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect
-                                                             | QItemSelectionModel::Rows);
+        m_grid->selectionModel()->setCurrentIndex(first,
+                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     updateButtons();
     m_pictureStale = true;
@@ -717,8 +726,8 @@ void TfrmWinnerListEdit::setInvalid(bool invalid)
     }
     const QString action = invalid ? QStringLiteral("作废记录") : QStringLiteral("取消作废");
     const QString text = targets.size() == 1
-                             ? QStringLiteral("确认") + action + u'"' + number + u'"' + QStringLiteral("？")
-                             : QStringLiteral("确认%1：选中的%2个中奖名额？").arg(action).arg(targets.size());
+        ? QStringLiteral("确认") + action + u'"' + number + u'"' + QStringLiteral("？")
+        : QStringLiteral("确认%1：选中的%2个中奖名额？").arg(action).arg(targets.size());
     if (!confirm(text)) {
         return;
     }

@@ -37,13 +37,7 @@ class TfrmWinnerListEdit : public QDialog
     Q_OBJECT
 
 public:
-    enum TTab
-    {
-        tabList,
-        tabPictures,
-        tabNotWon,
-        tabHistory
-    };
+    enum TTab { tabList, tabPictures, tabNotWon, tabHistory };
 
     TfrmWinnerListEdit(TfrmPublic& data, QWidget* parent = nullptr);
     ~TfrmWinnerListEdit() override;

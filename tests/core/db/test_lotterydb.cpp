@@ -351,8 +351,8 @@ TEST(ZoneFilter, MalformedValuesAreErrorsNotSql)
         const char* value;
     };
     const Bad cases[] = {
-        {1, ""}, {1, "1,"}, {1, "1;DELETE FROM users"}, {2, "1,,2"}, {2, "1) OR (1=1"},
-        {3, ""}, {3, "1,2"}, {4, "1.5"}, {5, "0 OR 1=1"}, {6, "99999999999"},
+        {1, ""},    {1, "1,"},       {1, "1;DELETE FROM users"}, {2, "1,,2"}, {2, "1) OR (1=1"}, {3, ""}, {3, "1,2"},
+        {4, "1.5"}, {5, "0 OR 1=1"}, {6, "99999999999"},
     };
     for (const Bad& c : cases) {
         TZoneFilter filter;
@@ -524,7 +524,8 @@ TEST_F(DbTest, CliDbInfoPrintsCountsAndFailsOnMissingFolder)
     EXPECT_TRUE(out.contains(u"users: 1\n")) << out.toStdString();
     EXPECT_TRUE(out.contains(u"Group: 1\n")) << out.toStdString();
     EXPECT_TRUE(out.contains(u"winners: 0\n")) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("schema version: %1\n").arg(TLotteryDatabase::kSchemaVersion))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("schema version: %1\n").arg(TLotteryDatabase::kSchemaVersion)))
+        << out.toStdString();
 
     p.start(cli, {QStringLiteral("db"), QStringLiteral("info"), m_dir.filePath(QStringLiteral("nowhere"))});
     ASSERT_TRUE(p.waitForFinished(30000));

@@ -189,8 +189,9 @@ TEST_F(DbTest, WinnerListFlagsInvalidOverSupplementaryAndFilters)
     // clean, the supplementary and received marks have columns of their own.
     TExportTable table;
     ASSERT_TRUE(m_winners->winnerExportTable(prizeBatch, &table));
-    EXPECT_EQ(table.titles, (QStringList{u"奖项名称"_s, u"补抽"_s, u"奖品"_s, u"中奖者"_s, u"备注"_s, u"批次"_s,
-                                         u"中奖时间"_s, u"领奖"_s}));
+    EXPECT_EQ(table.titles,
+              (QStringList{u"奖项名称"_s, u"补抽"_s, u"奖品"_s, u"中奖者"_s, u"备注"_s, u"批次"_s, u"中奖时间"_s,
+                           u"领奖"_s}));
     EXPECT_EQ(table.sheetName, u"中奖名单"_s);
     ASSERT_EQ(table.rows.size(), 1);
     EXPECT_EQ(table.rows[0][0].toString(), u"二等奖");

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DbTestFixture.h"
 
-#include "storage/TextCodec.h"
 #include "core/db/TWinnerTextExport.h"
+#include "storage/TextCodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,17 +55,12 @@ TEST_F(WinnerTextExportTest, AllModeWritesOneBlockPerPrizeAndBatchInGbkCrlf)
 
     // Every header counts the three rows of the whole export.
     const QString expected = kRule + u"\r\n"_s
-                           + u" 奖项名称:一等奖  批次:1  中奖人数:3  中奖时间:2024-01-20 20:15:00\r\n"_s
-                           + kRule + u"\r\n"_s
-                           + u"001 张三\r\n"_s
-                           + kRule + u"\r\n"_s
-                           + u" 奖项名称:一等奖(补抽)  批次:2  中奖人数:3  中奖时间:2024-01-20 20:15:00\r\n"_s
-                           + kRule + u"\r\n"_s
-                           + u"002 \r\n"_s
-                           + kRule + u"\r\n"_s
-                           + u" 奖项名称:二等奖  批次:1  中奖人数:3  中奖时间:2024-01-20 20:15:00\r\n"_s
-                           + kRule + u"\r\n"_s
-                           + u"003 \r\n"_s;
+        + u" 奖项名称:一等奖  批次:1  中奖人数:3  中奖时间:2024-01-20 20:15:00\r\n"_s + kRule + u"\r\n"_s
+        + u"001 张三\r\n"_s + kRule + u"\r\n"_s
+        + u" 奖项名称:一等奖(补抽)  批次:2  中奖人数:3  中奖时间:2024-01-20 20:15:00\r\n"_s + kRule + u"\r\n"_s
+        + u"002 \r\n"_s + kRule + u"\r\n"_s
+        + u" 奖项名称:二等奖  批次:1  中奖人数:3  中奖时间:2024-01-20 20:15:00\r\n"_s + kRule + u"\r\n"_s
+        + u"003 \r\n"_s;
     const QByteArray bytes = readFile(written);
     EXPECT_EQ(bytes, TextCodec::toGbk(expected));
     // 奖 is BD B1 in GBK: the file is not UTF-8.

@@ -12,8 +12,7 @@
 // One cell as a reader saw it: a kind and the value as text.
 struct TReadCell
 {
-    enum class Type
-    {
+    enum class Type {
         Empty,
         Number,
         Text,

@@ -70,12 +70,15 @@ TEST(ExportTable, FromQueryTakesAliasesAsTitlesAndKeepsNulls)
     {
         QSqlQuery q(db);
         ASSERT_TRUE(q.exec(QStringLiteral("create table users (ID integer primary key, Number text, Memo text)")));
-        ASSERT_TRUE(q.exec(QStringLiteral("insert into users (Number, Memo) values ('张三', '销售部'), ('0002', null)")));
-        ASSERT_TRUE(q.exec(QStringLiteral("select [Number] as [号码/姓名], [Memo] as [备注], ID from users order by ID")))
+        ASSERT_TRUE(
+            q.exec(QStringLiteral("insert into users (Number, Memo) values ('张三', '销售部'), ('0002', null)")));
+        ASSERT_TRUE(
+            q.exec(QStringLiteral("select [Number] as [号码/姓名], [Memo] as [备注], ID from users order by ID")))
             << qPrintable(q.lastError().text());
 
         TExportTable table = TExportTable::fromQuery(q);
-        EXPECT_EQ(table.titles, (QStringList{QStringLiteral("号码/姓名"), QStringLiteral("备注"), QStringLiteral("ID")}));
+        EXPECT_EQ(table.titles,
+                  (QStringList{QStringLiteral("号码/姓名"), QStringLiteral("备注"), QStringLiteral("ID")}));
         ASSERT_EQ(table.rows.size(), 2);
         EXPECT_EQ(table.rows[0][0].toString(), u"张三");
         EXPECT_EQ(table.rows[0][1].toString(), u"销售部");

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ExportReaders.h"
 
-#include "storage/TextCodec.h"
 #include "core/export/ExportTableToFile.h"
 #include "core/export/TExportTable.h"
 #include "core/export/TextExport.h"
+#include "storage/TextCodec.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -19,7 +19,7 @@ TExportTable winners(int rows)
 {
     TExportTable table;
     table.titles = {QStringLiteral("奖项名称"), QStringLiteral("奖品"), QStringLiteral("中奖者"),
-                    QStringLiteral("备注"), QStringLiteral("批次"), QStringLiteral("中奖时间")};
+                    QStringLiteral("备注"),     QStringLiteral("批次"), QStringLiteral("中奖时间")};
     const QDateTime start(QDate(2024, 1, 31), QTime(20, 0));
     for (int i = 0; i < rows; ++i) {
         table.rows.append({QStringLiteral("%1等奖").arg(i % 5 + 1), QStringLiteral("行李包"),
@@ -123,8 +123,8 @@ TEST(ExportTableToFile, FailureLeavesTheTargetAndFolderAsTheyWere)
     writeFile(dir.filePath(QStringLiteral("plain")), "file");
     for (const char* ext : kExtensions) {
         QString error;
-        EXPECT_FALSE(ExportTableToFile(winners(1), dir.filePath(QStringLiteral("plain/x") + QString::fromLatin1(ext)),
-                                       &error))
+        EXPECT_FALSE(
+            ExportTableToFile(winners(1), dir.filePath(QStringLiteral("plain/x") + QString::fromLatin1(ext)), &error))
             << ext;
         EXPECT_FALSE(error.isEmpty()) << ext;
     }

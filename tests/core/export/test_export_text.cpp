@@ -9,9 +9,10 @@
 TEST(TextExport, WritesGbkTabSeparatedRowsWithCrLfAndNoTitles)
 {
     TExportTable table;
-    table.titles = {QStringLiteral("号码/姓名"), QStringLiteral("n"), QStringLiteral("d"), QStringLiteral("b"),
-                    QStringLiteral("备注"), QStringLiteral("中奖时间")};
-    table.rows.append({QStringLiteral("张三"), 1, 2.5, true, QVariant(), QDateTime(QDate(2024, 1, 31), QTime(20, 15, 3))});
+    table.titles = {QStringLiteral("号码/姓名"), QStringLiteral("n"),    QStringLiteral("d"),
+                    QStringLiteral("b"),         QStringLiteral("备注"), QStringLiteral("中奖时间")};
+    table.rows.append(
+        {QStringLiteral("张三"), 1, 2.5, true, QVariant(), QDateTime(QDate(2024, 1, 31), QTime(20, 15, 3))});
     table.rows.append({QStringLiteral("0002"), qint64(-7), 0.1, false, QStringLiteral("三"), QDate(2024, 2, 1)});
     // Short rows are padded, values beyond the titles dropped.
     table.rows.append({QStringLiteral("x")});

@@ -43,16 +43,17 @@ QList<TRecord> records(const QByteArray& stream)
 TExportTable mixedTable()
 {
     TExportTable table;
-    table.titles = {QStringLiteral("号码/姓名"), QStringLiteral("备注"), QStringLiteral("批次"), QStringLiteral("金额"),
-                    QStringLiteral("已领"), QStringLiteral("中奖时间"), QStringLiteral("日期")};
+    table.titles = {QStringLiteral("号码/姓名"), QStringLiteral("备注"), QStringLiteral("批次"),
+                    QStringLiteral("金额"),      QStringLiteral("已领"), QStringLiteral("中奖时间"),
+                    QStringLiteral("日期")};
     table.rows.append({QStringLiteral("张三"), QStringLiteral("销售部"), 1, 2.5, true,
                        QDateTime(QDate(2024, 1, 31), QTime(20, 15, 3)), QDate(2024, 2, 1)});
     // Integers outside the 30-bit RK range, both RK limits, nulls.
     table.rows.append({QStringLiteral("0002"), QVariant(), qint64(1) << 40, -0.125, false, QVariant(), QVariant()});
     table.rows.append({QStringLiteral("Zoë Müller"), QStringLiteral("emoji \U0001F600"), -536870912, 536870911,
                        QVariant(), QVariant(), QVariant()});
-    table.rows.append({QStringLiteral("a\tb\nc"), QString(), qint64(-536870913), 1e300, QVariant(), QVariant(),
-                       QVariant()});
+    table.rows.append(
+        {QStringLiteral("a\tb\nc"), QString(), qint64(-536870913), 1e300, QVariant(), QVariant(), QVariant()});
     return table;
 }
 
@@ -145,8 +146,8 @@ TEST(XlsExport, StreamIsWellFormedBiff8)
     EXPECT_EQ(booleans, 2);
     EXPECT_EQ(rks, 3); // 1 and the two RK limits; the others do not fit 30 bits
     // BOUNDSHEET points at the worksheet's BOF.
-    const auto sheetBof
-        = std::find_if(list.begin(), list.end(), [&](const TRecord& r) { return r.offset == sheetOffset; });
+    const auto sheetBof =
+        std::find_if(list.begin(), list.end(), [&](const TRecord& r) { return r.offset == sheetOffset; });
     ASSERT_NE(sheetBof, list.end());
     EXPECT_EQ(sheetBof->type, 0x0809);
     EXPECT_EQ(qFromLittleEndian<quint16>(sheetBof->body.constData() + 2), 0x0010);

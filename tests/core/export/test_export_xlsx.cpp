@@ -13,11 +13,12 @@ TEST(XlsxExport, CellsReadBackWithTitlesChineseNumbersAndDates)
 {
     TExportTable table;
     table.titles = {QStringLiteral("奖项名称"), QStringLiteral("中奖者"), QStringLiteral("批次"),
-                    QStringLiteral("金额"), QStringLiteral("已领"), QStringLiteral("中奖时间"), QStringLiteral("日期")};
+                    QStringLiteral("金额"),     QStringLiteral("已领"),   QStringLiteral("中奖时间"),
+                    QStringLiteral("日期")};
     table.rows.append({QStringLiteral("一等奖(补抽)"), QStringLiteral("张三"), 1, 2.5, true,
                        QDateTime(QDate(2024, 1, 31), QTime(18, 0)), QDate(2024, 2, 1)});
-    table.rows.append({QStringLiteral("a\tb\nc <&>"), QVariant(), qint64(1) << 40, -0.125, false, QVariant(),
-                       QVariant()});
+    table.rows.append(
+        {QStringLiteral("a\tb\nc <&>"), QVariant(), qint64(1) << 40, -0.125, false, QVariant(), QVariant()});
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

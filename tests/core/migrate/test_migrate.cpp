@@ -3,20 +3,20 @@
 #include "TestConfig.h"
 
 #include "core/TAppPaths.h"
-#include "storage/TextCodec.h"
 #include "core/db/TCandidateStore.h"
 #include "core/db/TLotteryDatabase.h"
 #include "core/db/TWinnerStore.h"
 #include "core/migrate/TMdbMigrationSource.h"
 #include "core/migrate/TProgramMigration.h"
 #include "core/prizes/PrizeFile.h"
+#include "core/records/TDrawHistory.h"
 #include "core/settings/TSettingKey.h"
 #include "core/settings/TSystemSettings.h"
-#include "core/records/TDrawHistory.h"
 #include "draw/template/SceneTemplateFile.h"
 #include "storage/PackFile.h"
 #include "storage/TFolderLock.h"
 #include "storage/TIniFileEx.h"
+#include "storage/TextCodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -416,7 +416,7 @@ TEST_F(MigrateTest, TemplatesLoseWhatThisProgramLacksAndSayWhat)
     EXPECT_EQ(title.className, QByteArray("TALabel"));
     ASSERT_EQ(title.properties.size(), 1u);
     EXPECT_EQ(title.properties.front().value.toString(), QStringLiteral("年会"));
-    EXPECT_EQ(migrated.stacking, (QStringList {QStringLiteral("FormImage"), QStringLiteral("Title")}));
+    EXPECT_EQ(migrated.stacking, (QStringList{QStringLiteral("FormImage"), QStringLiteral("Title")}));
     EXPECT_FALSE(QFile::exists(m_target + QStringLiteral("/Template/坏模板")));
 }
 
@@ -432,8 +432,7 @@ TEST_F(MigrateTest, AFailureLeavesNoTargetAndNoStagingFolder)
     EXPECT_FALSE(report.ok);
     EXPECT_TRUE(report.error.contains(QStringLiteral("users")));
     EXPECT_FALSE(QFileInfo::exists(m_target));
-    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
-              QStringList {QStringLiteral("抽奖软件")});
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("抽奖软件")});
     EXPECT_TRUE(MigrationReportText(report).contains(QStringLiteral("未作任何改动")));
 }
 
@@ -462,7 +461,7 @@ namespace {
 
 TRun runMigrate(const QStringList& args)
 {
-    return RunProgram(QStringLiteral(CORVALA_CLI_PATH), QStringList {QStringLiteral("migrate")} + args, 60000);
+    return RunProgram(QStringLiteral(CORVALA_CLI_PATH), QStringList{QStringLiteral("migrate")} + args, 60000);
 }
 
 } // namespace

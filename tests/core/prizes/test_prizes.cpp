@@ -90,12 +90,12 @@ TEST_F(PrizeFileTest, PrizesRoundTripInOrderWithTheirLists)
     const TIniFileEx file(path());
     EXPECT_EQ(file.ReadSections(),
               (QStringList{QStringLiteral("一等奖"), QStringLiteral("二等奖"), QStringLiteral("三等奖")}));
-    EXPECT_EQ(file.ReadSection(QStringLiteral("二等奖")),
-              (QStringList{QStringLiteral("PrizeName"), QStringLiteral("PictureName"), QStringLiteral("Total"),
-                           QStringLiteral("Accumul"), QStringLiteral("EachDraw"), QStringLiteral("FontSize"),
-                           QStringLiteral("Group_ID"), QStringLiteral("DefaultList"), QStringLiteral("ExcludeList"),
-                           QStringLiteral("DistributeList"), QStringLiteral("FilterComp"),
-                           QStringLiteral("FilterValue")}));
+    EXPECT_EQ(
+        file.ReadSection(QStringLiteral("二等奖")),
+        (QStringList{QStringLiteral("PrizeName"), QStringLiteral("PictureName"), QStringLiteral("Total"),
+                     QStringLiteral("Accumul"), QStringLiteral("EachDraw"), QStringLiteral("FontSize"),
+                     QStringLiteral("Group_ID"), QStringLiteral("DefaultList"), QStringLiteral("ExcludeList"),
+                     QStringLiteral("DistributeList"), QStringLiteral("FilterComp"), QStringLiteral("FilterValue")}));
 }
 
 TEST_F(PrizeFileTest, MissingKeysTakeDefaultsAndFilterCompKeepsOneByte)

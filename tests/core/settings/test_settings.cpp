@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "storage/TextCodec.h"
 #include "core/settings/SettingsFiles.h"
 #include "core/settings/TPasswordHash.h"
 #include "core/settings/TSettingKey.h"
 #include "core/settings/TSystemSettings.h"
 #include "storage/TIniFileEx.h"
+#include "storage/TextCodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -126,12 +126,12 @@ TEST_F(SettingsFilesTest, FreshInstallationGivesDefaultsAndDefaultLooks)
     // Effects: the 62-character layout with the effect's initial values
     // wherever the look does not set a field.
     const QString titleEffect = QStringLiteral("1") + u"00000000" + u"0032" + u"0003" + u"0002" // shadow
-        + u"0" + u"004080FF" + u"0000FFFF" + u"0" + u"1"                                           // gradient, vertical
-        + u"1" + u"00000080" + u"01" + u"0"                                                        // dark red outline
+        + u"0" + u"004080FF" + u"0000FFFF" + u"0" + u"1" // gradient, vertical
+        + u"1" + u"00000080" + u"01" + u"0" // dark red outline
         + u"0064" + u"0000" + u"0" + u"0";
     const QString listEffect = QStringLiteral("1") + u"00000000" + u"0028" + u"0002" + u"0002" // shadow
-        + u"0" + u"004080FF" + u"0000FFFF" + u"0" + u"0"                                          // gradient off
-        + u"0" + u"00804000" + u"01" + u"0"                                                       // outline off
+        + u"0" + u"004080FF" + u"0000FFFF" + u"0" + u"0" // gradient off
+        + u"0" + u"00804000" + u"01" + u"0" // outline off
         + u"0064" + u"0000" + u"0" + u"0";
     EXPECT_EQ(titleEffect.size(), 62);
     EXPECT_EQ(s.WinnerTitleEffect, titleEffect);

@@ -63,8 +63,7 @@ TGridSize RowRuleGrid(int count, int height, int fontPixelHeight)
     return {rows, (count - 1) / rows + 1};
 }
 
-TTextGridResult SearchTextGrid(int count, QSize area, int offsetX, int offsetY, int fontSize,
-                               const TMeasure& measure)
+TTextGridResult SearchTextGrid(int count, QSize area, int offsetX, int offsetY, int fontSize, const TMeasure& measure)
 {
     TTextGridResult result;
     // A positive stored height gives a negative size; shrinking works on the

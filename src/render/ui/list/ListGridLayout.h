@@ -67,8 +67,7 @@ struct TTextGridResult
 // single column wins whenever the texts fit one above the other. When no
 // size down to kMinFontSize fits (a list narrower than any text), the grid
 // is chosen by shape alone and Fits is false; it always ends.
-TTextGridResult SearchTextGrid(int count, QSize area, int offsetX, int offsetY, int fontSize,
-                               const TMeasure& measure);
+TTextGridResult SearchTextGrid(int count, QSize area, int offsetX, int offsetY, int fontSize, const TMeasure& measure);
 
 // The picture-grid search: the grid with the largest cells whose shape stays
 // within the aspect bounds (landscape first: width/height in 0.7..2.5,

@@ -264,9 +264,10 @@ void TATextImageList::layoutTexts(const QPaintDevice* device, int count)
         }
         return f;
     };
-    const TTextGridResult result = SearchTextGrid(
-        count, size(), m_textOffsetX, m_textOffsetY, font.size(),
-        [&](int points) { return QSizeF(m_renderer.MeasureText(device, longest, sized(points), 0, 0)); });
+    const TTextGridResult result =
+        SearchTextGrid(count, size(), m_textOffsetX, m_textOffsetY, font.size(), [&](int points) {
+            return QSizeF(m_renderer.MeasureText(device, longest, sized(points), 0, 0));
+        });
     m_grid = result.Grid;
     m_layoutFont = sized(result.FontSize);
     m_layoutFits = result.Fits;
