@@ -86,8 +86,6 @@ struct TWindow
         settings.ApplyDefaultLooks();
         settings.RefreshSpeed = 50;
         settings.LotteryDispMode = pictureMode ? 1 : 0;
-        InstallSystemSettings(&settings);
-        InstallCurrentPrize(&current);
         host.resize(kScreen);
         TSceneEnvironment env;
         env.draw.settings = &settings;
@@ -101,12 +99,7 @@ struct TWindow
         scene->sceneForm()->OpenTask();
         QCoreApplication::processEvents();
     }
-    ~TWindow()
-    {
-        scene.reset();
-        InstallCurrentPrize(nullptr);
-        InstallSystemSettings(nullptr);
-    }
+    ~TWindow() { scene.reset(); }
 
     TSceneForm& form() { return *scene->sceneForm(); }
 

@@ -2,7 +2,9 @@
 // What the text elements cost on the draw screen: repainting a title after a
 // placeholder changed, auto-sizing a couplet, and a menu item's hover repaint.
 
+#include "core/settings/TSystemSettings.h"
 #include "draw/TCurrentPrize.h"
+#include "render/ui/IPlaceholderSource.h"
 #include "render/ui/TACouplets.h"
 #include "render/ui/TALabel.h"
 #include "render/ui/TMenubar.h"
@@ -46,8 +48,11 @@ void paintInto(QWidget& widget, QImage& image)
 void BM_TitleRepaint(benchmark::State& state)
 {
     TCurrentPrize prize;
-    InstallCurrentPrize(&prize);
+    const TSystemSettings settings;
+    const TPlaceholderFunction placeholders(
+        [&prize, &settings](const QString& name) { return PlaceholderValueOf(prize, settings, name); });
     TALabel label;
+    label.setPlaceholderSource(&placeholders);
     label.resize(1280, 60);
     label.setTextFont(titleFont());
     label.setEffect(titleEffect());
@@ -63,7 +68,6 @@ void BM_TitleRepaint(benchmark::State& state)
         paintInto(label, image);
         benchmark::DoNotOptimize(image.constBits());
     }
-    InstallCurrentPrize(nullptr);
 }
 BENCHMARK(BM_TitleRepaint)->Unit(benchmark::kMicrosecond);
 

@@ -170,13 +170,13 @@ int main(int argc, char** argv)
     TfrmMarqueeWinner winnerWindow(dataModule, &mainWindow, player);
     mainWindow.AttachWinnerWindow(&winnerWindow);
     TfrmBassPlayer playerWindow(player, dataModule.paths().MusicPath);
-    playerWindow.AttachToMainWindow(mainWindow);
+    mainWindow.AttachPlayerWindow(playerWindow);
     TfrmListDataEdit listEditor(dataModule, &mainWindow);
     mainWindow.SetDialogHandler(TfrmMain::TMainDialog::UserListEdit, [&listEditor]() { listEditor.exec(); });
     TfrmPrizeEdit prizeEditor(dataModule, &mainWindow);
     mainWindow.SetDialogHandler(TfrmMain::TMainDialog::AddTempPrize, [&mainWindow, &prizeEditor]() {
         if (IMainScene* scene = mainWindow.scene()) {
-            AddTemporaryPrize(prizeEditor, *scene, [](const QString& text) { TSharedDialogs::ShowMsg(text); });
+            AddTemporaryPrize(prizeEditor, scene->draw(), [](const QString& text) { TSharedDialogs::ShowMsg(text); });
         } else {
             TSharedDialogs::ShowMsg(QStringLiteral("抽奖任务不可用"));
         }
@@ -207,8 +207,10 @@ int main(int argc, char** argv)
     mainWindow.SetDialogHandler(TfrmMain::TMainDialog::SignInWall, [&signInWall]() { signInWall.ShowWall(); });
     // Password prompts, the screen lock and the shortcut applications.
     auto* accessDialogs = new TAccessDialogs(dataModule, mainWindow, player);
-    TfrmMainDesigner::InstallDataModule(&dataModule);
-    TfrmSetup::SetDesignerLauncher(&TfrmMainDesigner::DesignTemplate);
+    TfrmSetup::SetDesignerLauncher(
+        [&dataModule](QWidget* parent, const QString& templateName, const QString& backgroundPicture) {
+            return TfrmMainDesigner::DesignTemplate(dataModule, parent, templateName, backgroundPicture);
+        });
     TfrmSetup::SetEffectEditor(&TfrmDFFontEffectEditDlg::Edit);
     TfrmSetup::SetWinnerListPainter(&WinnerListPreview);
 
@@ -219,7 +221,8 @@ int main(int argc, char** argv)
         int rc = 0;
         if (dataModule.settings().AdminPassword.isEmpty()
             || accessDialogs->inputPassword()->AskPassword(TPasswordMode::pmAdmin)) {
-            TfrmMainDesigner::DesignTemplate(nullptr, *designTemplate, dataModule.settings().BackgroundPicture);
+            TfrmMainDesigner::DesignTemplate(dataModule, nullptr, *designTemplate,
+                                             dataModule.settings().BackgroundPicture);
         } else {
             rc = 1;
         }

@@ -23,19 +23,11 @@ TfrmPublic::TfrmPublic(const QString& appFolder, QObject* parent)
     , m_paths(TAppPaths::forFolder(appFolder))
     , m_shortCuts(std::make_unique<TShortCutList>())
 {
-    InstallSystemSettings(&m_settings);
-    InstallPrizes(&m_prizes);
 }
 
 TfrmPublic::~TfrmPublic()
 {
     Shutdown();
-    if (SystemSettings() == &m_settings) {
-        InstallSystemSettings(nullptr);
-    }
-    if (Prizes() == &m_prizes) {
-        InstallPrizes(nullptr);
-    }
 }
 
 bool TfrmPublic::Startup(const TRoundRecovery& recover)

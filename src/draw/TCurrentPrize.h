@@ -3,9 +3,8 @@
 
 #include <QString>
 
-// The figures of the prize being drawn. The draw task fills it; text
-// elements read it for their caption placeholders, and the main window and
-// the winner window show it.
+// The figures of the prize being drawn. The draw task fills it; the scene
+// hands them to its text elements' caption placeholders.
 struct TCurrentPrize
 {
     QString Prize; // {奖项名称}
@@ -21,7 +20,9 @@ struct TCurrentPrize
     QString WinnerText2; // {中奖名单2}: several lines
 };
 
-// The record the running program shows. The data module installs one; tests
-// install their own. nullptr when none is installed.
-TCurrentPrize* CurrentPrize();
-void InstallCurrentPrize(TCurrentPrize* prize);
+struct TSystemSettings;
+
+// The value of a caption placeholder by name (without braces): the two
+// titles from the settings, the rest from the prize's figures; empty for an
+// unknown name.
+QString PlaceholderValueOf(const TCurrentPrize& prize, const TSystemSettings& settings, const QString& name);

@@ -31,7 +31,7 @@ protected:
             ++chooserCalls;
             return nextFile;
         });
-        playerWindow->AttachToMainWindow(*window);
+        window->AttachPlayerWindow(*playerWindow);
     }
 
     void TearDown() override

@@ -98,19 +98,10 @@ protected:
         QString error;
         ASSERT_TRUE(m_db->open(m_paths.DatabaseFile, &error)) << error.toStdString();
         m_prizeFile = std::make_unique<TIniFileEx>(m_paths.PrizeFile);
-        InstallSystemSettings(&m_settings);
-        InstallPrizes(&m_prizes);
-        InstallCurrentPrize(&m_current);
         m_host.resize(1920, 1080);
     }
 
-    void TearDown() override
-    {
-        m_scene.reset();
-        InstallCurrentPrize(nullptr);
-        InstallPrizes(nullptr);
-        InstallSystemSettings(nullptr);
-    }
+    void TearDown() override { m_scene.reset(); }
 
     static QString runDir() { return QStringLiteral(CORVALA_RUN_DIR); }
     static bool haveRunMedia() { return QFileInfo::exists(runDir() + QStringLiteral("/Skins/Default/form.png")); }

@@ -92,7 +92,7 @@ TEST_F(DrawWindowTest, TitleStaysInsideTheFrameTitleBarAtEverySize)
          {QSize(800, 600), QSize(1024, 768), QSize(1366, 768), QSize(1920, 1080), QSize(3840, 2160)}) {
         m_host.resize(size);
         scene().ApplyAppearance(true);
-        ASSERT_TRUE(scene().OpenCurrentTask());
+        ASSERT_TRUE(scene().commands().OpenCurrentTask());
         TBLabel* title = form().LabelTitle();
         ASSERT_EQ(title->caption(), u"正在抽取三等奖");
         const QRect frame = form().FormImage()->geometry();
@@ -117,7 +117,7 @@ TEST_F(DrawWindowTest, TitleStaysInsideTheFrameTitleBarAtEverySize)
         const QRect picture = form().PrizeImage()->geometry();
         EXPECT_LE(picture.x() + picture.width(), form().normalListRect().left()) << w;
         EXPECT_LE(picture.y() + picture.height(), form().LotteryTips()->y()) << w;
-        scene().CloseTask();
+        scene().commands().CloseTask();
     }
 }
 
@@ -134,8 +134,8 @@ TEST_F(DrawWindowTest, LongPrizeNameAndTipsStayInsideTheirBoxes)
     for (const QSize size : {QSize(1920, 1080), QSize(1024, 768)}) {
         m_host.resize(size);
         scene().ApplyAppearance(true);
-        ASSERT_TRUE(scene().OpenCurrentTask());
-        scene().ChoosePrize(0);
+        ASSERT_TRUE(scene().commands().OpenCurrentTask());
+        scene().commands().ChoosePrize(0);
         TBLabel* name = form().PrizeName();
         ASSERT_TRUE(name->caption().endsWith(longName));
         const QRect list = form().normalListRect();
@@ -161,7 +161,7 @@ TEST_F(DrawWindowTest, LongPrizeNameAndTipsStayInsideTheirBoxes)
         EXPECT_TRUE(form().LotteryTips()->Fitted().shrunk) << form().LotteryTips()->caption().toStdString();
 
         // Texts that fit keep the skin's font.
-        scene().ChoosePrize(1);
+        scene().commands().ChoosePrize(1);
         EXPECT_FALSE(name->Fitted().shrunk);
         EXPECT_EQ(name->Fitted().font.height(), name->textFont().height());
         // The skin's tip font was made for WenQuanYi's line height; Noto
@@ -169,7 +169,7 @@ TEST_F(DrawWindowTest, LongPrizeNameAndTipsStayInsideTheirBoxes)
         if (qEnvironmentVariable("CORVALA_TEST_FONT") != u"noto") {
             EXPECT_FALSE(form().LotteryTips()->Fitted().shrunk);
         }
-        scene().CloseTask();
+        scene().commands().CloseTask();
     }
 }
 
@@ -495,7 +495,7 @@ TEST_F(DrawWindowTest, HideDigitsKeepElementsHiddenWhileActive)
     addCandidates(10);
     m_settings.HideSceneObjects = QStringLiteral("0000001");
     scene().ApplyAppearance(true);
-    ASSERT_TRUE(scene().OpenCurrentTask());
+    ASSERT_TRUE(scene().commands().OpenCurrentTask());
     EXPECT_TRUE(form().MainButton()->isHidden());
     for (TAGraphicControl* element :
          {static_cast<TAGraphicControl*>(form().FormImage()), static_cast<TAGraphicControl*>(form().LabelTitle()),
@@ -505,13 +505,13 @@ TEST_F(DrawWindowTest, HideDigitsKeepElementsHiddenWhileActive)
         EXPECT_FALSE(element->isHidden()) << element->objectName().toStdString();
     }
     // The hot key alone runs the draw.
-    scene().PressMainButton();
-    EXPECT_EQ(scene().State(), dsRolling);
+    scene().commands().PressMainButton();
+    EXPECT_EQ(scene().commands().State(), dsRolling);
     scene().ApplyAppearance(false);
     EXPECT_TRUE(form().MainButton()->isHidden());
     m_clock.advance(2);
-    scene().PressMainButton();
-    EXPECT_NE(scene().State(), dsRolling);
+    scene().commands().PressMainButton();
+    EXPECT_NE(scene().commands().State(), dsRolling);
     EXPECT_TRUE(form().MainButton()->isHidden());
 
     m_settings.HideSceneObjects = QStringLiteral("1011");
@@ -522,7 +522,7 @@ TEST_F(DrawWindowTest, HideDigitsKeepElementsHiddenWhileActive)
     EXPECT_FALSE(form().PrizeName()->isHidden());
     EXPECT_FALSE(form().MainButton()->isHidden());
 
-    scene().CloseTask();
+    scene().commands().CloseTask();
     for (TAGraphicControl* element : scene().SystemElements()) {
         EXPECT_TRUE(element->isHidden()) << element->objectName().toStdString();
     }
@@ -551,7 +551,7 @@ TEST_F(DrawWindowTest, CustomElementsFollowTaskAndWinnerWindow)
     EXPECT_TRUE(idle->isHidden());
 
     // Opening a task closes the winner window; the task wins anyway.
-    ASSERT_TRUE(scene().OpenCurrentTask());
+    ASSERT_TRUE(scene().commands().OpenCurrentTask());
     EXPECT_FALSE(m_sceneHost.winnerVisible);
     EXPECT_TRUE(m_sceneHost.drawButtons);
     EXPECT_TRUE(onWinners->isHidden());
@@ -562,7 +562,7 @@ TEST_F(DrawWindowTest, CustomElementsFollowTaskAndWinnerWindow)
 
     // Showing the winner list closes the task.
     m_sceneHost.winnerVisible = false;
-    scene().ShowWinnerList();
+    scene().commands().ShowWinnerList();
     EXPECT_EQ(m_sceneHost.winnerWindows, 1);
     EXPECT_FALSE(form().active());
     EXPECT_FALSE(m_sceneHost.drawButtons);

@@ -80,7 +80,7 @@ protected:
         scene().setTemplateName(templateName);
         scene().ApplyAppearance(true);
         ASSERT_TRUE(m_sceneHost.messages.isEmpty()) << m_sceneHost.messages.join(u'\n').toStdString();
-        ASSERT_TRUE(scene().OpenCurrentTask());
+        ASSERT_TRUE(scene().commands().OpenCurrentTask());
         QCoreApplication::processEvents();
     }
 

@@ -63,15 +63,16 @@ TEST_F(DrawWindowRoundTest, OneRoundStoresTheWinnersOnScreen)
     addCandidates(40);
     scene().ApplyAppearance(true);
     auto* winners = new TALabel(scene().panel());
+    scene().AdoptElement(*winners);
     winners->setCaption(QStringLiteral("{中奖名单}"));
 
-    ASSERT_TRUE(scene().OpenCurrentTask());
+    ASSERT_TRUE(scene().commands().OpenCurrentTask());
     EXPECT_EQ(form().MainButton()->text(), u"开始");
     EXPECT_EQ(form().LabelTitle()->caption(), u"正在抽取一等奖");
     const QRect normal = form().normalListRect();
 
     clickMainButton();
-    ASSERT_EQ(scene().State(), dsRolling);
+    ASSERT_EQ(scene().commands().State(), dsRolling);
     EXPECT_TRUE(form().rollingTimer().isActive());
     EXPECT_EQ(form().rollingTimer().interval(), 19);
     EXPECT_EQ(m_audio.FileName(), m_settings.StartMusic);
@@ -99,7 +100,7 @@ TEST_F(DrawWindowRoundTest, OneRoundStoresTheWinnersOnScreen)
     ASSERT_TRUE(TWinnerStore(*m_db).winnerNumbersOfPrize(QStringLiteral("一等奖"), false, 0, &stored, &error));
     EXPECT_EQ(stored, shown);
     EXPECT_EQ(m_prizes[0].Accumul, 12);
-    EXPECT_EQ(scene().State(), dsAllWinners);
+    EXPECT_EQ(scene().commands().State(), dsAllWinners);
     EXPECT_EQ(m_audio.FileName(), m_settings.EndMusic);
     EXPECT_EQ(form().MainButton()->text(), u"中奖名单");
     EXPECT_TRUE(m_current.WinnerText.startsWith(QStringLiteral("一等奖中奖名单(12名): ") + shown.first()));
@@ -126,20 +127,20 @@ TEST_F(DrawWindowRoundTest, ListWidensAtNineAndShrinksAtTheNextReadyState)
         m_scene.reset();
         m_prizes = {prize(QStringLiteral("奖%1").arg(c.eachDraw), c.eachDraw * 2, c.eachDraw)};
         scene().ApplyAppearance(true);
-        ASSERT_TRUE(scene().OpenCurrentTask());
+        ASSERT_TRUE(scene().commands().OpenCurrentTask());
         const QRect normal = form().normalListRect();
         EXPECT_EQ(form().TextImageList()->geometry(), normal);
 
-        scene().PressMainButton();
+        scene().commands().PressMainButton();
         EXPECT_EQ(form().TextImageList()->geometry() != normal, c.widens) << c.eachDraw;
         m_clock.advance(2);
-        scene().PressMainButton();
-        ASSERT_EQ(scene().State(), dsContinue);
+        scene().commands().PressMainButton();
+        ASSERT_EQ(scene().commands().State(), dsContinue);
         EXPECT_EQ(form().TextImageList()->geometry() != normal, c.widens) << c.eachDraw;
         EXPECT_EQ(form().PrizeName()->isHidden(), c.widens);
         m_clock.advance(2);
-        scene().PressMainButton();
-        ASSERT_EQ(scene().State(), dsReady);
+        scene().commands().PressMainButton();
+        ASSERT_EQ(scene().commands().State(), dsReady);
         EXPECT_EQ(form().TextImageList()->geometry(), normal) << c.eachDraw;
         EXPECT_FALSE(form().PrizeName()->isHidden());
     }
@@ -149,25 +150,25 @@ TEST_F(DrawWindowRoundTest, MovingToAnotherPrizeAfterAWidenedRoundRestoresTheLis
 {
     addCandidates(40);
     const std::vector<std::pair<const char*, std::function<void(TSceneObject&)>>> moves = {
-        {"Ctrl+Right", [](TSceneObject& s) { s.NextPrize(); }},
-        {"Ctrl+Left", [](TSceneObject& s) { s.PrevPrize(); }},
-        {"chooser", [](TSceneObject& s) { s.ChoosePrize(1); }},
+        {"Ctrl+Right", [](TSceneObject& s) { s.commands().NextPrize(); }},
+        {"Ctrl+Left", [](TSceneObject& s) { s.commands().PrevPrize(); }},
+        {"chooser", [](TSceneObject& s) { s.commands().ChoosePrize(1); }},
     };
     for (const auto& [name, move] : moves) {
         m_scene.reset();
         m_prizes = {prize(QStringLiteral("一等奖"), 20, 10), prize(QStringLiteral("二等奖"), 4, 2)};
         scene().ApplyAppearance(true);
-        ASSERT_TRUE(scene().OpenCurrentTask());
+        ASSERT_TRUE(scene().commands().OpenCurrentTask());
         const QRect normal = form().normalListRect();
-        scene().PressMainButton();
+        scene().commands().PressMainButton();
         QTRY_COMPARE(form().TextImageList()->Count(), 10);
         m_clock.advance(2);
-        scene().PressMainButton();
-        ASSERT_EQ(scene().State(), dsContinue) << name;
+        scene().commands().PressMainButton();
+        ASSERT_EQ(scene().commands().State(), dsContinue) << name;
         ASSERT_NE(form().TextImageList()->geometry(), normal) << name;
 
         move(scene());
-        EXPECT_EQ(scene().State(), dsReady) << name;
+        EXPECT_EQ(scene().commands().State(), dsReady) << name;
         EXPECT_EQ(form().TextImageList()->geometry(), normal) << name;
         EXPECT_FALSE(form().PrizeName()->isHidden()) << name;
         EXPECT_FALSE(form().PrizeImage()->isHidden()) << name;
@@ -180,12 +181,12 @@ TEST_F(DrawWindowRoundTest, WinnersOfAStoppedRoundStayOnScreenThroughSceneLoads)
     m_prizes = {prize(QStringLiteral("一等奖"), 20, 10)};
     addCandidates(40);
     scene().ApplyAppearance(true);
-    ASSERT_TRUE(scene().OpenCurrentTask());
-    scene().PressMainButton();
+    ASSERT_TRUE(scene().commands().OpenCurrentTask());
+    scene().commands().PressMainButton();
     QTRY_COMPARE(form().TextImageList()->Count(), 10);
     m_clock.advance(2);
-    scene().PressMainButton();
-    ASSERT_EQ(scene().State(), dsContinue);
+    scene().commands().PressMainButton();
+    ASSERT_EQ(scene().commands().State(), dsContinue);
     const QStringList winners = listTexts();
     ASSERT_GT(opaquePixels(form().TextImageList()->overlayImage()), 0);
 
@@ -216,7 +217,7 @@ TEST_F(DrawWindowRoundTest, EveryStopWhoseFilesFailSaysSoAtOnce)
     m_prizes = {prize(QStringLiteral("一等奖"), 56, 14)};
     addCandidates(80);
     scene().ApplyAppearance(true);
-    ASSERT_TRUE(scene().OpenCurrentTask());
+    ASSERT_TRUE(scene().commands().OpenCurrentTask());
     static bool diskFull = false;
     diskFull = false;
     FileFault::setHook([](FileFault::Op op, const QByteArray& path) {
@@ -228,7 +229,7 @@ TEST_F(DrawWindowRoundTest, EveryStopWhoseFilesFailSaysSoAtOnce)
         diskFull = round >= 3;
         const qsizetype before = m_sceneHost.messages.size();
         clickMainButton();
-        ASSERT_EQ(scene().State(), dsRolling);
+        ASSERT_EQ(scene().commands().State(), dsRolling);
         QTRY_COMPARE(form().TextImageList()->Count(), 14);
         m_clock.advance(2);
         clickMainButton();
@@ -244,10 +245,10 @@ TEST_F(DrawWindowRoundTest, EveryStopWhoseFilesFailSaysSoAtOnce)
                 << told.toStdString();
         }
         if (round < 4) {
-            ASSERT_EQ(scene().State(), dsContinue);
+            ASSERT_EQ(scene().commands().State(), dsContinue);
             m_clock.advance(2);
             clickMainButton();
-            ASSERT_EQ(scene().State(), dsReady);
+            ASSERT_EQ(scene().commands().State(), dsReady);
         }
     }
     FileFault::setHook(nullptr);
@@ -291,13 +292,13 @@ TEST_F(DrawWindowRoundTest, ScreenshotsAtFullHd)
 
     // A running round with sample candidates.
     scene().ApplyAppearance(true);
-    ASSERT_TRUE(scene().OpenCurrentTask());
-    scene().PressMainButton();
+    ASSERT_TRUE(scene().commands().OpenCurrentTask());
+    scene().commands().PressMainButton();
     QTRY_COMPARE(form().TextImageList()->Count(), 10);
     QCoreApplication::processEvents();
     const QImage rolling = m_host.grab().toImage();
     EXPECT_TRUE(rolling.save(screenshotPath(QStringLiteral("draw_window_rolling.png"))));
     m_clock.advance(2);
-    scene().PressMainButton();
-    EXPECT_EQ(scene().State(), dsContinue);
+    scene().commands().PressMainButton();
+    EXPECT_EQ(scene().commands().State(), dsContinue);
 }

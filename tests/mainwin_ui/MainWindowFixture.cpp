@@ -32,13 +32,14 @@ void TRecordingScene::ApplyAppearance(bool reload)
     calls << QStringLiteral("ApplyAppearance %1").arg(reload);
 }
 
-void TRecordingScene::OpenCurrentTask()
+bool TRecordingScene::OpenCurrentTask()
 {
     calls << QStringLiteral("OpenCurrentTask");
     isActive = true;
     if (drawButtons) {
         drawButtons(true);
     }
+    return true;
 }
 
 void TRecordingScene::CloseTask()

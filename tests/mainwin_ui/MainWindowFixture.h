@@ -3,6 +3,7 @@
 
 #include "audio/TSilentAudioPlayer.h"
 #include "core/TfrmPublic.h"
+#include "draw/task/IDrawCommands.h"
 #include "mainwin/ui/IMainScene.h"
 #include "mainwin/ui/IWinnerWindow.h"
 #include "mainwin/ui/TfrmMain.h"
@@ -15,8 +16,11 @@
 
 #include <memory>
 
-// A scene that records the task operations the main window calls.
-class TRecordingScene : public IMainScene
+// A scene that records the scene and draw operations the main window calls
+// (it is its own draw commands, so both go to one list in call order).
+class TRecordingScene
+    : public IMainScene
+    , public IDrawCommands
 {
 public:
     explicit TRecordingScene(QWidget* host);
@@ -40,11 +44,18 @@ public:
     void setTemplateName(const QString& name) override { sceneTemplate = name; }
     void setBackgroundPictureName(const QString& name) override { backgroundPicture = name; }
     bool active() const override { return isActive; }
+    IDrawCommands& draw() override { return *this; }
     TDrawState State() const override { return isActive ? dsReady : dsClose; }
     int PrizeIndex() const override { return prizeIndex; }
-    void OpenCurrentTask() override;
+    bool OpenCurrentTask() override;
     void RestartTask() override { calls << QStringLiteral("RestartTask"); }
     void AddedLottery() override { calls << QStringLiteral("AddedLottery"); }
+    bool AddTemporaryPrize(const TPrize&, QString* error) override
+    {
+        calls << QStringLiteral("AddTemporaryPrize");
+        *error = QStringLiteral("抽奖任务不可用");
+        return false;
+    }
     void CloseTask() override;
     void PressMainButton() override { calls << QStringLiteral("PressMainButton"); }
     void PrevPrize() override { calls << QStringLiteral("PrevPrize"); }

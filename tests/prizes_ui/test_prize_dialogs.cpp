@@ -8,8 +8,8 @@
 #include "core/export/TExportTable.h"
 #include "core/export/XlsxExport.h"
 #include "core/prizes/PrizeFile.h"
+#include "draw/task/IDrawCommands.h"
 #include "lists/ui/TfrmXLSImportSetup.h"
-#include "mainwin/ui/IMainScene.h"
 #include "prizes/ui/TTemporaryPrize.h"
 #include "prizes/ui/TfrmPrizeAdvancedEdit.h"
 #include "prizes/ui/TfrmPrizeEdit.h"
@@ -684,29 +684,14 @@ TEST_F(PrizeDialogs, APrizeMadeInTheEditorRoundTripsThroughThePrizeFile)
 
 namespace {
 
-// A scene that records what the temporary prize command asks of it.
-class TTempPrizeScene : public IMainScene
+// Draw commands that record what the temporary prize command asks of them.
+class TTempPrizeDraw : public TIdleDrawCommands
 {
 public:
     QStringList calls;
     QList<TPrize> added;
     bool refuse = false;
 
-    QWidget* scenePanel() const override { return nullptr; }
-    void setHostForm(QWidget*) override { }
-    void LoadScene() override { }
-    void ApplyAppearance(bool) override { }
-    void SwitchTemplate(const QString&) override { }
-    void SwitchBackground(const QString&) override { }
-    QString templateName() const override { return {}; }
-    void setTemplateName(const QString&) override { }
-    void setBackgroundPictureName(const QString&) override { }
-    bool active() const override { return true; }
-    TDrawState State() const override { return dsReady; }
-    int PrizeIndex() const override { return 0; }
-    void OpenCurrentTask() override { }
-    void RestartTask() override { }
-    void AddedLottery() override { }
     bool AddTemporaryPrize(const TPrize& prize, QString* error) override
     {
         calls << QStringLiteral("AddTemporaryPrize");
@@ -717,29 +702,15 @@ public:
         added << prize;
         return true;
     }
-    void CloseTask() override { }
-    void PressMainButton() override { }
-    void PrevPrize() override { }
-    void NextPrize() override { }
-    void ChoosePrize(int) override { }
-    void UndoLastRound() override { }
-    void PrintLastWinners() override { }
     void PauseRolling() override { calls << QStringLiteral("PauseRolling"); }
     void ResumeRolling() override { calls << QStringLiteral("ResumeRolling"); }
-    void RefreshPrize() override { }
-    void ShowWinnerList() override { }
-    void UpdateCustomVisibility() override { }
-    void setWinnerWindow(IWinnerWindow*) override { }
-    void CheckAutoStop() override { }
-    void setDrawButtonsHandler(std::function<void(bool)>) override { }
-    void setBackdropPictureHandler(std::function<void(const QString&)>) override { }
 };
 
 } // namespace
 
 TEST_F(PrizeDialogs, TemporaryPrizeGoesThroughTheEditorToTheScene)
 {
-    TTempPrizeScene scene;
+    TTempPrizeDraw scene;
     // Stale values from an earlier use must not leak into the new prize.
     filter->SetFilter(1, QStringLiteral("4"));
     editor->nameEdit()->setText(QStringLiteral("旧奖项"));

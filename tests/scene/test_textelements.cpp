@@ -5,6 +5,7 @@
 #include "draw/TCurrentPrize.h"
 #include "render/ColorRules.h"
 #include "render/EffectText.h"
+#include "render/ui/IPlaceholderSource.h"
 #include "render/ui/TACouplets.h"
 #include "render/ui/TALabel.h"
 #include "render/ui/TBLabel.h"
@@ -37,7 +38,8 @@ public:
     using TALabel::FittedFont;
 };
 
-// Installs a current prize and settings for one test and removes them after.
+// A current prize and settings whose placeholder values the labels of one
+// test read, as the draw window hands them to its elements.
 class Captions : public ::testing::Test
 {
 protected:
@@ -53,18 +55,12 @@ protected:
         m_prize.WinnerText2 = QStringLiteral("001\n002\n003");
         m_settings.MainTitle = QStringLiteral("年会");
         m_settings.SubTitle = QStringLiteral("抽奖仪式");
-        InstallCurrentPrize(&m_prize);
-        InstallSystemSettings(&m_settings);
-    }
-    void TearDown() override
-    {
-        InstallCurrentPrize(nullptr);
-        InstallSystemSettings(nullptr);
-        TATextControl::SetPlaceholderSource({});
     }
 
     TCurrentPrize m_prize;
     TSystemSettings m_settings;
+    TPlaceholderFunction m_source{
+        [this](const QString& name) { return PlaceholderValueOf(m_prize, m_settings, name); }};
 };
 
 } // namespace
@@ -80,6 +76,7 @@ TEST_F(Captions, EveryPlaceholderIsFilledOutsideTheDesigner)
     };
     ASSERT_EQ(TATextControl::PlaceholderNames().size(), 10);
     TALabel label;
+    label.setPlaceholderSource(&m_source);
     for (const auto& [token, value] : cases) {
         label.setCaption(QString::fromUtf16(token));
         EXPECT_EQ(label.GetCaption(), QString::fromUtf16(value)) << QString::fromUtf16(token).toStdString();
@@ -92,6 +89,7 @@ TEST_F(Captions, EveryPlaceholderIsFilledOutsideTheDesigner)
 TEST_F(Captions, DrawnCountBetweenTwoCharactersAndLiteralInTheDesigner)
 {
     TALabel label;
+    label.setPlaceholderSource(&m_source);
     label.resize(300, 40);
     label.setTextFont(makeFont(14));
     label.setCaption(QStringLiteral("第{已抽名额}名"));
@@ -110,6 +108,7 @@ TEST_F(Captions, EmptyFlagFollowsTheExpandedCaption)
 {
     m_prize.WinnerText.clear();
     TALabel label;
+    label.setPlaceholderSource(&m_source);
     label.setCaption(QStringLiteral("{中奖名单}"));
     EXPECT_TRUE(label.GetCaption().isEmpty());
     EXPECT_TRUE(label.captionEmpty());
@@ -118,13 +117,20 @@ TEST_F(Captions, EmptyFlagFollowsTheExpandedCaption)
     EXPECT_FALSE(label.captionEmpty());
 }
 
-TEST_F(Captions, SceneCanInstallItsOwnValues)
+TEST_F(Captions, EachElementReadsTheSourceItWasGiven)
 {
-    TATextControl::SetPlaceholderSource(
+    const TPlaceholderFunction own(
         [](const QString& name) { return name == u"主标题" ? QStringLiteral("新标题") : QString(); });
     TALabel label;
+    TALabel other;
     label.setCaption(QStringLiteral("{主标题}{副标题}"));
+    other.setCaption(label.caption());
+    // Without a source every placeholder reads empty.
+    EXPECT_TRUE(label.GetCaption().isEmpty());
+    label.setPlaceholderSource(&own);
+    other.setPlaceholderSource(&m_source);
     EXPECT_EQ(label.GetCaption(), u"新标题");
+    EXPECT_EQ(other.GetCaption(), u"年会抽奖仪式");
 }
 
 TEST(FontFitting, FortyPointsInATwentyPixelLabelDrawFourteenPixelCharacters)

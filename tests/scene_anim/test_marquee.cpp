@@ -2,6 +2,7 @@
 #include "SceneTestSupport.h"
 #include "TestFonts.h"
 
+#include "render/ui/IPlaceholderSource.h"
 #include "render/ui/TAMarqueeText.h"
 #include "render/ui/TMarqueeLace.h"
 
@@ -358,8 +359,9 @@ TEST_F(Marquee, CaptionChangeRendersTheStripOnce)
 
     // A placeholder caption follows its value at the next tick.
     QString winners = QStringLiteral("张三");
-    TATextControl::SetPlaceholderSource(
+    const TPlaceholderFunction source(
         [&winners](const QString& name) { return name == u"中奖名单" ? winners : QString(); });
+    marquee->setPlaceholderSource(&source);
     marquee->setCaption(QStringLiteral("恭喜 {中奖名单}"));
     const int withPlaceholder = marquee->stripRenderCount();
     const int narrow = marquee->textExtent().width();
@@ -369,7 +371,7 @@ TEST_F(Marquee, CaptionChangeRendersTheStripOnce)
     tick(5);
     EXPECT_EQ(marquee->stripRenderCount(), withPlaceholder + 1);
     EXPECT_GT(marquee->textExtent().width(), narrow);
-    TATextControl::SetPlaceholderSource({});
+    marquee->setPlaceholderSource(nullptr);
 }
 
 TEST_F(Marquee, LaceDashesRunClockwise)

@@ -21,16 +21,11 @@ namespace {
 constexpr TColor kBlue = 0xFF0000; // Windows colour: blue in the high byte
 constexpr TColor kWhite = 0xFFFFFF;
 
-// Settings installed for one test, removed afterwards.
+// Settings of one test, handed to every list it makes.
 class TListTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_settings.MaxDisplayCount = 0;
-        InstallSystemSettings(&m_settings);
-    }
-    void TearDown() override { InstallSystemSettings(nullptr); }
+    void SetUp() override { m_settings.MaxDisplayCount = 0; }
 
     static TFont font(int points)
     {
@@ -42,9 +37,10 @@ protected:
     }
 
     // A list of the given size with plain white texts in blue cells.
-    static std::unique_ptr<TATextImageList> makeList(QSize size, int points = 9)
+    std::unique_ptr<TATextImageList> makeList(QSize size, int points = 9)
     {
         auto list = std::make_unique<TATextImageList>();
+        list->setSettings(&m_settings);
         list->resize(size);
         list->setTextFont(font(points));
         list->setCellColor(kBlue);
@@ -151,6 +147,11 @@ TEST_F(TListTest, MaxDisplayCountLimitsWhatIsLaidOutAndDrawn)
     EXPECT_EQ(list->Count(), 25);
 
     m_settings.MaxDisplayCount = -3;
+    EXPECT_EQ(list->DisplayCount(), 25);
+
+    // A list handed no settings shows every item.
+    m_settings.MaxDisplayCount = 10;
+    list->setSettings(nullptr);
     EXPECT_EQ(list->DisplayCount(), 25);
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/migrate/TProgramMigration.h"
 #include "draw/template/SceneTemplateFile.h"
+#include "draw/ui/TSceneForm.h"
 #include "draw/ui/TSceneTemplate.h"
 #include "draw/ui/TSceneTemplateVocabulary.h"
 #include "render/ui/SceneElementClasses.h"
@@ -420,6 +421,16 @@ TEST_F(SceneTemplateTest, EveryShippedTemplateLoadsAndWritesBackTheSameBytes)
         const auto* main = s.panel()->findChild<TALabel*>(QStringLiteral("MainTitle"));
         ASSERT_TRUE(main);
         EXPECT_EQ(main->caption(), u"{主标题}");
+        // Every text element the template made reads its placeholders from
+        // this scene's draw window.
+        const QList<TATextControl*> texts = s.panel()->findChildren<TATextControl*>();
+        EXPECT_GE(texts.size(), 4);
+        for (const TATextControl* text : texts) {
+            EXPECT_EQ(text->placeholderSource(), static_cast<const IPlaceholderSource*>(s.sceneForm()))
+                << text->objectName().toStdString();
+        }
+        m_settings.MainTitle = QStringLiteral("年会");
+        EXPECT_EQ(main->GetCaption(), u"年会");
     }
 }
 

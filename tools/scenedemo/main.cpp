@@ -10,10 +10,12 @@
 #include "core/settings/TSystemSettings.h"
 #include "draw/TCurrentPrize.h"
 #include "render/TAFont.h"
+#include "render/ui/IPlaceholderSource.h"
 #include "render/ui/TAColorLights.h"
 #include "render/ui/TACouplets.h"
 #include "render/ui/TALabel.h"
 #include "render/ui/TAMarqueeText.h"
+#include "render/ui/TATextControl.h"
 #include "render/ui/TBLabel.h"
 #include "render/ui/TMenubar.h"
 #include "render/ui/TPNGMenu.h"
@@ -178,7 +180,6 @@ int main(int argc, char** argv)
     TAGraphicControl::SetPictureSource(source);
 
     TSystemSettings settings;
-    InstallSystemSettings(&settings);
     TCurrentPrize prize;
     prize.Prize = QStringLiteral("一等奖");
     prize.PrizeName = QStringLiteral("苹果ipod");
@@ -186,7 +187,8 @@ int main(int argc, char** argv)
     prize.Drawn = 2;
     prize.Remaining = 3;
     prize.RoundCount = 1;
-    InstallCurrentPrize(&prize);
+    const TPlaceholderFunction placeholders(
+        [&prize, &settings](const QString& name) { return PlaceholderValueOf(prize, settings, name); });
 
     TDemoScene scene(paths.MediaPath + settings.BackgroundPicture, size);
 
@@ -288,6 +290,10 @@ int main(int argc, char** argv)
     menu->move(5, size.height() - 41 - menu->height() + 3);
     menu->raise();
 
+    // The text elements read the demo prize, as a scene's read its own.
+    for (TATextControl* text : scene.findChildren<TATextControl*>()) {
+        text->setPlaceholderSource(&placeholders);
+    }
     scene.show();
     // One item under the pointer, as while choosing.
     if (TMenubar* hovered = menu->Item(1)) {

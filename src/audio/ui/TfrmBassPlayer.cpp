@@ -3,7 +3,6 @@
 
 #include "audio/IAudioPlayer.h"
 #include "core/ui/TSharedDialogs.h"
-#include "mainwin/ui/TfrmMain.h"
 #include "render/TAEffect.h"
 #include "render/TFont.h"
 #include "render/ui/TAButton.h"
@@ -325,15 +324,6 @@ void TfrmBassPlayer::applyShape()
         }
     }
     setMask(QBitmap::fromImage(shape));
-}
-
-void TfrmBassPlayer::AttachToMainWindow(TfrmMain& mainWindow)
-{
-    SetHue(mainWindow.skinHue());
-    connect(&mainWindow, &TfrmMain::SkinApplied, this, &TfrmBassPlayer::SetHue);
-    mainWindow.AddKeySource(this);
-    mainWindow.SetDialogHandler(TfrmMain::TMainDialog::ShowPlayer, [this]() { ShowPlayer(); });
-    mainWindow.SetDialogHandler(TfrmMain::TMainDialog::MusicOpen, [this]() { OpenMusicFile(); });
 }
 
 void TfrmBassPlayer::ShowPlayer()

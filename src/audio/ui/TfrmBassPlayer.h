@@ -18,7 +18,6 @@ class TAFFTGraphic;
 class TATrackBar;
 class TBImage;
 class TBLabel;
-class TfrmMain;
 
 // The small skinned player window ("播放器"): open and play a file, pause,
 // stop, loop, volume, balance, reverb and a ten-band equaliser with presets,
@@ -61,11 +60,6 @@ public:
     // musicFolder: where the open dialog starts the first time.
     explicit TfrmBassPlayer(IAudioPlayer* player, const QString& musicFolder = QString(), QWidget* parent = nullptr);
     ~TfrmBassPlayer() override;
-
-    // Wires the main window: its sound button and "ShowPlayer" key show this
-    // window, its "MusicOpen" key opens a file here, and keys pressed here
-    // reach its hot keys.
-    void AttachToMainWindow(TfrmMain& mainWindow);
 
     // Shows the window without making it modal (at its design place the
     // first time) and brings it to the front.

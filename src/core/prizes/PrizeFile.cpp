@@ -21,8 +21,6 @@ const QString kFilterComp = QStringLiteral("FilterComp");
 const QString kFilterValue = QStringLiteral("FilterValue");
 const QString kSignedInOnly = QStringLiteral("SignedInOnly");
 
-TPrizes* g_installed = nullptr;
-
 bool refuseDamagedFile(const TIniFileEx& prizeFile, QString* error)
 {
     if (!prizeFile.hasError()) {
@@ -149,14 +147,4 @@ qsizetype IndexOfPrize(const TPrizes& prizes, const QString& title)
         }
     }
     return -1;
-}
-
-TPrizes* Prizes()
-{
-    return g_installed;
-}
-
-void InstallPrizes(TPrizes* prizes)
-{
-    g_installed = prizes;
 }

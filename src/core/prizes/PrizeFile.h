@@ -36,7 +36,3 @@ bool UpdatePrizeAccumul(TPrizes& prizes, qsizetype index, qint32 accumul, TIniFi
 // The position of the prize with that title (compared as section names are,
 // without regard to case), or -1.
 qsizetype IndexOfPrize(const TPrizes& prizes, const QString& title);
-
-// The prizes the data module installed, or nullptr when none are.
-TPrizes* Prizes();
-void InstallPrizes(TPrizes* prizes);

@@ -112,8 +112,6 @@ int hexDigitValue(QChar c)
     return -1;
 }
 
-TSystemSettings* g_installed = nullptr;
-
 constexpr int kSceneObjectCount = 7;
 constexpr int kSceneTextOptionCount = 3;
 
@@ -235,14 +233,4 @@ bool TSystemSettings::SetSceneTextOption(int position, int value)
     }
     SceneTextOption[position - 1] = QString::number(value, 16).toUpper().at(0);
     return true;
-}
-
-TSystemSettings* SystemSettings()
-{
-    return g_installed;
-}
-
-void InstallSystemSettings(TSystemSettings* settings)
-{
-    g_installed = settings;
 }

@@ -13,8 +13,7 @@
 // Fonts and effects stay in their stored texts so the base library does not
 // need the renderer; the draw screen converts them where it draws.
 //
-// The data module owns one record and installs it with InstallSystemSettings();
-// code far from the data module reads it through SystemSettings().
+// The data module owns one record; whoever needs it is handed it.
 struct TSystemSettings
 {
     // The screen resolution the default font texts are written for.
@@ -174,9 +173,3 @@ struct TSystemSettings
     // Stores value (0..15) at the position; false for anything else.
     bool SetSceneTextOption(int position, int value);
 };
-
-// The record the data module installed, or nullptr when none is.
-TSystemSettings* SystemSettings();
-// The data module installs its record at creation and passes nullptr when it
-// goes away; tests install their own.
-void InstallSystemSettings(TSystemSettings* settings);

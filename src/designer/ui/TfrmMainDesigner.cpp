@@ -45,8 +45,6 @@ constexpr TColor kYellow = 0x00FFFF;
 constexpr TColor kCoupletGold = 6079996;
 constexpr int kNoteMs = 4000;
 
-TfrmPublic* g_dataModule = nullptr;
-
 bool defaultEditText(QWidget* parent, QString& text)
 {
     TfrmStringsEditorDlg dialog(parent);
@@ -101,8 +99,6 @@ TfrmMainDesigner::TfrmMainDesigner(const TSceneEnvironment& env, QWidget* parent
     // damaged template must not change the draw screen's choice.
     if (m_env.draw.settings) {
         m_settings = *m_env.draw.settings;
-    } else if (const TSystemSettings* installed = SystemSettings()) {
-        m_settings = *installed;
     }
     m_env.draw.settings = &m_settings;
     m_env.draw.currentPrize = &m_currentPrize;
@@ -155,18 +151,9 @@ TfrmMainDesigner::~TfrmMainDesigner()
     CloseDesigner();
 }
 
-void TfrmMainDesigner::InstallDataModule(TfrmPublic* data)
+bool TfrmMainDesigner::DesignTemplate(TfrmPublic& data, QWidget* parent, const QString& templateName,
+                                      const QString& backgroundPicture)
 {
-    g_dataModule = data;
-}
-
-bool TfrmMainDesigner::DesignTemplate(QWidget* parent, const QString& templateName, const QString& backgroundPicture)
-{
-    if (!g_dataModule) {
-        TSharedDialogs::ShowMsg(QStringLiteral("模板设计不可用：程序数据尚未载入"), QMessageBox::Warning, parent);
-        return false;
-    }
-    TfrmPublic& data = *g_dataModule;
     TSceneEnvironment env;
     env.draw.settings = &data.settings();
     env.draw.prizes = &data.prizes();
@@ -725,6 +712,7 @@ void TfrmMainDesigner::addElement(int tag)
 
 void TfrmMainDesigner::placeNewElement(TAGraphicControl* element)
 {
+    m_scene->AdoptElement(*element);
     element->setDesignMode(true);
     element->show();
     // The system buttons stay on top, as every template load puts them.

@@ -89,11 +89,11 @@ public:
     bool Execute(const QString& templateName, const QString& backgroundPicture);
 
     // The entry the options dialog and "corvala --design" use: designs the
-    // template with the program's data module (installed once at start-up),
-    // over the given background picture (the options dialog's current
-    // choice, which may not be saved yet).
-    static bool DesignTemplate(QWidget* parent, const QString& templateName, const QString& backgroundPicture);
-    static void InstallDataModule(TfrmPublic* data);
+    // template with the program's data module over the given background
+    // picture (the options dialog's current choice, which may not be saved
+    // yet).
+    static bool DesignTemplate(TfrmPublic& data, QWidget* parent, const QString& templateName,
+                               const QString& backgroundPicture);
 
     // A template name is a plain file name inside the template folder.
     static bool IsValidTemplateName(const QString& name);

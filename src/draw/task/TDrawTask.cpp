@@ -1,55 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "draw/task/TDrawTask.h"
 
-#include "core/db/TCandidateStore.h"
 #include "core/db/TDrawLog.h"
 #include "core/db/TLotteryDatabase.h"
 #include "core/db/TWinnerStore.h"
-#include "core/db/TWinnerTextExport.h"
 #include "core/hotkeys/ShortCut.h"
 #include "core/hotkeys/TShortCutList.h"
 #include "core/prizes/PrizeFile.h"
-#include "core/records/TDrawHistory.h"
 #include "core/settings/TSystemSettings.h"
+#include "draw/task/DrawAutoOutput.h"
+#include "draw/task/DrawSampleData.h"
 #include "draw/task/IClock.h"
 #include "draw/task/IRandomSource.h"
 #include "draw/task/RandomShuffle.h"
 #include "draw/task/TChaChaRandom.h"
+#include "draw/task/TDrawCaptions.h"
 #include "draw/task/TDrawJournal.h"
 #include "draw/task/TVerifiableDraw.h"
-#include "storage/TAtomicFile.h"
 #include "storage/TIniFileEx.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
-#include <QSet>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-const QString kNoCandidatesText = QStringLiteral("当前奖项的抽奖名单没有可抽奖记录");
-const QString kNoSignedInText = QStringLiteral("当前奖项的已签到人员中没有可抽奖记录");
-const QString kSavingTips = QStringLiteral("正在保存中奖数据，请稍候......");
-const QString kSavingCaption = QStringLiteral("请稍候");
-
-// Automatic print and export: 0 after every round, 1 when the prize is
-// finished, 2 when all prizes are.
-bool autoModeMatches(int mode, int remaining, TDrawState state)
-{
-    switch (mode) {
-    case 0:
-        return true;
-    case 1:
-        return remaining <= 0;
-    case 2:
-        return state == dsAllWinners || state == dsClose;
-    default:
-        return false;
-    }
-}
 
 bool isFile(const QString& path)
 {
@@ -78,6 +55,8 @@ TDrawTask::TDrawTask(const TDrawEnvironment& env, IDrawView& view)
     : m_env(env)
     , m_view(view)
     , m_current(env.currentPrize ? env.currentPrize : &m_ownCurrent)
+    , m_recorder(env)
+    , m_commitment(*env.database, env.paths.DataPath)
 {
     Q_ASSERT(m_env.database && m_env.prizes && m_env.prizeFile && m_env.settings && m_env.historyLines && m_env.clock
              && m_env.random);
@@ -125,108 +104,33 @@ void TDrawTask::setListItems(QList<TDrawListItem> items)
     m_view.setListItems(m_items);
 }
 
-// --- texts -------------------------------------------------------------
+// --- texts ---------------------------------------------------------------
 
 QString TDrawTask::ApplyWording(const QString& text) const
 {
-    if (!settings().NeutralWording()) {
-        return text;
-    }
-    QString s = text;
-    s.replace(QStringLiteral("抽奖"), QStringLiteral("抽取"));
-    s.replace(QStringLiteral("中奖名额"), QStringLiteral("名额"));
-    s.replace(QStringLiteral("中奖名单"), QStringLiteral("抽中名单"));
-    s.replace(QStringLiteral("奖项"), QStringLiteral("项目"));
-    return s;
+    return DrawCaptions::ApplyWording(text, settings().NeutralWording());
 }
 
 QString TDrawTask::TitleText() const
 {
-    const TCurrentPrize& cp = *m_current;
-    const int mode = sceneTextOption(TSystemSettings::stoTitleFormat);
-    QString text = cp.Prize;
-    if (!m_added && cp.Drawn >= cp.Total) {
-        return text + QStringLiteral("(已抽完)");
-    }
-    QString prefix;
-    int round = 0;
-    int rounds = 0;
-    if (m_added) {
-        prefix = QStringLiteral("正在补抽");
-        // The dialog never lets a per-round count of 0 through; the guard
-        // keeps a hand-edited value from dividing by zero.
-        const int each = qMax(cp.AddedEachDraw, 1);
-        round = (cp.AddedTotal - cp.Remaining) / each + 1;
-        rounds = (cp.AddedTotal - 1) / each + 1;
-    } else {
-        prefix = QStringLiteral("正在抽取");
-        const int each = qMax(cp.EachDraw, 1);
-        round = cp.Drawn / each + 1;
-        rounds = (cp.Total - 1) / each + 1;
-    }
-    if (mode < 2) {
-        text = prefix + text;
-    }
-    if (rounds > 1 && (mode == 0 || mode == 2)) {
-        text += QStringLiteral(" (%1/%2)").arg(round).arg(rounds);
-    }
-    return text;
+    return DrawCaptions::Title(*m_current, m_added, sceneTextOption(TSystemSettings::stoTitleFormat));
 }
 
 QString TDrawTask::PrizeTipsText() const
 {
-    const TCurrentPrize& cp = *m_current;
-    QString text;
-    if (m_added) {
-        text = QStringLiteral("%1补抽%2个名额 ").arg(cp.Prize, QString::number(cp.AddedTotal))
-            + QStringLiteral("已抽取%1名 还剩%2名").arg(cp.AddedTotal - cp.Remaining).arg(cp.Remaining);
-    } else {
-        text = QStringLiteral("%1中奖名额%2名 ").arg(cp.Prize, QString::number(cp.Total));
-        if (cp.Remaining > 0) {
-            text += QStringLiteral("已抽取%1名 还剩%2名").arg(cp.Drawn).arg(cp.Remaining);
-        } else {
-            text += QStringLiteral("当前奖项已抽奖完毕");
-        }
-    }
-    return ApplyWording(text);
+    return DrawCaptions::PrizeTips(*m_current, m_added, settings().NeutralWording());
 }
 
 void TDrawTask::UpdateOperatTips()
 {
     const TShortCut key = m_env.shortCuts ? m_env.shortCuts->MainButton() : TShortCutList().MainButton();
-    const QString k = ShortCutToText(key);
-    const TCurrentPrize& cp = *m_current;
-    const QString count = QString::number(cp.RoundCount);
-    QString text;
-    switch (m_state) {
-    case dsReady:
-        text = QStringLiteral("本轮将抽取%1个中奖名额,请按%2开始抽奖...").arg(count, k);
-        break;
-    case dsRolling:
-        text = QStringLiteral("正在抽取%1个中奖名额,请按%2停止抽奖...").arg(count, k);
-        break;
-    case dsContinue:
-        text = QStringLiteral("请按%1继续下一轮抽奖...").arg(k);
-        break;
-    case dsNextPrize:
-        text = QStringLiteral("%1抽奖完毕,请按%2进入下一奖项...").arg(cp.Prize, k);
-        break;
-    case dsPrizeWinners:
-        text = QStringLiteral("%1抽奖完毕,请按%2显示中奖名单").arg(cp.Prize, k);
-        break;
-    case dsAllWinners:
-        text = QStringLiteral("所有奖项已抽奖完毕,请按%1显示中奖名单").arg(k);
-        break;
-    case dsClose:
-        text = QStringLiteral("所有奖项已抽奖完毕,请按%1退出").arg(k);
-        break;
-    }
-    m_view.setOperatTipsCaption(ApplyWording(text));
+    m_view.setOperatTipsCaption(
+        DrawCaptions::OperatTips(m_state, *m_current, ShortCutToText(key), settings().NeutralWording()));
 }
 
 void TDrawTask::UpdateMainButtonCaption()
 {
-    m_view.setMainButtonCaption(ApplyWording(DrawStateCaption(m_state)));
+    m_view.setMainButtonCaption(DrawCaptions::MainButton(m_state, settings().NeutralWording()));
 }
 
 // --- prize sequence ------------------------------------------------------
@@ -339,11 +243,7 @@ void TDrawTask::SelectPrize(int index, bool added)
     }
     m_view.setPrizePicture(picture);
 
-    QString name;
-    if (!prize.PrizeName.isEmpty()) {
-        name = settings().BriefPrizeName() ? prize.PrizeName : QStringLiteral("奖品:") + prize.PrizeName;
-    }
-    m_view.setPrizeNameCaption(name);
+    m_view.setPrizeNameCaption(DrawCaptions::PrizeName(prize, settings().BriefPrizeName()));
 
     m_view.setListPictureMode(settings().LotteryDispMode == 1);
     setListItems({});
@@ -405,8 +305,8 @@ void TDrawTask::MainButtonClick()
         setRolling(false);
         m_lastActionTime = t;
         if (cp.RoundCount > kSavingCaptionAbove) {
-            m_view.setOperatTipsCaption(kSavingTips);
-            m_view.setMainButtonCaption(kSavingCaption);
+            m_view.setOperatTipsCaption(DrawCaptions::SavingTips());
+            m_view.setMainButtonCaption(DrawCaptions::SavingButton());
         }
         TWaitCursor wait(m_view);
         // The final, full-quality picture of the stopped round.
@@ -453,19 +353,15 @@ void TDrawTask::MainButtonClick()
             setState(dsReady);
         }
         m_view.RefreshWinnerTexts();
-        if (stored && settings().AutoPrintEnabled && autoModeMatches(settings().AutoPrintMode, cp.Remaining, m_state)) {
+        if (stored && settings().AutoPrintEnabled
+            && DrawAutoOutput::Due(settings().AutoPrintMode, cp.Remaining, m_state)) {
             m_view.PrintLastWinners();
         }
         if (stored && settings().AutoExportEnabled
-            && autoModeMatches(settings().AutoExportMode, cp.Remaining, m_state)) {
-            const TWinnerStore winners(*m_env.database);
-            QString error;
-            QString notice;
-            if (!TWinnerTextExport::ExportLastWinners(winners, settings().AutoExportPath, settings().AutoExportMode, t,
-                                                      &error, nullptr, &notice)) {
-                m_view.showMessage(error);
-            } else if (!notice.isEmpty()) {
-                m_view.showMessage(notice);
+            && DrawAutoOutput::Due(settings().AutoExportMode, cp.Remaining, m_state)) {
+            const QString tell = DrawAutoOutput::ExportLastRound(*m_env.database, settings(), t);
+            if (!tell.isEmpty()) {
+                m_view.showMessage(tell);
             }
         }
         break;
@@ -510,7 +406,7 @@ bool TDrawTask::roundFailed(const QString& message)
 {
     UpdateMainButtonCaption();
     UpdateOperatTips();
-    m_view.showMessage(QStringLiteral("保存中奖数据失败，请按%1重试：\n").arg(DrawStateCaption(m_state)) + message);
+    m_view.showMessage(DrawCaptions::RoundNotSaved(m_state, message));
     return false;
 }
 
@@ -548,7 +444,7 @@ bool TDrawTask::OpenCandidates(int prizeIndex)
             m_view.showMessage(QStringLiteral("读取抽奖名单失败：") + error.message);
             return false;
         }
-        TChaChaRandom random(TVerifiableDraw::RoundKey(m_seed, prizeIndex, batch, m_pool.numbersHash()));
+        TChaChaRandom random(TVerifiableDraw::RoundKey(m_commitment.seed(), prizeIndex, batch, m_pool.numbersHash()));
         m_pool.shuffle(random);
         m_poolBatch = batch;
     } else {
@@ -650,7 +546,7 @@ void TDrawTask::RollTick()
         m_view.setListFontSize(kEmptyPoolFontSize);
         const bool present =
             m_prizeIndex >= 0 && m_prizeIndex < prizes().size() && prizes().at(m_prizeIndex).SignedInOnly;
-        setListItems({{present ? kNoSignedInText : kNoCandidatesText, QString()}});
+        setListItems({{DrawCaptions::EmptyPool(present), QString()}});
         setState(StateAfterPrize());
         if (m_state == dsNextPrize) {
             OpenCandidates(nextPrizeToDraw());
@@ -670,66 +566,6 @@ void TDrawTask::RollTick()
         setListItems(std::move(items));
     }
     m_view.UpdateOverlay(true);
-}
-
-bool TDrawTask::changeWinners(const QList<TCountChange>& changes, const std::function<bool(TDbError*)>& dbChange,
-                              QString* error, QString* warning, const TDrawJournalRound* round)
-{
-    QList<TDrawJournalEntry> entries;
-    for (const TCountChange& c : changes) {
-        TDrawJournalEntry e;
-        e.PrizeIndex = c.PrizeIndex;
-        e.Prize = prizes().at(c.PrizeIndex).Prize;
-        if (!TDrawJournal::CountPrizeRows(*m_env.database, c.PrizeIndex, &e.RowsBefore, error)) {
-            return false;
-        }
-        e.RowsAfter = c.ClearsRows ? 0 : e.RowsBefore + c.RowsDelta;
-        e.AccumulBefore = prizes().at(c.PrizeIndex).Accumul;
-        e.AccumulAfter = c.AccumulAfter;
-        entries << e;
-    }
-    TDrawJournal journal(TDrawJournal::fileNameIn(m_env.paths.DataPath));
-    if (!journal.begin(entries, error, round)) {
-        return false;
-    }
-    TDbError dbError;
-    if (!dbChange(&dbError)) {
-        if (error) {
-            *error = dbError.message;
-        }
-        // Older unsettled changes stay in the note.
-        journal.cancel(nullptr);
-        return false;
-    }
-    QStringList problems;
-    bool countsWritten = true;
-    for (const TCountChange& c : changes) {
-        QString e;
-        if (!UpdatePrizeAccumul(prizes(), c.PrizeIndex, c.AccumulAfter, *m_env.prizeFile, &e)) {
-            problems << e;
-            countsWritten = false;
-        }
-    }
-    bool historyWritten = true;
-    if (round) {
-        TDrawHistory::AppendRound(*m_env.historyLines, round->Prize, round->BatchNo, round->Numbers, round->Added,
-                                  round->When);
-        QString e;
-        if (!TDrawHistory::Save(*m_env.historyLines, m_env.paths.HistoryFile, &e)) {
-            problems << e;
-            historyWritten = false;
-        }
-    }
-    // Kept when a count or the history is missing from its file: the next
-    // start settles it.
-    QString e;
-    if (countsWritten && historyWritten && !journal.end(&e)) {
-        problems << e;
-    }
-    if (warning) {
-        *warning = problems.join(u'\n');
-    }
-    return true;
 }
 
 bool TDrawTask::RecordWinners(QString* error)
@@ -804,20 +640,15 @@ bool TDrawTask::RecordWinners(QString* error)
             return false;
         }
         logFields.insert(QStringLiteral("random"), QStringLiteral("chacha20"));
-        logFields.insert(QStringLiteral("commitment"), m_commitment);
+        logFields.insert(QStringLiteral("commitment"), m_commitment.commitment());
         logFields.insert(QStringLiteral("window"), qint64(m_windowStart));
     }
-    const int count = int(numbers.size());
     QString warning;
-    const TDrawJournalRound round{m_prizeIndex, prize.Prize, batch.BatchNo, m_added, batch.DateTime, numbers};
-    const bool stored = changeWinners(
-        {{m_prizeIndex, count, false, prize.Accumul + count}},
-        [&](TDbError* e) { return store.insertWinners(batch, numbers, e, logFields); }, error, &warning, &round);
-    if (!stored) {
+    if (!m_recorder.StoreRound(batch, numbers, logFields, error, &warning)) {
         return false;
     }
     if (verifiableRounds()) {
-        ++m_verifiedRounds;
+        m_commitment.countRound();
     }
     m_lastRound = {m_prizeIndex, prize.Prize, batch.BatchNo, m_added, numbers};
 
@@ -865,7 +696,7 @@ void TDrawTask::CloseTask()
     if (verifiableRounds()) {
         QString file;
         QString error;
-        const QString seedHex = QString::fromLatin1(m_seed.toHex());
+        const QString seedHex = QString::fromLatin1(m_commitment.seed().toHex());
         if (RevealSeed(&file, &error)) {
             m_view.showMessage(
                 QStringLiteral("可验证抽奖的种子已公布：\n%1\n\n验证文件：%2\n任何人都可以用“corvala-cli "
@@ -880,7 +711,7 @@ void TDrawTask::CloseTask()
 void TDrawTask::logTaskOpened()
 {
     if (settings().VerifiableDraw) {
-        startCommitment();
+        m_commitment.Start([this](const QString& text) { m_view.showMessage(text); });
     }
     QJsonObject data{{QStringLiteral("prizes"), qint64(prizes().size())},
                      {QStringLiteral("verifiable"), verifiableRounds()}};
@@ -890,7 +721,7 @@ void TDrawTask::logTaskOpened()
         data.insert(QStringLiteral("prizesHash"), TDrawLog::Sha256Hex(prizeFile.readAll()));
     }
     if (verifiableRounds()) {
-        data.insert(QStringLiteral("commitment"), m_commitment);
+        data.insert(QStringLiteral("commitment"), m_commitment.commitment());
     }
     TDbError error;
     if (!TDrawLog::AppendAlone(m_env.database->connection(), {QStringLiteral("task opened"), data}, &error)) {
@@ -898,126 +729,15 @@ void TDrawTask::logTaskOpened()
     }
 }
 
-void TDrawTask::startCommitment()
-{
-    if (verifiableRounds()) {
-        return;
-    }
-    // A seed left by a run that stopped before its reveal is still the one
-    // the audience saw committed.
-    const QString seedFile = TVerifiableDraw::SeedFileIn(m_env.paths.DataPath);
-    QByteArray seed = TVerifiableDraw::LoadSeed(seedFile);
-    const bool fresh = seed.isEmpty();
-    QString error;
-    if (fresh) {
-        seed = TVerifiableDraw::NewSeed();
-        if (!TVerifiableDraw::SaveSeed(seedFile, seed, &error)) {
-            m_view.showMessage(QStringLiteral("无法开始可验证抽奖（种子无法保存），本次按普通方式抽奖：\n") + error);
-            return;
-        }
-    }
-    const QString commitment = TVerifiableDraw::Commitment(seed);
-    TDbError dbError;
-    if (!TDrawLog::AppendAlone(m_env.database->connection(),
-                               {QStringLiteral("commitment"),
-                                {{QStringLiteral("commitment"), commitment}, {QStringLiteral("resumed"), !fresh}}},
-                               &dbError)) {
-        if (fresh) {
-            QFile::remove(seedFile);
-        }
-        m_view.showMessage(QStringLiteral("无法开始可验证抽奖（抽奖日志写入失败），本次按普通方式抽奖：\n")
-                           + dbError.message);
-        return;
-    }
-    m_seed = seed;
-    m_commitment = commitment;
-    m_verifiedRounds = 0;
-    // A file to print or hand to a notary before the first round.
-    const QString commitmentFile = m_env.paths.DataPath + QStringLiteral("抽奖承诺-%1.txt").arg(commitment.left(16));
-    QString fileNote;
-    if (TAtomicFile::writeFile(commitmentFile,
-                               (QStringLiteral("可验证抽奖承诺（种子的 SHA-256）：\n") + commitment + u'\n').toUtf8(),
-                               &error)) {
-        fileNote = QStringLiteral("\n\n已保存到：") + commitmentFile;
-    } else {
-        fileNote = QStringLiteral("\n\n（承诺文件未能保存：%1）").arg(error);
-    }
-    m_view.showMessage(QStringLiteral("本场为可验证抽奖。抽奖开始前请公布以下承诺（种子的 SHA-256）：\n") + commitment
-                       + fileNote);
-}
-
 bool TDrawTask::RevealSeed(QString* file, QString* error)
 {
-    if (!verifiableRounds()) {
-        if (error) {
-            *error = QStringLiteral("当前没有可验证抽奖的种子需要公布");
-        }
-        return false;
+    const bool wasActive = m_commitment.active();
+    const bool revealed = m_commitment.Reveal(file, error);
+    // Once the seed is in the log the pool's order is no longer secret.
+    if (wasActive && !m_commitment.active()) {
+        m_pool.close();
     }
-    QString head;
-    TDbError dbError;
-    const QString seedHex = QString::fromLatin1(m_seed.toHex());
-    if (!TDrawLog::AppendAlone(m_env.database->connection(),
-                               {QStringLiteral("reveal"),
-                                {{QStringLiteral("seed"), seedHex}, {QStringLiteral("commitment"), m_commitment}}},
-                               &dbError, &head)) {
-        if (error) {
-            *error = QStringLiteral("种子未能写入抽奖日志，下次关闭抽奖时再公布：") + dbError.message;
-        }
-        return false;
-    }
-    // The seed is in the log now; the file is a copy to hand out.
-    const QString out = TVerifiableDraw::VerificationFileIn(m_env.paths.DataPath, m_commitment);
-    QString fileError;
-    const bool exported = TVerifiableDraw::ExportVerificationFile(out, m_seed, head, m_verifiedRounds, &fileError);
-    QFile::remove(TVerifiableDraw::SeedFileIn(m_env.paths.DataPath));
-    m_seed.clear();
-    m_commitment.clear();
-    m_pool.close();
-    if (!exported) {
-        if (error) {
-            *error = QStringLiteral("种子已写入抽奖日志（corvala-cli log 可查看），但验证文件未能保存：") + fileError;
-        }
-        return false;
-    }
-    if (file) {
-        *file = out;
-    }
-    return true;
-}
-
-bool TDrawTask::insertSampleCandidates(QString* error)
-{
-    TCandidateStore store(*m_env.database);
-    TDbError dbError;
-    int users = 0;
-    if (!store.userCount(&users, &dbError)) {
-        *error = dbError.message;
-        return false;
-    }
-    if (users > 0) {
-        return true;
-    }
-    // Numbers are unique in the table, so the sample draws distinct ones.
-    QSet<QString> seen;
-    QList<TCandidate> rows;
-    while (rows.size() < kSampleCandidates) {
-        const QString number = QStringLiteral("%1").arg(m_env.random->uniform(1000000), 6, 10, QLatin1Char('0'));
-        if (seen.contains(number)) {
-            continue;
-        }
-        seen.insert(number);
-        TCandidate c;
-        c.Number = number;
-        c.Group_ID = TLotteryDatabase::kDefaultGroupId;
-        rows << c;
-    }
-    int added = 0;
-    if (!store.addCandidates(rows, &added, &dbError)) {
-        *error = dbError.message;
-        return false;
-    }
-    return true;
+    return revealed;
 }
 
 bool TDrawTask::EnsurePrizes()
@@ -1037,24 +757,12 @@ bool TDrawTask::EnsurePrizes()
         return false;
     }
     TWaitCursor wait(m_view);
-    const auto sample = [](const QString& title, const QString& name, const QString& picture, int total, int fontSize) {
-        TPrize p;
-        p.Prize = title;
-        p.PrizeName = name;
-        p.PictureName = picture;
-        p.Total = total;
-        p.EachDraw = total;
-        p.FontSize = fontSize;
-        return p;
-    };
-    prizes() = {sample(QStringLiteral("一等奖"), QStringLiteral("苹果ipod"), QStringLiteral("苹果ipod.png"), 1, 70),
-                sample(QStringLiteral("二等奖"), QStringLiteral("行李包"), QStringLiteral("行李包.png"), 4, 0),
-                sample(QStringLiteral("三等奖"), QStringLiteral("优盘1个"), QStringLiteral("优盘.png"), 10, 0)};
+    prizes() = DrawSampleData::Prizes();
     QString error;
     if (!SavePrizes(prizes(), *m_env.prizeFile, &error)) {
         m_view.showMessage(error);
     }
-    if (!insertSampleCandidates(&error)) {
+    if (!DrawSampleData::InsertCandidates(*m_env.database, *m_env.random, &error)) {
         m_view.showMessage(error);
     }
     return true;
@@ -1072,26 +780,8 @@ bool TDrawTask::OpenCurrentTask()
 
 bool TDrawTask::ClearWinners(int prizeIndex, QString* error)
 {
-    if (prizeIndex >= prizes().size()) {
-        if (error) {
-            *error = QStringLiteral("奖项无效，请重新再试！");
-        }
-        return false;
-    }
-    QList<TCountChange> changes;
-    for (int i = 0; i < prizes().size(); ++i) {
-        if (prizeIndex < 0 || i == prizeIndex) {
-            changes.append({i, 0, true, 0});
-        }
-    }
-    TWinnerStore store(*m_env.database);
     QString warning;
-    const bool ok = changeWinners(
-        changes,
-        [&](TDbError* e) {
-            return prizeIndex < 0 ? store.deleteAllWinners(e) : store.deleteWinnersOfPrize(prizeIndex, e);
-        },
-        error, &warning);
+    const bool ok = m_recorder.ClearWinners(prizeIndex, error, &warning);
     if (ok && !warning.isEmpty()) {
         m_view.showMessage(warning);
     }
@@ -1176,39 +866,8 @@ bool TDrawTask::AddTemporaryPrize(const TPrize& prize, QString* error)
 
 bool TDrawTask::UndoLastBatch(QString* error)
 {
-    // The undone rows' count could not be written back into a refused file.
-    if (m_env.prizeFile->hasError()) {
-        *error = QStringLiteral("奖项文件有误，不能撤销：\n%1").arg(m_env.prizeFile->errorString());
-        return false;
-    }
-    TWinnerStore store(*m_env.database);
-    QList<TBatchWinner> rows;
-    TDbError dbError;
-    if (!store.latestBatch(&rows, &dbError)) {
-        *error = dbError.message;
-        return false;
-    }
-    if (rows.isEmpty()) {
-        *error = QStringLiteral("没有可撤销的中奖记录");
-        return false;
-    }
-    const int prizeIndex = rows.first().PrizeID;
-    const int batchNo = rows.first().BatchNo;
-    const int count = int(rows.size());
-    const auto remove = [&](TDbError* e) { return store.deleteBatch(prizeIndex, batchNo, e); };
     QString warning;
-    bool ok = false;
-    if (prizeIndex >= 0 && prizeIndex < prizes().size()) {
-        // A count below zero would claim more places than the prize has.
-        const int accumul = qMax(prizes().at(prizeIndex).Accumul - count, 0);
-        ok = changeWinners({{prizeIndex, -count, false, accumul}}, remove, error, &warning);
-    } else {
-        ok = remove(&dbError);
-        if (!ok) {
-            *error = dbError.message;
-        }
-    }
-    if (!ok) {
+    if (!m_recorder.UndoLastBatch(error, &warning)) {
         return false;
     }
     if (!warning.isEmpty()) {

@@ -2,11 +2,15 @@
 #pragma once
 
 #include "draw/TCurrentPrize.h"
+#include "draw/task/DrawSampleData.h"
+#include "draw/task/IDrawCommands.h"
 #include "draw/task/IDrawView.h"
 #include "draw/task/TCandidatePool.h"
 #include "draw/task/TDrawEnvironment.h"
 #include "draw/task/TDrawJournal.h"
 #include "draw/task/TDrawState.h"
+#include "draw/task/TSeedCommitment.h"
+#include "draw/task/TWinnerRecorder.h"
 
 #include <QDateTime>
 #include <QList>
@@ -25,26 +29,26 @@ struct TDrawRound
     QStringList Numbers; // in the order shown
 };
 
-// The draw task: the state machine that runs all prizes round by round, the
-// candidate pool each round rolls through, and the recording of each round's
-// winners. It has no window: the draw window drives it through its operations
-// and shows what it asks through IDrawView; tests and corvala-cli drive it
-// headlessly with their own views, clocks and random sources.
+// The draw task: the state machine that runs all prizes round by round and
+// the candidate pool each round rolls through. It has no window: the main
+// window calls its commands (IDrawCommands), the draw window its rolling
+// ticks, and it shows what it asks through IDrawView; tests and corvala-cli
+// drive it headlessly with their own views, clocks and random sources. Its
+// texts come from DrawCaptions, the storing of winners from TWinnerRecorder
+// and the verifiable draw's seed from TSeedCommitment.
 //
-// Winners are durable before the screen moves on: a stop commits the round's
-// rows in one transaction, then writes the prize's drawn count, then the
-// history, then reports the round done. A write-ahead note (TDrawJournal)
-// covers a stop anywhere between the commit and the history, and a file that
-// could not be written.
-class TDrawTask
+// Winners are durable before the screen moves on: a stop stores the round
+// (TWinnerRecorder: note, one transaction, drawn count, history) before it
+// reports the round done.
+class TDrawTask : public IDrawCommands
 {
 public:
     static constexpr int kSavingCaptionAbove = 100;
     static constexpr int kEmptyPoolFontSize = 45;
-    static constexpr int kSampleCandidates = 30;
+    static constexpr int kSampleCandidates = DrawSampleData::kCandidates;
 
     TDrawTask(const TDrawEnvironment& env, IDrawView& view);
-    ~TDrawTask();
+    ~TDrawTask() override;
     TDrawTask(const TDrawTask&) = delete;
     TDrawTask& operator=(const TDrawTask&) = delete;
 
@@ -54,8 +58,8 @@ public:
     static bool RecoverInterruptedRound(const TDrawEnvironment& env, QStringList* repaired, QString* error);
 
     // --- figures -------------------------------------------------------
-    TDrawState State() const { return m_state; }
-    int PrizeIndex() const { return m_prizeIndex; }
+    TDrawState State() const override { return m_state; }
+    int PrizeIndex() const override { return m_prizeIndex; }
     bool Added() const { return m_added; }
     bool active() const { return m_active; }
     bool designMode() const { return m_designMode; }
@@ -90,13 +94,13 @@ public:
     void UpdateMainButtonCaption();
     QString ApplyWording(const QString& text) const;
     void OpenTask();
-    void CloseTask();
+    void CloseTask() override;
 
     // --- verifiable draw --------------------------------------------------
     // True while the rounds of this task are drawn from a committed seed.
-    bool verifiableRounds() const { return !m_seed.isEmpty(); }
+    bool verifiableRounds() const { return m_commitment.active(); }
     // SHA-256 of the seed, shown and logged at task open; empty when off.
-    const QString& commitment() const { return m_commitment; }
+    const QString& commitment() const { return m_commitment.commitment(); }
     // Logs the seed and writes the verification file (its path in *file);
     // the task's later rounds need a new commitment. Done at task close.
     bool RevealSeed(QString* file, QString* error);
@@ -116,27 +120,27 @@ public:
     // stored; then nothing changed.
     bool RecordWinners(QString* error);
 
-    // --- the scene object's task operations ------------------------------
+    // --- the operator's commands (IDrawCommands) -------------------------
     bool EnsurePrizes();
-    bool OpenCurrentTask();
-    void RestartTask();
-    void AddedLottery();
+    bool OpenCurrentTask() override;
+    void RestartTask() override;
+    void AddedLottery() override;
     // Appends a prize from the prize editor, saves the prize file and opens
     // the task at it. False with the reason when the file refuses the prize.
-    bool AddTemporaryPrize(const TPrize& prize, QString* error);
-    void UndoLastRound();
-    void ChoosePrize(int index);
-    void PrevPrize();
-    void NextPrize();
-    void PressMainButton();
-    void PauseRolling();
-    void ResumeRolling();
-    void RefreshPrize();
-    void ShowWinnerList();
+    bool AddTemporaryPrize(const TPrize& prize, QString* error) override;
+    void UndoLastRound() override;
+    void ChoosePrize(int index) override;
+    void PrevPrize() override;
+    void NextPrize() override;
+    void PressMainButton() override;
+    void PauseRolling() override;
+    void ResumeRolling() override;
+    void RefreshPrize() override;
+    void ShowWinnerList() override;
     // For the main window's timer: stops the round when automatic stop is on
     // and its deadline has come.
     bool AutoStopDue() const;
-    void CheckAutoStop();
+    void CheckAutoStop() override;
 
     // --- data side of the task dialogs -----------------------------------
     // Clears the winners of one prize (index) or of all (-1) and sets their
@@ -166,24 +170,7 @@ private:
     int nextPrizeToDraw() const;
     bool roundFailed(const QString& message);
     void callOffRound();
-    // A change of winner rows with the drawn counts that go with it.
-    struct TCountChange
-    {
-        int PrizeIndex = 0;
-        int RowsDelta = 0; // rows the change adds (negative: removes)
-        bool ClearsRows = false; // the change removes all the prize's rows
-        int AccumulAfter = 0;
-    };
-    // Runs the database change, then writes the counts and the round's
-    // history block (when given), with the journal around all of it. False
-    // (nothing changed) when the database change failed; a count or history
-    // block that could not be written is reported in *warning and settled at
-    // the next start.
-    bool changeWinners(const QList<TCountChange>& changes, const std::function<bool(TDbError*)>& dbChange,
-                       QString* error, QString* warning, const TDrawJournalRound* round = nullptr);
-    bool insertSampleCandidates(QString* error);
     void logTaskOpened();
-    void startCommitment();
     QString poolFilterText(const TPrize& prize) const;
 
     TDrawEnvironment m_env;
@@ -206,14 +193,14 @@ private:
     QList<TDrawListItem> m_items;
     TDrawRound m_lastRound;
 
-    // The verifiable draw's secret while its task is open, and the batch
-    // the open pool's order was made for.
-    QByteArray m_seed;
-    QString m_commitment;
+    // Stores and removes the winners, journal first.
+    TWinnerRecorder m_recorder;
+    // The verifiable draw's seed while its task is open, and the batch the
+    // open pool's order was made for.
+    TSeedCommitment m_commitment;
     int m_poolBatch = 0;
     // Where the window on screen starts in that order; -1 before a tick.
     qsizetype m_windowStart = -1;
     // Set by RecordWinners when the round must be drawn again, not retried.
     bool m_redrawRound = false;
-    int m_verifiedRounds = 0;
 };

@@ -13,8 +13,10 @@ class TATextImageList;
 class TBImage;
 class TBLabel;
 
-// The draw window's system elements and frame geometry. The elements live on
-// the scene panel (which owns them); this object only points at them.
+// Role: the base of the draw window (TSceneForm), and all that the scene's
+// template code and the designer need of it: the nine system elements, their
+// positions in "HideSceneObjects" and the frame geometry. The elements live
+// on the scene panel (which owns them); this object only points at them.
 // TSceneForm creates them and gives the five operations below their meaning.
 class TCustomSceneForm : public QObject
 {

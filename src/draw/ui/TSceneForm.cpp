@@ -3,7 +3,6 @@
 
 #include "audio/IAudioPlayer.h"
 #include "core/db/TWinnerStore.h"
-#include "core/prizes/PrizeFile.h"
 #include "core/settings/TSystemSettings.h"
 #include "draw/TCurrentPrize.h"
 #include "draw/task/TDrawTask.h"
@@ -65,8 +64,8 @@ TTextLayout listLayout(int setting)
     }
 }
 
-// The scene's own record when neither the environment nor the program
-// installed one, so a preview scene never writes through a null pointer.
+// The scene's own record when the environment brings none, so a preview
+// scene never writes through a null pointer.
 TCurrentPrize& fallbackCurrentPrize()
 {
     static TCurrentPrize record;
@@ -133,6 +132,12 @@ void TSceneForm::createElements(QWidget* panel)
             m_task->MainButtonClick();
         }
     });
+    m_textImageList->setSettings(&settings());
+    for (TAGraphicControl* element : SystemElements()) {
+        if (auto* text = qobject_cast<TATextControl*>(element)) {
+            text->setPlaceholderSource(this);
+        }
+    }
     m_labelTitle->raise();
     // Long titles and names shrink, then wrap, inside their boxes: on stage
     // every character of a prize name is read.
@@ -157,16 +162,13 @@ const TSystemSettings& TSceneForm::settings() const
     if (m_env.draw.settings) {
         return *m_env.draw.settings;
     }
-    if (const TSystemSettings* installed = SystemSettings()) {
-        return *installed;
-    }
     static const TSystemSettings defaults;
     return defaults;
 }
 
 const TPrizes* TSceneForm::prizes() const
 {
-    return m_env.draw.prizes ? m_env.draw.prizes : Prizes();
+    return m_env.draw.prizes;
 }
 
 const TPrize* TSceneForm::currentPrizeEntry() const
@@ -187,10 +189,12 @@ TCurrentPrize& TSceneForm::currentPrize() const
     if (m_env.draw.currentPrize) {
         return *m_env.draw.currentPrize;
     }
-    if (TCurrentPrize* installed = CurrentPrize()) {
-        return *installed;
-    }
     return fallbackCurrentPrize();
+}
+
+QString TSceneForm::placeholderValue(const QString& name) const
+{
+    return PlaceholderValueOf(currentPrize(), settings(), name);
 }
 
 TDrawState TSceneForm::state() const

@@ -6,6 +6,7 @@
 #include "draw/ui/TCustomSceneForm.h"
 #include "draw/ui/TSceneEnvironment.h"
 #include "render/TextTypes.h"
+#include "render/ui/IPlaceholderSource.h"
 
 #include <QImage>
 #include <QRect>
@@ -18,11 +19,12 @@ class QWidget;
 struct TCurrentPrize;
 struct TSystemSettings;
 
-// The draw window: creates the nine system elements on the scene panel,
-// lays them out, applies the skin and the list settings, shows and hides
-// them by the draw's state, and builds the winner texts. It is the screen of
-// the draw task (IDrawView): the task sets captions and list items through
-// it, and its rolling timer runs the task's RollTick.
+// Role: the draw window, the screen of the draw task (IDrawView). It creates
+// the nine system elements on the scene panel, lays them out, applies the
+// skin and the list settings, shows and hides them by the draw's state, and
+// builds the winner texts. The task sets captions and list items through
+// it, and its rolling timer runs the task's RollTick. It also gives the
+// scene's text elements their placeholder values (IPlaceholderSource).
 //
 // Dialogs, message boxes, the winner window and the main window's buttons
 // are not reachable from here (they are in the ui layer): those calls go to
@@ -30,6 +32,7 @@ struct TSystemSettings;
 class TSceneForm
     : public TCustomSceneForm
     , public IDrawView
+    , public IPlaceholderSource
 {
     Q_OBJECT
 
@@ -69,6 +72,9 @@ public:
     // The timer that runs the draw task's rolling ticks.
     const QTimer& rollingTimer() const { return m_rollingTimer; }
     TCurrentPrize& currentPrize() const;
+    // The caption placeholders of the scene's text elements: the titles of
+    // the settings and the figures of the current prize.
+    QString placeholderValue(const QString& name) const override;
 
     // TCustomSceneForm
     void setActive(bool active) override;

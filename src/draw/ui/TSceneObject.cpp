@@ -2,6 +2,7 @@
 #include "draw/ui/TSceneObject.h"
 
 #include "core/settings/TSystemSettings.h"
+#include "draw/task/IDrawCommands.h"
 #include "draw/task/TDrawTask.h"
 #include "draw/ui/ISceneTemplateReader.h"
 #include "draw/ui/SceneGeometry.h"
@@ -11,6 +12,7 @@
 #include "render/TFont.h"
 #include "render/ui/TAButton.h"
 #include "render/ui/TALabel.h"
+#include "render/ui/TATextControl.h"
 #include "render/ui/TBImage.h"
 #include "render/ui/list/TATextImageList.h"
 
@@ -71,6 +73,7 @@ TSceneObject::~TSceneObject()
     // The task talks to the form, the form points at the panel's elements.
     m_form->setTask(nullptr);
     m_task.reset();
+    m_idleCommands.reset();
     delete m_panel.data();
     m_form.reset();
 }
@@ -79,9 +82,6 @@ TSystemSettings& TSceneObject::settings() const
 {
     if (m_env.draw.settings) {
         return *m_env.draw.settings;
-    }
-    if (TSystemSettings* installed = SystemSettings()) {
-        return *installed;
     }
     static TSystemSettings defaults;
     return defaults;
@@ -189,6 +189,7 @@ TALabel* TSceneObject::makeTitle(const QString& name, const QString& caption, in
                                  int height)
 {
     auto* title = new TALabel(m_panel);
+    AdoptElement(*title);
     title->setObjectName(name);
     title->setCName(QStringLiteral("文字"));
     title->setAlignment(taCenter);
@@ -384,114 +385,41 @@ void TSceneObject::SendBackgroundToBack()
     m_background->lower();
 }
 
-// --- task operations ------------------------------------------------------------
-
-bool TSceneObject::OpenCurrentTask()
+void TSceneObject::AdoptElement(TAGraphicControl& element) const
 {
-    return m_task && m_task->OpenCurrentTask();
+    if (auto* text = qobject_cast<TATextControl*>(&element)) {
+        text->setPlaceholderSource(m_form.get());
+    }
 }
 
-void TSceneObject::RestartTask()
+// --- the draw commands -----------------------------------------------------------
+
+namespace {
+
+// Without a task the close button and the close command still hide the
+// draw window.
+class TFormOnlyCommands : public TIdleDrawCommands
+{
+public:
+    explicit TFormOnlyCommands(TSceneForm& form)
+        : m_form(form)
+    {
+    }
+    void CloseTask() override { m_form.CloseTask(); }
+
+private:
+    TSceneForm& m_form;
+};
+
+} // namespace
+
+IDrawCommands& TSceneObject::commands() const
 {
     if (m_task) {
-        m_task->RestartTask();
+        return *m_task;
     }
-}
-
-void TSceneObject::AddedLottery()
-{
-    if (m_task) {
-        m_task->AddedLottery();
+    if (!m_idleCommands) {
+        m_idleCommands = std::make_unique<TFormOnlyCommands>(*m_form);
     }
-}
-
-bool TSceneObject::AddTemporaryPrize(const TPrize& prize, QString* error)
-{
-    if (!m_task) {
-        if (error) {
-            *error = QStringLiteral("抽奖任务不可用");
-        }
-        return false;
-    }
-    return m_task->AddTemporaryPrize(prize, error);
-}
-
-void TSceneObject::UndoLastRound()
-{
-    if (m_task) {
-        m_task->UndoLastRound();
-    }
-}
-
-void TSceneObject::ChoosePrize(int index)
-{
-    if (m_task) {
-        m_task->ChoosePrize(index);
-    }
-}
-
-void TSceneObject::PrevPrize()
-{
-    if (m_task) {
-        m_task->PrevPrize();
-    }
-}
-
-void TSceneObject::NextPrize()
-{
-    if (m_task) {
-        m_task->NextPrize();
-    }
-}
-
-void TSceneObject::CloseTask()
-{
-    m_form->CloseTask();
-}
-
-void TSceneObject::PressMainButton()
-{
-    if (m_task) {
-        m_task->PressMainButton();
-    }
-}
-
-void TSceneObject::PauseRolling()
-{
-    if (m_task) {
-        m_task->PauseRolling();
-    }
-}
-
-void TSceneObject::ResumeRolling()
-{
-    if (m_task) {
-        m_task->ResumeRolling();
-    }
-}
-
-void TSceneObject::RefreshPrize()
-{
-    if (m_task) {
-        m_task->RefreshPrize();
-    }
-}
-
-void TSceneObject::ShowWinnerList()
-{
-    if (m_task) {
-        m_task->ShowWinnerList();
-    }
-}
-
-void TSceneObject::CheckAutoStop()
-{
-    if (m_task) {
-        m_task->CheckAutoStop();
-    }
-}
-
-TDrawState TSceneObject::State() const
-{
-    return m_task ? m_task->State() : m_form->state();
+    return *m_idleCommands;
 }

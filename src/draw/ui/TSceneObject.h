@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/prizes/TPrize.h"
-#include "draw/task/TDrawState.h"
 #include "draw/ui/ISceneHost.h"
 #include "draw/ui/TSceneEnvironment.h"
 
@@ -16,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class IDrawCommands;
 class ISceneTemplateReader;
 class TAGraphicControl;
 class TALabel;
@@ -25,11 +24,13 @@ class TSceneForm;
 class QWidget;
 struct TSystemSettings;
 
-// The draw scene: a panel that fills the host form, the background picture
-// on it, the draw window with its nine system elements, the custom elements
-// of the loaded template, and the draw task that runs on the window. The
-// main window (and the designer, for a scene of its own) creates one and
-// calls the task operations below.
+// Role: the scene, the owner of everything on the draw screen. It holds the
+// panel that fills the host form, the background picture on it, the draw
+// window (TSceneForm) with its nine system elements, the custom elements of
+// the loaded template, and the draw task that runs on the window. It loads,
+// scales and skins; it does not run the draw: the operator's commands go
+// straight to the task through commands(). The program's scene (TMainScene)
+// and the designer each create one.
 //
 // The background picture sits on the panel but belongs to the scene object:
 // it is neither a system nor a custom element, so templates and scaling
@@ -106,6 +107,9 @@ public:
     // Writes the scene as a template file (the designer's save); moves
     // nothing on the panel.
     bool SaveTemplate(const QString& fileName, QString* error) const;
+    // Gives an element created on the panel what the scene hands its
+    // elements: a text element's placeholder values.
+    void AdoptElement(TAGraphicControl& element) const;
     // "MainTitle" and "SubTitle": the two titles of a scene without template.
     void CreateDefaultTitles();
     // The system elements' stored properties as they were before the first
@@ -117,23 +121,9 @@ public:
     // and gives the panel that size.
     void ScaleElements(int width, int height);
 
-    // --- task operations (nothing happens without a task) ---------------
-    bool OpenCurrentTask();
-    void RestartTask();
-    void AddedLottery();
-    bool AddTemporaryPrize(const TPrize& prize, QString* error);
-    void UndoLastRound();
-    void ChoosePrize(int index);
-    void PrevPrize();
-    void NextPrize();
-    void CloseTask();
-    void PressMainButton();
-    void PauseRolling();
-    void ResumeRolling();
-    void RefreshPrize();
-    void ShowWinnerList();
-    void CheckAutoStop();
-    TDrawState State() const;
+    // The operator's commands: the draw task's, or for a scene without a
+    // task commands that do nothing but close the draw window.
+    IDrawCommands& commands() const;
 
 private:
     struct TElementState
@@ -159,6 +149,7 @@ private:
     TBImage* m_background = nullptr;
     std::unique_ptr<TSceneForm> m_form;
     std::unique_ptr<TDrawTask> m_task;
+    mutable std::unique_ptr<IDrawCommands> m_idleCommands;
     QList<TAGraphicControl*> m_systemElements;
     QString m_templateName;
     QString m_backgroundPictureName;

@@ -559,6 +559,7 @@ bool TSceneTemplate::Apply(TSceneObject& scene, const TSceneTemplateFile& file, 
             return setError(error, recordError(record, QStringLiteral("不支持的元素类")));
         }
         element->setObjectName(name);
+        scene.AdoptElement(*element);
         element->setDesignMode(scene.designMode());
         if (!ApplyRecord(*element, record, error)) {
             delete element;

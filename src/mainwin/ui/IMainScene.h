@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "draw/task/TDrawState.h"
-
 #include <QString>
 
 #include <functional>
 
+class IDrawCommands;
 class IWinnerWindow;
 class QWidget;
-struct TPrize;
 
 // The draw scene as the main window drives it: the panel it hosts, the
-// scene loads, and the task operations its bar, menu and hot keys call.
+// scene loads and looks, the winner window and message hooks it is wired
+// with, and the draw task's commands (draw()) that its bar, menu and hot
+// keys call.
 class IMainScene
 {
 public:
@@ -41,34 +41,18 @@ public:
 
     // The draw window's elements show and a task is open.
     virtual bool active() const = 0;
-    virtual TDrawState State() const = 0;
-    virtual int PrizeIndex() const = 0;
-
-    virtual void OpenCurrentTask() = 0;
-    virtual void RestartTask() = 0;
-    virtual void AddedLottery() = 0;
-    // Appends the prize to the prizes, saves them and opens the task at it;
-    // false with the reason when it could not be saved. A scene without a
-    // draw task refuses.
-    virtual bool AddTemporaryPrize(const TPrize& prize, QString* error);
-    virtual void CloseTask() = 0;
-    virtual void PressMainButton() = 0;
-    virtual void PrevPrize() = 0;
-    virtual void NextPrize() = 0;
-    virtual void ChoosePrize(int index) = 0;
-    virtual void UndoLastRound() = 0;
+    // The operator's commands, straight to the draw task (commands that do
+    // nothing for a scene without one).
+    virtual IDrawCommands& draw() = 0;
     virtual void PrintLastWinners() = 0;
-    virtual void PauseRolling() = 0;
-    virtual void ResumeRolling() = 0;
+    // The prize on the draw window and a winner list on screen show the
+    // changed settings, prizes or winners.
     virtual void RefreshPrize() = 0;
-    virtual void ShowWinnerList() = 0;
     // Shows or hides the custom elements that depend on the task and the
     // winner window.
     virtual void UpdateCustomVisibility() = 0;
     // The winner window the task shows after a prize or the whole draw.
     virtual void setWinnerWindow(IWinnerWindow* window) = 0;
-    // Stops a rolling round when automatic stop is on and its time has come.
-    virtual void CheckAutoStop() = 0;
 
     // The scene tells its main window when the draw buttons of the bottom
     // bar show (a task opened) or hide (it closed), and which picture the

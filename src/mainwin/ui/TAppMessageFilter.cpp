@@ -11,9 +11,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-TAppMessageFilter::TAppMessageFilter(TfrmMain& mainWindow)
+TAppMessageFilter::TAppMessageFilter(TfrmMain& mainWindow, const TSystemSettings& settings)
     : QObject(&mainWindow)
     , m_main(mainWindow)
+    , m_settings(settings)
 {
 }
 
@@ -111,8 +112,7 @@ void TAppMessageFilter::mousePressed(const QPointF& globalPos)
 
 void TAppMessageFilter::mouseMoved(const QPointF& globalPos)
 {
-    const TSystemSettings* settings = SystemSettings();
-    if (!settings || settings->HideTaskBar != kBarFollowsPointer) {
+    if (m_settings.HideTaskBar != kBarFollowsPointer) {
         return;
     }
     TMainBottomBar* bar = m_main.bottomBar();

@@ -5,6 +5,7 @@
 #include <QObject>
 
 class TfrmMain;
+struct TSystemSettings;
 
 // Watches every event the application dispatches on behalf of the main
 // window: key releases of the program's windows go to FormKeyUp (with the
@@ -21,7 +22,8 @@ public:
     // "自动隐藏(鼠标移入显示)"
     static constexpr int kBarFollowsPointer = 1;
 
-    explicit TAppMessageFilter(TfrmMain& mainWindow);
+    // settings: the program's, read for the bottom bar's hiding rule.
+    TAppMessageFilter(TfrmMain& mainWindow, const TSystemSettings& settings);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -31,6 +33,7 @@ private:
     void mouseMoved(const QPointF& globalPos);
 
     TfrmMain& m_main;
+    const TSystemSettings& m_settings;
     // Modifiers held when each key now down was pressed in a key window.
     QHash<int, Qt::KeyboardModifiers> m_pressedWith;
 };

@@ -5,7 +5,7 @@
 #include "core/db/TWinnerStore.h"
 #include "core/ui/TSharedDialogs.h"
 #include "draw/dialogs/TTaskDialogs.h"
-#include "draw/task/TDrawTask.h"
+#include "draw/task/IDrawCommands.h"
 #include "draw/ui/TSceneEnvironment.h"
 #include "draw/ui/TSceneForm.h"
 #include "draw/ui/TSceneObject.h"
@@ -42,14 +42,8 @@ TMainScene::TMainScene(TfrmPublic& data, IAudioPlayer* player, QWidget* mainWind
     : m_data(data)
     , m_mainWindow(mainWindow)
 {
-    TCurrentPrize* current = CurrentPrize();
-    if (!current) {
-        InstallCurrentPrize(&m_currentPrize);
-        m_installedPrize = true;
-        current = &m_currentPrize;
-    }
     m_dialogs = std::make_unique<TTaskDialogs>(m_data.prizes(), mainWindow);
-    const TSceneEnvironment env = TSceneEnvironment::fromDataModule(m_data, player, m_clock, m_random, current);
+    const TSceneEnvironment env = TSceneEnvironment::fromDataModule(m_data, player, m_clock, m_random, &m_currentPrize);
     m_scene = std::make_unique<TSceneObject>(mainWindow, env);
     m_scene->setHost(this);
 }
@@ -57,9 +51,6 @@ TMainScene::TMainScene(TfrmPublic& data, IAudioPlayer* player, QWidget* mainWind
 TMainScene::~TMainScene()
 {
     m_scene.reset();
-    if (m_installedPrize && CurrentPrize() == &m_currentPrize) {
-        InstallCurrentPrize(nullptr);
-    }
 }
 
 QWidget* TMainScene::scenePanel() const
@@ -114,66 +105,6 @@ bool TMainScene::active() const
     return m_scene->sceneForm()->active();
 }
 
-TDrawState TMainScene::State() const
-{
-    return m_scene->State();
-}
-
-int TMainScene::PrizeIndex() const
-{
-    return m_scene->task() ? m_scene->task()->PrizeIndex() : -1;
-}
-
-void TMainScene::OpenCurrentTask()
-{
-    m_scene->OpenCurrentTask();
-}
-
-void TMainScene::RestartTask()
-{
-    m_scene->RestartTask();
-}
-
-void TMainScene::AddedLottery()
-{
-    m_scene->AddedLottery();
-}
-
-bool TMainScene::AddTemporaryPrize(const TPrize& prize, QString* error)
-{
-    return m_scene->AddTemporaryPrize(prize, error);
-}
-
-void TMainScene::CloseTask()
-{
-    m_scene->CloseTask();
-}
-
-void TMainScene::PressMainButton()
-{
-    m_scene->PressMainButton();
-}
-
-void TMainScene::PrevPrize()
-{
-    m_scene->PrevPrize();
-}
-
-void TMainScene::NextPrize()
-{
-    m_scene->NextPrize();
-}
-
-void TMainScene::ChoosePrize(int index)
-{
-    m_scene->ChoosePrize(index);
-}
-
-void TMainScene::UndoLastRound()
-{
-    m_scene->UndoLastRound();
-}
-
 void TMainScene::PrintLastWinners()
 {
     if (!m_data.databaseOpen()) {
@@ -193,28 +124,18 @@ void TMainScene::PrintLastWinners()
     }
 }
 
-void TMainScene::PauseRolling()
+IDrawCommands& TMainScene::draw()
 {
-    m_scene->PauseRolling();
-}
-
-void TMainScene::ResumeRolling()
-{
-    m_scene->ResumeRolling();
+    return m_scene->commands();
 }
 
 void TMainScene::RefreshPrize()
 {
-    m_scene->RefreshPrize();
+    m_scene->commands().RefreshPrize();
     // A winner list on screen shows the new looks and prizes at once.
     if (m_winnerWindow && m_winnerWindow->winnersShowing()) {
         m_winnerWindow->ReloadSettings();
     }
-}
-
-void TMainScene::ShowWinnerList()
-{
-    m_scene->ShowWinnerList();
 }
 
 void TMainScene::UpdateCustomVisibility()
@@ -225,11 +146,6 @@ void TMainScene::UpdateCustomVisibility()
 void TMainScene::setWinnerWindow(IWinnerWindow* window)
 {
     m_winnerWindow = window;
-}
-
-void TMainScene::CheckAutoStop()
-{
-    m_scene->CheckAutoStop();
 }
 
 void TMainScene::setDrawButtonsHandler(std::function<void(bool)> handler)

@@ -16,10 +16,12 @@ class TSceneObject;
 class TTaskDialogs;
 class TfrmPublic;
 
-// The draw scene of the running program: the scene object with its draw
-// task on the wall clock and the system's random source, and the windows
-// around it (message boxes, task dialogs, winner window, printing, the main
-// window's draw buttons and backdrop) that the scene asks for.
+// Role: the running program's scene as the main window sees it (IMainScene)
+// and the windows the scene asks for (ISceneHost). It builds the scene
+// object over the data module with the wall clock, the system's random
+// source and the current prize record, and answers the scene with message
+// boxes, task dialogs, the winner window, printing and the main window's
+// draw buttons and backdrop. It runs no draw itself: draw() is the task.
 class TMainScene
     : public IMainScene
     , public ISceneHost
@@ -41,26 +43,11 @@ public:
     void setTemplateName(const QString& name) override;
     void setBackgroundPictureName(const QString& name) override;
     bool active() const override;
-    TDrawState State() const override;
-    int PrizeIndex() const override;
-    void OpenCurrentTask() override;
-    void RestartTask() override;
-    void AddedLottery() override;
-    bool AddTemporaryPrize(const TPrize& prize, QString* error) override;
-    void CloseTask() override;
-    void PressMainButton() override;
-    void PrevPrize() override;
-    void NextPrize() override;
-    void ChoosePrize(int index) override;
-    void UndoLastRound() override;
+    IDrawCommands& draw() override;
     void PrintLastWinners() override;
-    void PauseRolling() override;
-    void ResumeRolling() override;
     void RefreshPrize() override;
-    void ShowWinnerList() override;
     void UpdateCustomVisibility() override;
     void setWinnerWindow(IWinnerWindow* window) override;
-    void CheckAutoStop() override;
     void setDrawButtonsHandler(std::function<void(bool)> handler) override;
     void setBackdropPictureHandler(std::function<void(const QString&)> handler) override;
     void setMessageHooks(std::function<void(const QString&)> showMessage,
@@ -85,7 +72,6 @@ private:
     TSystemClock m_clock;
     TSodiumRandom m_random;
     TCurrentPrize m_currentPrize;
-    bool m_installedPrize = false;
     std::unique_ptr<TTaskDialogs> m_dialogs;
     std::unique_ptr<TSceneObject> m_scene;
     IWinnerWindow* m_winnerWindow = nullptr;

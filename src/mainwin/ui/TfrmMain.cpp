@@ -2,12 +2,14 @@
 #include "TfrmMain.h"
 
 #include "audio/IAudioPlayer.h"
+#include "audio/ui/TfrmBassPlayer.h"
 #include "core/TfrmPublic.h"
 #include "core/db/TWinnerStore.h"
 #include "core/hotkeys/TShortCutList.h"
 #include "core/settings/TSystemSettings.h"
 #include "core/ui/TSharedDialogs.h"
 #include "draw/dialogs/TaskDialogSupport.h"
+#include "draw/task/IDrawCommands.h"
 #include "draw/task/TSystemClock.h"
 #include "mainwin/ui/IMainScene.h"
 #include "mainwin/ui/IWinnerWindow.h"
@@ -103,7 +105,7 @@ TfrmMain::TfrmMain(TfrmPublic& data, IAudioPlayer* player, TSceneFactory sceneFa
     m_popupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     connect(m_popupMenu1, &QMenu::triggered, this, [this](QAction* action) {
         if (m_scene) {
-            m_scene->ChoosePrize(action->data().toInt());
+            m_scene->draw().ChoosePrize(action->data().toInt());
         }
     });
     connectBar();
@@ -145,7 +147,7 @@ TfrmMain::TfrmMain(TfrmPublic& data, IAudioPlayer* player, TSceneFactory sceneFa
         connect(m_player, &IAudioPlayer::OnOutputRestored, m_bar, [this]() { m_bar->setSoundNotice(QString()); });
     }
 
-    m_messageFilter = new TAppMessageFilter(*this);
+    m_messageFilter = new TAppMessageFilter(*this, m_data.settings());
     qApp->installEventFilter(m_messageFilter);
     m_timer1->start();
     UpdateMenuItems();
@@ -300,6 +302,15 @@ void TfrmMain::SetWinnerWindow(IWinnerWindow* window)
     }
 }
 
+void TfrmMain::AttachPlayerWindow(TfrmBassPlayer& player)
+{
+    player.SetHue(skinHue());
+    connect(this, &TfrmMain::SkinApplied, &player, &TfrmBassPlayer::SetHue);
+    AddKeySource(&player);
+    SetDialogHandler(TMainDialog::ShowPlayer, [&player]() { player.ShowPlayer(); });
+    SetDialogHandler(TMainDialog::MusicOpen, [&player]() { player.OpenMusicFile(); });
+}
+
 void TfrmMain::AttachWinnerWindow(TfrmMarqueeWinner* window)
 {
     m_ownWinnerWindow = std::make_unique<TMainWinnerWindow>(window);
@@ -450,7 +461,7 @@ void TfrmMain::RunKeyAction(TMainKeyAction action)
         break;
     case TMainKeyAction::MainButton:
         if (m_scene) {
-            m_scene->PressMainButton();
+            m_scene->draw().PressMainButton();
         }
         break;
     case TMainKeyAction::NewTask:
@@ -467,7 +478,7 @@ void TfrmMain::RunKeyAction(TMainKeyAction action)
         break;
     case TMainKeyAction::CloseTask:
         if (m_scene && m_scene->active()) {
-            m_scene->CloseTask();
+            m_scene->draw().CloseTask();
         }
         break;
     case TMainKeyAction::ShowWinners:
@@ -543,7 +554,7 @@ void TfrmMain::RunKeyAction(TMainKeyAction action)
         break;
     case TMainKeyAction::UndoWinners:
         if (m_scene) {
-            m_scene->UndoLastRound();
+            m_scene->draw().UndoLastRound();
         }
         break;
     case TMainKeyAction::PrintWinners:
@@ -805,7 +816,7 @@ void TfrmMain::runDialog(TMainDialog dialog)
 void TfrmMain::OpenCurrentTask()
 {
     if (m_scene) {
-        m_scene->OpenCurrentTask();
+        m_scene->draw().OpenCurrentTask();
     }
 }
 
@@ -817,13 +828,13 @@ void TfrmMain::RestartTask()
     if (m_data.settings().NewTaskAuthenticate && !askPassword(TPasswordLevel::User)) {
         return;
     }
-    m_scene->RestartTask();
+    m_scene->draw().RestartTask();
 }
 
 void TfrmMain::AddedLottery()
 {
     if (m_scene) {
-        m_scene->AddedLottery();
+        m_scene->draw().AddedLottery();
     }
 }
 
@@ -837,7 +848,7 @@ void TfrmMain::AddTempPrize()
 void TfrmMain::ShowWinners()
 {
     if (m_scene && !winnerWindowShowing()) {
-        m_scene->ShowWinnerList();
+        m_scene->draw().ShowWinnerList();
     }
 }
 
@@ -879,7 +890,7 @@ void TfrmMain::UserListEdit()
         return;
     }
     if (m_scene) {
-        m_scene->PauseRolling();
+        m_scene->draw().PauseRolling();
     }
     // Rolling resumes with fresh candidates even when the dialog fails.
     struct TResume
@@ -888,7 +899,7 @@ void TfrmMain::UserListEdit()
         ~TResume()
         {
             if (scene) {
-                scene->ResumeRolling();
+                scene->draw().ResumeRolling();
             }
         }
     } resume{m_scene.get()};
@@ -946,21 +957,21 @@ void TfrmMain::About()
 void TfrmMain::Exit()
 {
     if (close() && m_scene) {
-        m_scene->CloseTask();
+        m_scene->draw().CloseTask();
     }
 }
 
 void TfrmMain::PrevPrize()
 {
     if (m_scene && !m_bar->prevButton()->isHidden()) {
-        m_scene->PrevPrize();
+        m_scene->draw().PrevPrize();
     }
 }
 
 void TfrmMain::NextPrize()
 {
     if (m_scene && !m_bar->nextButton()->isHidden()) {
-        m_scene->NextPrize();
+        m_scene->draw().NextPrize();
     }
 }
 
@@ -999,7 +1010,7 @@ QString TfrmMain::PrizeChooserCaption(const QString& title, int total, int accum
 void TfrmMain::PopupMenu1Popup()
 {
     m_popupMenu1->clear();
-    const int current = m_scene ? m_scene->PrizeIndex() : -1;
+    const int current = m_scene ? m_scene->draw().PrizeIndex() : -1;
     const TPrizes& prizes = m_data.prizes();
     // Invalidated winners count as open places here as everywhere.
     QHash<int, int> invalid;
@@ -1053,7 +1064,7 @@ void TfrmMain::Timer1Timer()
     }
 
     if (m_scene) {
-        m_scene->CheckAutoStop();
+        m_scene->draw().CheckAutoStop();
     }
 }
 

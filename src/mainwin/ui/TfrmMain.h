@@ -23,6 +23,7 @@ class QMenu;
 class QTimer;
 class TAppMessageFilter;
 class TBImage;
+class TfrmBassPlayer;
 class TBLabel;
 class TMainBottomBar;
 class TMainMenuItem;
@@ -94,6 +95,10 @@ public:
     void SetWinnerWindow(IWinnerWindow* window);
     // The program's winner window (created once at start-up, beside this one).
     void AttachWinnerWindow(TfrmMarqueeWinner* window);
+    // The player window: the sound button and the "ShowPlayer" key show it,
+    // the "MusicOpen" key opens a file there, it takes the skin's hue, and
+    // keys pressed there reach the hot keys.
+    void AttachPlayerWindow(TfrmBassPlayer& player);
     void SetDialogHandler(TMainDialog dialog, std::function<void()> handler);
     bool hasDialogHandler(TMainDialog dialog) const;
     void SetPasswordCheck(TPasswordCheck check);

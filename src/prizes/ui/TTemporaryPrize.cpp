@@ -2,25 +2,26 @@
 #include "prizes/ui/TTemporaryPrize.h"
 
 #include "core/prizes/TPrize.h"
-#include "mainwin/ui/IMainScene.h"
+#include "draw/task/IDrawCommands.h"
 #include "prizes/ui/TfrmPrizeEdit.h"
 
-bool AddTemporaryPrize(TfrmPrizeEdit& editor, IMainScene& scene, const std::function<void(const QString&)>& showMessage)
+bool AddTemporaryPrize(TfrmPrizeEdit& editor, IDrawCommands& draw,
+                       const std::function<void(const QString&)>& showMessage)
 {
-    scene.PauseRolling();
+    draw.PauseRolling();
     // Rolling resumes (with fresh candidates) when the operator cancels; an
     // added prize opens the task at it instead.
     struct TResume
     {
-        IMainScene& scene;
-        ~TResume() { scene.ResumeRolling(); }
-    } resume{scene};
+        IDrawCommands& draw;
+        ~TResume() { draw.ResumeRolling(); }
+    } resume{draw};
     TPrize prize;
     if (!editor.RunTemporaryPrize(&prize)) {
         return false;
     }
     QString error;
-    if (!scene.AddTemporaryPrize(prize, &error)) {
+    if (!draw.AddTemporaryPrize(prize, &error)) {
         showMessage(error);
         return false;
     }

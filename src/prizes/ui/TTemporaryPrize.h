@@ -5,11 +5,11 @@
 
 #include <functional>
 
-class IMainScene;
+class IDrawCommands;
 class TfrmPrizeEdit;
 
 // "增加临时奖项...": the prize editor collects a new prize while the rolling
 // display waits; the scene appends it, saves the prizes and opens the task at
 // it. A failure is shown with showMessage. True when the prize was added.
-bool AddTemporaryPrize(TfrmPrizeEdit& editor, IMainScene& scene,
+bool AddTemporaryPrize(TfrmPrizeEdit& editor, IDrawCommands& draw,
                        const std::function<void(const QString&)>& showMessage);

@@ -1,59 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TATextControl.h"
 
-#include "core/settings/TSystemSettings.h"
-#include "draw/TCurrentPrize.h"
+#include "render/ui/IPlaceholderSource.h"
 
 #include <cmath>
 #include <cstdlib>
 
 namespace {
-
-TATextControl::TPlaceholderSource& placeholderSource()
-{
-    static TATextControl::TPlaceholderSource source;
-    return source;
-}
-
-QString defaultPlaceholderValue(const QString& name)
-{
-    if (name == u"主标题" || name == u"副标题") {
-        const TSystemSettings* settings = SystemSettings();
-        if (!settings) {
-            return {};
-        }
-        return name == u"主标题" ? settings->MainTitle : settings->SubTitle;
-    }
-    const TCurrentPrize* prize = CurrentPrize();
-    if (!prize) {
-        return {};
-    }
-    if (name == u"中奖名单") {
-        return prize->WinnerText;
-    }
-    if (name == u"中奖名单2") {
-        return prize->WinnerText2;
-    }
-    if (name == u"奖项名称") {
-        return prize->Prize;
-    }
-    if (name == u"奖品名称") {
-        return prize->PrizeName;
-    }
-    if (name == u"中奖名额") {
-        return QString::number(prize->Total);
-    }
-    if (name == u"本轮抽取名额") {
-        return QString::number(prize->RoundCount);
-    }
-    if (name == u"已抽名额") {
-        return QString::number(prize->Drawn);
-    }
-    if (name == u"剩余名额") {
-        return QString::number(prize->Remaining);
-    }
-    return {};
-}
 
 // Nearest integer, halves to even, as the stored layouts were sized with.
 int roundHalfEven(qreal value)
@@ -79,18 +32,20 @@ const QStringList& TATextControl::PlaceholderNames()
     return names;
 }
 
-void TATextControl::SetPlaceholderSource(TPlaceholderSource source)
+void TATextControl::setPlaceholderSource(const IPlaceholderSource* source)
 {
-    placeholderSource() = std::move(source);
+    if (m_placeholders != source) {
+        m_placeholders = source;
+        ContentChanged();
+    }
 }
 
-QString TATextControl::PlaceholderValue(const QString& name)
+QString TATextControl::PlaceholderValue(const QString& name) const
 {
-    const TPlaceholderSource& source = placeholderSource();
-    return source ? source(name) : defaultPlaceholderValue(name);
+    return m_placeholders ? m_placeholders->placeholderValue(name) : QString();
 }
 
-QString TATextControl::ExpandPlaceholders(const QString& text)
+QString TATextControl::ExpandPlaceholders(const QString& text) const
 {
     if (!text.contains(u'{')) {
         return text;

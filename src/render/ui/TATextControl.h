@@ -4,7 +4,7 @@
 #include "render/TFont.h"
 #include "render/ui/TAGraphicControl.h"
 
-#include <functional>
+class IPlaceholderSource;
 
 // A scene element with a caption. The caption may hold placeholders, a name
 // in braces ("{主标题}"), that show the current figures of the draw outside
@@ -22,19 +22,18 @@ public:
     // Share of the inner height a font may fill before it is fitted.
     static constexpr qreal kFontFill = 0.8;
 
-    // Value of a placeholder by name (without braces).
-    using TPlaceholderSource = std::function<QString(const QString& name)>;
-
     explicit TATextControl(QWidget* parent = nullptr);
 
     // The ten placeholder names in the order they are replaced.
     static const QStringList& PlaceholderNames();
-    // The values come from the settings' titles and the current prize unless
-    // the scene installs its own source (an empty function restores that).
-    static void SetPlaceholderSource(TPlaceholderSource source);
-    static QString PlaceholderValue(const QString& name);
+    // Where the placeholders' values come from (not owned; the scene that
+    // owns the element sets it). Without a source every placeholder reads
+    // empty.
+    void setPlaceholderSource(const IPlaceholderSource* source);
+    const IPlaceholderSource* placeholderSource() const { return m_placeholders; }
+    QString PlaceholderValue(const QString& name) const;
     // Replaces every placeholder token of the text by its value.
-    static QString ExpandPlaceholders(const QString& text);
+    QString ExpandPlaceholders(const QString& text) const;
 
     // The stored caption, placeholders as typed.
     QString caption() const { return m_caption; }
@@ -59,6 +58,7 @@ protected:
 
 private:
     QString m_caption;
+    const IPlaceholderSource* m_placeholders = nullptr;
     quint8 m_border = 1;
     TFont m_font;
     mutable bool m_captionEmpty = true;

@@ -54,10 +54,17 @@ void TATextImageList::Exchange(int index1, int index2)
 
 int TATextImageList::DisplayCount() const
 {
-    const TSystemSettings* settings = SystemSettings();
-    const int cap = settings ? settings->MaxDisplayCount : 0;
+    const int cap = m_settings ? m_settings->MaxDisplayCount : 0;
     // 0 (or a nonsense negative value) shows every item.
     return cap > 0 ? std::min(cap, Count()) : Count();
+}
+
+void TATextImageList::setSettings(const TSystemSettings* settings)
+{
+    if (m_settings != settings) {
+        m_settings = settings;
+        invalidateLayout();
+    }
 }
 
 void TATextImageList::setTextFont(const TFont& font)
@@ -89,8 +96,8 @@ QString TATextImageList::shownText(int index) const
 {
     const QString& text = m_items.at(index).Text;
     if (m_formatNames) {
-        if (const TSystemSettings* settings = SystemSettings()) {
-            return settings->FormatDrawText(text);
+        if (m_settings) {
+            return m_settings->FormatDrawText(text);
         }
     }
     return text;

@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QList>
 
+struct TSystemSettings;
+
 // The display area of the draw window: the candidates roll in it and the
 // winners of a round stand in it when the roll stops. The items are drawn as
 // a grid of equal cells, texts with the effect font or photos with optional
@@ -54,6 +56,10 @@ public:
 
     // Run-time properties, set by the draw window from the settings; never
     // stored with a scene.
+    // The settings whose MaxDisplayCount and display format the list follows
+    // (not owned); without them every item shows, unformatted.
+    const TSystemSettings* settings() const { return m_settings; }
+    void setSettings(const TSystemSettings* settings);
     const TFont& textFont() const { return m_font; }
     void setTextFont(const TFont& font);
     const TAEffect& effect() const { return m_effect; }
@@ -156,6 +162,7 @@ private:
     int m_textOffsetY = 0;
     bool m_captionVisible = true;
     bool m_formatNames = true;
+    const TSystemSettings* m_settings = nullptr;
     bool m_fastMode = false;
     // The display format as the overlay was last rendered with (a stop may
     // render once without it).
