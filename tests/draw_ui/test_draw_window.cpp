@@ -4,6 +4,7 @@
 #include "DrawWindowFixture.h"
 #include "TestFonts.h"
 
+#include "draw/task/IDrawCommands.h"
 #include "draw/ui/ISceneTemplateReader.h"
 #include "draw/ui/SceneGeometry.h"
 
@@ -767,4 +768,26 @@ TEST_F(DrawWindowTest, DamagedTemplateIsReportedAndForgotten)
     EXPECT_TRUE(m_settings.SceneTemplate.isEmpty());
     // The layout still stands.
     EXPECT_EQ(form().MainButton()->geometry(), QRect(1570, 945, 151, 49));
+}
+
+TEST_F(DrawWindowTest, ASceneWithoutATaskRefusesItsCommandsAndStillCloses)
+{
+    // A preview: no clock, so no draw task.
+    TSceneEnvironment env = environment();
+    env.draw.clock = nullptr;
+    TSceneObject preview(&m_host, env);
+    preview.setHost(&m_sceneHost);
+    ASSERT_EQ(preview.task(), nullptr);
+    IDrawCommands& commands = preview.commands();
+    EXPECT_FALSE(commands.OpenCurrentTask());
+    EXPECT_EQ(commands.State(), dsReady);
+    EXPECT_EQ(commands.PrizeIndex(), -1);
+    QString error;
+    EXPECT_FALSE(commands.AddTemporaryPrize(TPrize(), &error));
+    EXPECT_EQ(error, u"抽奖任务不可用");
+    // The close command still hides the draw window.
+    preview.sceneForm()->OpenTask();
+    ASSERT_TRUE(preview.sceneForm()->active());
+    commands.CloseTask();
+    EXPECT_FALSE(preview.sceneForm()->active());
 }
