@@ -5,7 +5,7 @@
 #include "mainwin/ui/IMainScene.h"
 #include "prizes/ui/TfrmPrizeEdit.h"
 
-bool AddTemporaryPrize(TfrmPrizeEdit& editor, IMainScene& scene, const std::function<void(const QString&)>& showMessage)
+bool AddTemporaryPrize(TfrmPrizeEdit& editor, IMainScene& scene, const TShowMessage& showMessage)
 {
     scene.PauseRolling();
     // Rolling resumes (with fresh candidates) when the operator cancels; an
