@@ -76,3 +76,5 @@ function(corvala_add_bench name)
     target_link_libraries(${name} PRIVATE ${B_LIBS} corvala_common benchmark::benchmark)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/CorvalaSubfolders.cmake)

@@ -173,17 +173,25 @@ struct THonest
     }
 };
 
-int runLoad()
+// What every run starts from: a program folder of count numbers and the
+// server on it, both gone when the run ends.
+struct TRunSetup
 {
     QTemporaryDir dir;
-    const QString app = QDir(dir.path()).filePath(QStringLiteral("app"));
-    if (!makeFolder(app, 2000)) {
-        return 1;
-    }
+    QString app = QDir(dir.path()).filePath(QStringLiteral("app"));
     TServer server;
-    if (!server.start(app)) {
+
+    bool start(int count) { return makeFolder(app, count) && server.start(app); }
+};
+
+int runLoad()
+{
+    TRunSetup setup;
+    if (!setup.start(2000)) {
         return 1;
     }
+    const QString& app = setup.app;
+    TServer& server = setup.server;
     THonest honest;
     QElapsedTimer total;
     total.start();
@@ -250,15 +258,12 @@ QByteArray hostileRequest(int k, const QByteArray& path, std::mt19937& rng)
 
 int runHostile()
 {
-    QTemporaryDir dir;
-    const QString app = QDir(dir.path()).filePath(QStringLiteral("app"));
-    if (!makeFolder(app, 400)) {
+    TRunSetup setup;
+    if (!setup.start(400)) {
         return 1;
     }
-    TServer server;
-    if (!server.start(app)) {
-        return 1;
-    }
+    const QString& app = setup.app;
+    TServer& server = setup.server;
     const long rssStart = server.rssKb();
     std::atomic<int> sent{0};
     std::atomic<int> answered{0};
@@ -313,15 +318,12 @@ int runHostile()
 
 int runKill()
 {
-    QTemporaryDir dir;
-    const QString app = QDir(dir.path()).filePath(QStringLiteral("app"));
-    if (!makeFolder(app, 2000)) {
+    TRunSetup setup;
+    if (!setup.start(2000)) {
         return 1;
     }
-    TServer server;
-    if (!server.start(app)) {
-        return 1;
-    }
+    const QString& app = setup.app;
+    TServer& server = setup.server;
     THonest honest;
     std::atomic<bool> stop{false};
     std::thread killer([&]() {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ColorRules.h"
 
+#include <QLinearGradient>
+
 #include <algorithm>
 
 QRgb ToARGB(quint8 alphaPercent, TColor color)
@@ -119,4 +121,46 @@ void ShiftHue(QImage& picture, quint8 shift)
     if (picture.format() != original) {
         picture.convertTo(original);
     }
+}
+
+QBrush GradientBrush(TextTypes::TGradualStyle style, const QColor& first, const QColor& second, const QRectF& box)
+{
+    if (box.width() <= 0 || box.height() <= 0) {
+        return QBrush(first);
+    }
+    QLinearGradient gradient;
+    bool unitSquare = false;
+    switch (style) {
+    case gsVertical:
+    case gsVerCenter:
+        gradient = QLinearGradient(0, box.top(), 0, box.bottom());
+        break;
+    case gsLeftDiagonal:
+        gradient = QLinearGradient(0, 0, 1, 1);
+        unitSquare = true;
+        break;
+    case gsRightDiagonal:
+        gradient = QLinearGradient(1, 0, 0, 1);
+        unitSquare = true;
+        break;
+    case gsHorizontal:
+    case gsHorCenter:
+    case gsRadial:
+        gradient = QLinearGradient(box.left(), 0, box.right(), 0);
+        break;
+    }
+    gradient.setColorAt(0, first);
+    if (style == gsHorCenter || style == gsVerCenter) {
+        gradient.setColorAt(0.5, second);
+        gradient.setColorAt(1, first);
+    } else {
+        gradient.setColorAt(1, second);
+    }
+    QBrush brush(gradient);
+    if (unitSquare) {
+        // A unit square stretched over the box: the other two corners meet
+        // in the middle colour.
+        brush.setTransform(QTransform(box.width(), 0, 0, box.height(), box.left(), box.top()));
+    }
+    return brush;
 }

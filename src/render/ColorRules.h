@@ -3,8 +3,10 @@
 
 #include "TextTypes.h"
 
+#include <QBrush>
 #include <QColor>
 #include <QImage>
+#include <QRectF>
 #include <QRgb>
 
 // Alphas are percentages 0..100 (above 100 counts as 100); the result is a
@@ -16,3 +18,10 @@ QColor ToQColor(quint8 alphaPercent, TColor color);
 // the integer arithmetic the stored skins were tuned with. Grey pixels and
 // alpha stay as they are; shift 0 changes nothing.
 void ShiftHue(QImage& picture, quint8 shift);
+
+// The brush of a two-colour fill over box in a gradual style: along the
+// style's direction from first to second (the centre styles back to first),
+// the diagonals from corner to corner whatever the box's aspect. gsRadial has
+// no linear form and runs like gsHorizontal here (a painter that can fill the
+// rectangle-shaped radial does that itself); an empty box gives first alone.
+QBrush GradientBrush(TextTypes::TGradualStyle style, const QColor& first, const QColor& second, const QRectF& box);

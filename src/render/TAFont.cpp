@@ -6,7 +6,6 @@
 #include "TTextRenderCache.h"
 
 #include <QGuiApplication>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QRawFont>
 #include <QScreen>
@@ -26,45 +25,7 @@ QBrush gradientBrush(const TAAGradual& gradual, quint8 alpha, const QRectF& box)
     if (gradual.reverse()) {
         std::swap(first, second);
     }
-    if (box.width() <= 0 || box.height() <= 0) {
-        return QBrush(first);
-    }
-    QLinearGradient gradient;
-    bool unitSquare = false;
-    switch (gradual.style()) {
-    case gsVertical:
-    case gsVerCenter:
-        gradient = QLinearGradient(0, box.top(), 0, box.bottom());
-        break;
-    case gsLeftDiagonal:
-        gradient = QLinearGradient(0, 0, 1, 1);
-        unitSquare = true;
-        break;
-    case gsRightDiagonal:
-        gradient = QLinearGradient(1, 0, 0, 1);
-        unitSquare = true;
-        break;
-    case gsHorizontal:
-    case gsHorCenter:
-    case gsRadial:
-        gradient = QLinearGradient(box.left(), 0, box.right(), 0);
-        break;
-    }
-    if (gradual.style() == gsHorCenter || gradual.style() == gsVerCenter) {
-        gradient.setColorAt(0, first);
-        gradient.setColorAt(0.5, second);
-        gradient.setColorAt(1, first);
-    } else {
-        gradient.setColorAt(0, first);
-        gradient.setColorAt(1, second);
-    }
-    QBrush brush(gradient);
-    if (unitSquare) {
-        // Diagonals run corner to corner of the box whatever its aspect, so
-        // the other two corners meet in the middle colour.
-        brush.setTransform(QTransform(box.width(), 0, 0, box.height(), box.left(), box.top()));
-    }
-    return brush;
+    return GradientBrush(gradual.style(), first, second, box);
 }
 
 void drawRuns(QPainter& painter, const QPointF& origin, const TLaidOutText& laid, const QBrush& brush)

@@ -24,16 +24,7 @@ if [[ "${1:-}" == "--inner" ]]; then
     rm -f "$CORVALA_FRAME_LOG"
     startProgram corvala.log
     waitFor "朔弦全能抽奖软件" 20 || fail "the main window never showed"
-    sleep 2
-    dismissNotice
-    opened=no
-    for _ in 1 2 3 4 5 6; do
-        # On a loaded machine the sound notice may come late.
-        dismissNotice
-        xdotool key ctrl+c
-        if waitFor "抽奖名单管理" 5; then opened=yes; break; fi
-    done
-    [[ $opened == yes ]] || fail "Ctrl+C opened no list manager"
+    openByKey ctrl+c "抽奖名单管理" || fail "Ctrl+C opened no list manager"
     sleep 1
     # 数据(&D) → 导入数据 (the fourth item).
     xdotool key alt+d

@@ -61,7 +61,6 @@ if [[ "${1:-}" == "--inner" ]]; then
     sleep 0.3
     snap 02-text-editor
     xdotool key ctrl+Return
-    sleep 1.2
     waitFor "编辑元件属性" 5 || fail "adding a text showed no inspector"
     snap 03-text-added
 

@@ -19,8 +19,6 @@ if [[ "${1:-}" == "--inner" ]]; then
     cd "$app"
     startProgram corvala.log
     waitFor "朔弦全能抽奖软件" 20 || fail "the main window never showed"
-    sleep 2
-    dismissNotice
     # The hot key of "抽奖名单管理".
     # A loaded machine may still be settling the window: try a few times.
     openByKey ctrl+c "抽奖名单管理" || fail "Ctrl+C opened no list manager"

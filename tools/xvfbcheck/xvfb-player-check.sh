@@ -92,9 +92,8 @@ if [[ "${1:-}" == "--inner" ]]; then
     shot 06-player-hidden
     # Shown again, the window is dragged by its skin (below the position bar).
     xdotool key ctrl+Prior
-    sleep 1
+    waitVisible "^播放器$" 5 || fail "the ShowPlayer key did not show the player again"
     wid=$(xdotool search --onlyvisible --name "^播放器$" | head -1)
-    [[ -n "$wid" ]] || fail "the ShowPlayer key did not show the player again"
     xdotool mousemove $((270 + 300)) $((243 + 290)) mousedown 1
     for step in 1 2 3 4 5; do
         xdotool mousemove $((270 + 300 + step * 20)) $((243 + 290 + step * 10))

@@ -25,8 +25,6 @@ if [[ "${1:-}" == "--inner" ]]; then
     export LANG=C.UTF-8 LC_ALL=
     startProgram corvala.log
     waitFor "朔弦全能抽奖软件" 20 || fail "the main window never showed"
-    sleep 2
-    dismissNotice
     openByKey ctrl+c "抽奖名单管理" || fail "Ctrl+C opened no list manager"
     sleep 1
     shot 01-list-manager

@@ -20,8 +20,6 @@ if [[ "${1:-}" == "--inner" ]]; then
     cd "$app"
     startProgram corvala.log
     waitFor "朔弦全能抽奖软件" 20 || fail "the main window never showed"
-    sleep 2
-    dismissNotice
     openByKey ctrl+c "抽奖名单管理" || fail "Ctrl+C opened no list manager"
     sleep 1
     # 数据(&D) → 导入数据 (the fourth item).

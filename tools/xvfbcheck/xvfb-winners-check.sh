@@ -20,8 +20,6 @@ if [[ "${1:-}" == "--inner" ]]; then
     cd "$app"
     startProgram corvala.log
     waitFor "朔弦全能抽奖软件" 20 || fail "the main window never showed"
-    sleep 2
-    dismissNotice
     openByKey ctrl+z "中奖名单管理" || fail "Ctrl+Z opened no winner list manager"
     sleep 1
     win=$(xdotool search --name "中奖名单管理" | head -1)

@@ -374,7 +374,7 @@ void TfrmBassPlayer::SetFileChooser(TFileChooser chooser)
     m_chooseFile = std::move(chooser);
 }
 
-void TfrmBassPlayer::SetMessageHook(std::function<void(const QString&)> showMessage)
+void TfrmBassPlayer::SetMessageHook(TShowMessage showMessage)
 {
     m_showMessage = std::move(showMessage);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/ui/TMessageHooks.h"
+
 #include <QPoint>
 #include <QPointer>
 #include <QString>
@@ -77,7 +79,7 @@ public:
     void OpenMusicFile();
     // Tests replace the file dialog and the message box.
     void SetFileChooser(TFileChooser chooser);
-    void SetMessageHook(std::function<void(const QString&)> showMessage);
+    void SetMessageHook(TShowMessage showMessage);
 
     void PlayerButtonClick(TAButton* sender);
     // row: 0 to 17, or -1 for flat.
@@ -137,7 +139,7 @@ private:
     QPointer<IAudioPlayer> m_player;
     QString m_musicFolder;
     TFileChooser m_chooseFile;
-    std::function<void(const QString&)> m_showMessage;
+    TShowMessage m_showMessage;
     QTimer m_timer1;
     QMenu* m_popupMenu1 = nullptr;
     QMetaObject::Connection m_stateConnection;

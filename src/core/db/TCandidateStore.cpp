@@ -2,6 +2,7 @@
 #include "core/db/TCandidateStore.h"
 
 #include "core/db/DbSupport.h"
+#include "core/db/TDbStatement.h"
 #include "core/db/TDbTransaction.h"
 #include "core/db/TDrawLog.h"
 #include "core/db/TLotteryDatabase.h"
@@ -66,18 +67,18 @@ void explainDuplicate(const QString& number, TDbError* error)
 // had and their hash, in ID order.
 bool logRemoval(QSqlDatabase& db, const QString& kind, int groupId, TDbError* error)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!run(q, QStringLiteral("SELECT Number FROM users WHERE Group_ID = ? ORDER BY ID"), {groupId}, error)) {
-        return false;
-    }
     TNumbersHasher hasher;
     int count = 0;
-    while (q.next()) {
-        hasher.add(q.value(0).toString());
-        ++count;
+    {
+        TDbStatement q(db, error);
+        if (!q.exec(QStringLiteral("SELECT Number FROM users WHERE Group_ID = ? ORDER BY ID"), {groupId})) {
+            return false;
+        }
+        while (q.next()) {
+            hasher.add(q.text(0));
+            ++count;
+        }
     }
-    q.finish();
     return TDrawLog::Append(db,
                             {kind,
                              {{QStringLiteral("list"), groupId},
@@ -86,10 +87,15 @@ bool logRemoval(QSqlDatabase& db, const QString& kind, int groupId, TDbError* er
                             error);
 }
 
-bool transactionFailed(const TDbTransaction& transaction, TDbError* error)
+// A candidate's number as stored, before a change that the draw log records.
+bool storedNumber(QSqlDatabase& db, qint64 id, std::optional<QString>* number, TDbError* error)
 {
-    setSqlError(error, transaction.error());
-    return false;
+    TDbStatement q(db, error);
+    if (!q.exec(QStringLiteral("SELECT Number FROM users WHERE ID = ?"), {id})) {
+        return false;
+    }
+    *number = q.next() ? std::optional<QString>(q.text(0)) : std::nullopt;
+    return true;
 }
 
 } // namespace
@@ -101,29 +107,21 @@ TCandidateStore::TCandidateStore(const TLotteryDatabase& db)
 
 bool TCandidateStore::groups(QList<TCandidateGroup>* out, TDbError* error) const
 {
-    QSqlDatabase db;
-    if (!connection(m_db, &db, error)) {
-        return false;
-    }
-    QSqlQuery q(db);
-    if (!run(q, QStringLiteral("SELECT Group_ID, GroupName FROM [Group] ORDER BY Group_ID"), {}, error)) {
+    TDbStatement q(m_db, error);
+    if (!q.exec(QStringLiteral("SELECT Group_ID, GroupName FROM [Group] ORDER BY Group_ID"))) {
         return false;
     }
     out->clear();
     while (q.next()) {
-        out->append({integer(q, 0), text(q, 1)});
+        out->append({q.integer(0), q.text(1)});
     }
     return true;
 }
 
 bool TCandidateStore::addGroup(const QString& name, int* groupId, TDbError* error)
 {
-    QSqlDatabase db;
-    if (!connection(m_db, &db, error)) {
-        return false;
-    }
-    QSqlQuery q(db);
-    if (!run(q, QStringLiteral("INSERT INTO [Group] (GroupName) VALUES (?)"), {textValue(name)}, error)) {
+    TDbStatement q(m_db, error);
+    if (!q.exec(QStringLiteral("INSERT INTO [Group] (GroupName) VALUES (?)"), {textValue(name)})) {
         return false;
     }
     if (groupId) {
@@ -134,109 +132,97 @@ bool TCandidateStore::addGroup(const QString& name, int* groupId, TDbError* erro
 
 bool TCandidateStore::renameGroup(int groupId, const QString& name, TDbError* error)
 {
-    QSqlDatabase db;
-    if (!connection(m_db, &db, error)) {
+    TDbStatement q(m_db, error);
+    return q.exec(QStringLiteral("UPDATE [Group] SET GroupName = ? WHERE Group_ID = ?"), {textValue(name), groupId});
+}
+
+// Emptying a list and deleting it are one change: the removal is logged
+// under the caller's kind, the candidates go, and with dropList the list's
+// row too, all in one transaction.
+bool TCandidateStore::removeCandidatesOf(int groupId, const QString& logKind, bool dropList, TDbError* error)
+{
+    TDbStatement q(m_db, error);
+    if (!q.isOpen()) {
         return false;
     }
-    QSqlQuery q(db);
-    return run(q, QStringLiteral("UPDATE [Group] SET GroupName = ? WHERE Group_ID = ?"), {textValue(name), groupId},
-               error);
+    TDbTransaction transaction(q.database());
+    if (!transaction.begun(error) || !logRemoval(q.database(), logKind, groupId, error)) {
+        return false;
+    }
+    if (!q.exec(QStringLiteral("DELETE FROM users WHERE Group_ID = ?"), {groupId})
+        || (dropList && !q.exec(QStringLiteral("DELETE FROM [Group] WHERE Group_ID = ?"), {groupId}))) {
+        return false;
+    }
+    q.finish();
+    return transaction.commit(error);
 }
 
 bool TCandidateStore::deleteGroup(int groupId, TDbError* error)
 {
-    QSqlDatabase db;
-    if (!connection(m_db, &db, error)) {
-        return false;
-    }
-    TDbTransaction transaction(db);
-    if (!transaction.isActive()) {
-        return transactionFailed(transaction, error);
-    }
-    if (!logRemoval(db, QStringLiteral("list deleted"), groupId, error)) {
-        return false;
-    }
-    {
-        QSqlQuery q(db);
-        if (!run(q, QStringLiteral("DELETE FROM users WHERE Group_ID = ?"), {groupId}, error)
-            || !run(q, QStringLiteral("DELETE FROM [Group] WHERE Group_ID = ?"), {groupId}, error)) {
-            return false;
-        }
-    }
-    return transaction.commit() || transactionFailed(transaction, error);
+    return removeCandidatesOf(groupId, QStringLiteral("list deleted"), true, error);
 }
 
 bool TCandidateStore::userCount(int* count, TDbError* error) const
 {
-    QSqlDatabase db;
-    if (!connection(m_db, &db, error)) {
+    TDbStatement q(m_db, error);
+    if (!q.execRow(QStringLiteral("SELECT count(*) FROM users"))) {
         return false;
     }
-    QSqlQuery q(db);
-    if (!run(q, QStringLiteral("SELECT count(*) FROM users"), {}, error) || !q.next()) {
-        return false;
-    }
-    *count = integer(q, 0);
+    *count = q.integer(0);
     return true;
 }
 
 bool TCandidateStore::candidateCount(int groupId, int* count, TDbError* error) const
 {
-    QSqlDatabase db;
-    if (!connection(m_db, &db, error)) {
+    TDbStatement q(m_db, error);
+    if (!q.execRow(QStringLiteral("SELECT count(*) FROM users WHERE Group_ID = ?"), {groupId})) {
         return false;
     }
-    QSqlQuery q(db);
-    if (!run(q, QStringLiteral("SELECT count(*) FROM users WHERE Group_ID = ?"), {groupId}, error) || !q.next()) {
-        return false;
-    }
-    *count = integer(q, 0);
+    *count = q.integer(0);
     return true;
 }
 
 bool TCandidateStore::candidates(int groupId, QList<TCandidate>* out, TDbError* error) const
 {
-    QSqlDatabase db;
-    if (!connection(m_db, &db, error)) {
-        return false;
-    }
-    QSqlQuery q(db);
-    if (!run(q,
-             QStringLiteral("SELECT ID, Number, Memo, ImageFile, Group_ID, ZoneNo FROM users WHERE Group_ID = ? "
-                            "ORDER BY ID"),
-             {groupId}, error)) {
+    TDbStatement q(m_db, error);
+    if (!q.exec(QStringLiteral("SELECT ID, Number, Memo, ImageFile, Group_ID, ZoneNo FROM users WHERE Group_ID = ? "
+                               "ORDER BY ID"),
+                {groupId})) {
         return false;
     }
     out->clear();
     while (q.next()) {
         TCandidate c;
-        c.ID = q.value(0).toLongLong();
-        c.Number = text(q, 1);
-        c.Memo = text(q, 2);
-        c.ImageFile = text(q, 3);
-        c.Group_ID = integer(q, 4);
+        c.ID = q.id(0);
+        c.Number = q.text(1);
+        c.Memo = q.text(2);
+        c.ImageFile = q.text(3);
+        c.Group_ID = q.integer(4);
         if (!q.value(5).isNull()) {
-            c.ZoneNo = integer(q, 5);
+            c.ZoneNo = q.integer(5);
         }
         out->append(c);
     }
     return true;
 }
 
+namespace {
+const QString kInsertCandidate =
+    QStringLiteral("INSERT INTO users (Number, Memo, ImageFile, Group_ID, ZoneNo) VALUES (?, ?, ?, ?, ?)");
+
+QVariantList candidateValues(const TCandidate& c)
+{
+    return {c.Number, optionalText(c.Memo), optionalText(c.ImageFile), c.Group_ID, optionalInt(c.ZoneNo)};
+}
+} // namespace
+
 bool TCandidateStore::addCandidate(TCandidate* candidate, TDbError* error)
 {
     if (!checkNumber(candidate->Number, error)) {
         return false;
     }
-    QSqlDatabase db;
-    if (!connection(m_db, &db, error)) {
-        return false;
-    }
-    QSqlQuery q(db);
-    if (!run(q, QStringLiteral("INSERT INTO users (Number, Memo, ImageFile, Group_ID, ZoneNo) VALUES (?, ?, ?, ?, ?)"),
-             {candidate->Number, optionalText(candidate->Memo), optionalText(candidate->ImageFile), candidate->Group_ID,
-              optionalInt(candidate->ZoneNo)},
-             error)) {
+    TDbStatement q(m_db, error);
+    if (!q.exec(kInsertCandidate, candidateValues(*candidate))) {
         explainDuplicate(candidate->Number, error);
         return false;
     }
@@ -249,49 +235,39 @@ bool TCandidateStore::addCandidates(const QList<TCandidate>& candidates, int* ad
     if (added) {
         *added = 0;
     }
-    QSqlDatabase db;
-    if (!connection(m_db, &db, error)) {
+    TDbStatement q(m_db, error);
+    if (!q.isOpen()) {
         return false;
     }
-    TDbTransaction transaction(db);
-    if (!transaction.isActive()) {
-        return transactionFailed(transaction, error);
+    TDbTransaction transaction(q.database());
+    if (!transaction.begun(error)) {
+        return false;
     }
     int count = 0;
     bool refused = false;
     TNumbersHasher hasher;
     QList<int> lists;
-    {
-        QSqlQuery q(db);
-        if (!q.prepare(QStringLiteral(
-                "INSERT INTO users (Number, Memo, ImageFile, Group_ID, ZoneNo) VALUES (?, ?, ?, ?, ?)"))) {
-            setSqlError(error, q.lastError());
-            return false;
-        }
-        for (const TCandidate& c : candidates) {
-            if (!checkNumber(c.Number, error)) {
-                refused = true;
-                break;
-            }
-            q.bindValue(0, c.Number);
-            q.bindValue(1, optionalText(c.Memo));
-            q.bindValue(2, optionalText(c.ImageFile));
-            q.bindValue(3, c.Group_ID);
-            q.bindValue(4, optionalInt(c.ZoneNo));
-            if (!q.exec()) {
-                // The failed statement undid itself; the rows before it stay.
-                setSqlError(error, q.lastError());
-                explainDuplicate(c.Number, error);
-                refused = true;
-                break;
-            }
-            hasher.add(c.Number);
-            if (!lists.contains(c.Group_ID)) {
-                lists.append(c.Group_ID);
-            }
-            ++count;
-        }
+    if (!q.prepare(kInsertCandidate)) {
+        return false;
     }
+    for (const TCandidate& c : candidates) {
+        if (!checkNumber(c.Number, error)) {
+            refused = true;
+            break;
+        }
+        if (!q.run(candidateValues(c))) {
+            // The failed statement undid itself; the rows before it stay.
+            explainDuplicate(c.Number, error);
+            refused = true;
+            break;
+        }
+        hasher.add(c.Number);
+        if (!lists.contains(c.Group_ID)) {
+            lists.append(c.Group_ID);
+        }
+        ++count;
+    }
+    q.finish();
     // Imports, generated lists and single additions alike: what went in.
     if (count > 0) {
         QJsonArray listIds;
@@ -299,7 +275,7 @@ bool TCandidateStore::addCandidates(const QList<TCandidate>& candidates, int* ad
             listIds.append(id);
         }
         TDbError logError;
-        if (!TDrawLog::Append(db,
+        if (!TDrawLog::Append(q.database(),
                               {QStringLiteral("candidates added"),
                                {{QStringLiteral("lists"), listIds},
                                 {QStringLiteral("count"), count},
@@ -311,8 +287,8 @@ bool TCandidateStore::addCandidates(const QList<TCandidate>& candidates, int* ad
             return false;
         }
     }
-    if (!transaction.commit()) {
-        return transactionFailed(transaction, error);
+    if (!transaction.commit(error)) {
+        return false;
     }
     if (added) {
         *added = count;
@@ -320,54 +296,31 @@ bool TCandidateStore::addCandidates(const QList<TCandidate>& candidates, int* ad
     return !refused;
 }
 
-namespace {
-
-// A candidate's number as stored, before a change that the draw log records.
-bool storedNumber(QSqlDatabase& db, qint64 id, std::optional<QString>* number, TDbError* error)
-{
-    QSqlQuery q(db);
-    if (!run(q, QStringLiteral("SELECT Number FROM users WHERE ID = ?"), {id}, error)) {
-        return false;
-    }
-    *number = q.next() ? std::optional<QString>(q.value(0).toString()) : std::nullopt;
-    return true;
-}
-
-} // namespace
-
 bool TCandidateStore::updateCandidate(const TCandidate& candidate, TDbError* error)
 {
     if (!checkNumber(candidate.Number, error)) {
         return false;
     }
-    QSqlDatabase db;
-    if (!connection(m_db, &db, error)) {
+    TDbStatement q(m_db, error);
+    if (!q.isOpen()) {
         return false;
     }
-    TDbTransaction transaction(db);
-    if (!transaction.isActive()) {
-        return transactionFailed(transaction, error);
-    }
+    TDbTransaction transaction(q.database());
     std::optional<QString> before;
-    if (!storedNumber(db, candidate.ID, &before, error)) {
+    if (!transaction.begun(error) || !storedNumber(q.database(), candidate.ID, &before, error)) {
         return false;
     }
-    {
-        QSqlQuery q(db);
-        if (!run(q,
-                 QStringLiteral("UPDATE users SET Number = ?, Memo = ?, ImageFile = ?, Group_ID = ?, ZoneNo = ? "
-                                "WHERE ID = ?"),
-                 {candidate.Number, optionalText(candidate.Memo), optionalText(candidate.ImageFile), candidate.Group_ID,
-                  optionalInt(candidate.ZoneNo), candidate.ID},
-                 error)) {
-            explainDuplicate(candidate.Number, error);
-            return false;
-        }
+    if (!q.exec(QStringLiteral("UPDATE users SET Number = ?, Memo = ?, ImageFile = ?, Group_ID = ?, ZoneNo = ? "
+                               "WHERE ID = ?"),
+                candidateValues(candidate) << candidate.ID)) {
+        explainDuplicate(candidate.Number, error);
+        return false;
     }
+    q.finish();
     // A winner whose candidate is renumbered no longer finds it; the log
     // says why, so a check of the winners' candidates can tell.
     if (before && *before != candidate.Number
-        && !TDrawLog::Append(db,
+        && !TDrawLog::Append(q.database(),
                              {QStringLiteral("candidate changed"),
                               {{QStringLiteral("id"), candidate.ID},
                                {QStringLiteral("from"), *before},
@@ -375,47 +328,38 @@ bool TCandidateStore::updateCandidate(const TCandidate& candidate, TDbError* err
                              error)) {
         return false;
     }
-    return transaction.commit() || transactionFailed(transaction, error);
+    return transaction.commit(error);
 }
 
 bool TCandidateStore::deleteCandidate(qint64 id, TDbError* error)
 {
-    QSqlDatabase db;
-    if (!connection(m_db, &db, error)) {
+    TDbStatement q(m_db, error);
+    if (!q.isOpen()) {
         return false;
     }
-    TDbTransaction transaction(db);
-    if (!transaction.isActive()) {
-        return transactionFailed(transaction, error);
-    }
+    TDbTransaction transaction(q.database());
     std::optional<QString> number;
-    if (!storedNumber(db, id, &number, error)) {
+    if (!transaction.begun(error) || !storedNumber(q.database(), id, &number, error)) {
         return false;
     }
     if (number
         && !TDrawLog::Append(
-            db,
+            q.database(),
             {QStringLiteral("candidate deleted"), {{QStringLiteral("id"), id}, {QStringLiteral("number"), *number}}},
             error)) {
         return false;
     }
-    {
-        QSqlQuery q(db);
-        if (!run(q, QStringLiteral("DELETE FROM users WHERE ID = ?"), {id}, error)) {
-            return false;
-        }
+    if (!q.exec(QStringLiteral("DELETE FROM users WHERE ID = ?"), {id})) {
+        return false;
     }
-    return transaction.commit() || transactionFailed(transaction, error);
+    q.finish();
+    return transaction.commit(error);
 }
 
 bool TCandidateStore::numberExists(const QString& number, bool* exists, TDbError* error) const
 {
-    QSqlDatabase db;
-    if (!connection(m_db, &db, error)) {
-        return false;
-    }
-    QSqlQuery q(db);
-    if (!run(q, QStringLiteral("SELECT Number FROM users WHERE Number = ? LIMIT 1"), {textValue(number)}, error)) {
+    TDbStatement q(m_db, error);
+    if (!q.exec(QStringLiteral("SELECT Number FROM users WHERE Number = ? LIMIT 1"), {textValue(number)})) {
         return false;
     }
     *exists = q.next();
@@ -424,63 +368,38 @@ bool TCandidateStore::numberExists(const QString& number, bool* exists, TDbError
 
 bool TCandidateStore::clearGroup(int groupId, TDbError* error)
 {
-    QSqlDatabase db;
-    if (!connection(m_db, &db, error)) {
-        return false;
-    }
-    TDbTransaction transaction(db);
-    if (!transaction.isActive()) {
-        return transactionFailed(transaction, error);
-    }
-    if (!logRemoval(db, QStringLiteral("list clear"), groupId, error)) {
-        return false;
-    }
-    QSqlQuery q(db);
-    if (!run(q, QStringLiteral("DELETE FROM users WHERE Group_ID = ?"), {groupId}, error)) {
-        return false;
-    }
-    return transaction.commit() || transactionFailed(transaction, error);
+    return removeCandidatesOf(groupId, QStringLiteral("list clear"), false, error);
 }
 
 bool TCandidateStore::mergeMemos(int groupId, TDbError* error)
 {
-    QSqlDatabase db;
-    if (!connection(m_db, &db, error)) {
+    TDbStatement q(m_db, error);
+    if (!q.isOpen()) {
         return false;
     }
-    TDbTransaction transaction(db);
-    if (!transaction.isActive()) {
-        return transactionFailed(transaction, error);
-    }
+    TDbTransaction transaction(q.database());
     // The numbers change, so winners drawn from the list no longer find
     // their candidates: logged like a list that is emptied.
-    if (!logRemoval(db, QStringLiteral("memos merged"), groupId, error)) {
+    if (!transaction.begun(error) || !logRemoval(q.database(), QStringLiteral("memos merged"), groupId, error)) {
         return false;
     }
-    {
-        QSqlQuery q(db);
-        // One statement: a merged number that collides with another
-        // candidate refuses the whole update.
-        if (!run(q,
-                 QStringLiteral("UPDATE users SET Number = Number || CASE WHEN Memo IS NULL OR Memo = '' THEN '' "
-                                "ELSE ' ' || Memo END, Memo = NULL WHERE Group_ID = ?"),
-                 {groupId}, error)) {
-            return false;
-        }
+    // One statement: a merged number that collides with another candidate
+    // refuses the whole update.
+    if (!q.exec(QStringLiteral("UPDATE users SET Number = Number || CASE WHEN Memo IS NULL OR Memo = '' THEN '' "
+                               "ELSE ' ' || Memo END, Memo = NULL WHERE Group_ID = ?"),
+                {groupId})) {
+        return false;
     }
-    return transaction.commit() || transactionFailed(transaction, error);
+    q.finish();
+    return transaction.commit(error);
 }
 
 bool TCandidateStore::setZoneNoRange(int groupId, std::optional<int> zoneNo, qint64 fromId, qint64 toId,
                                      TDbError* error)
 {
-    QSqlDatabase db;
-    if (!connection(m_db, &db, error)) {
-        return false;
-    }
-    QSqlQuery q(db);
-    return run(q, QStringLiteral("UPDATE users SET ZoneNo = ? WHERE Group_ID = ? AND ID BETWEEN ? AND ?"),
-               {optionalInt(zoneNo), groupId, fromId, toId}, error);
+    TDbStatement q(m_db, error);
+    return q.exec(QStringLiteral("UPDATE users SET ZoneNo = ? WHERE Group_ID = ? AND ID BETWEEN ? AND ?"),
+                  {optionalInt(zoneNo), groupId, fromId, toId});
 }
 
 // The draw's filter after "WHERE 1=1", with its values to bind.
@@ -507,40 +426,31 @@ static QString drawFilterClause(const TDrawFilter& filter, QVariantList* values)
 
 bool TCandidateStore::candidatesForDraw(const TDrawFilter& filter, QList<TDrawCandidate>* out, TDbError* error) const
 {
-    QSqlDatabase db;
-    if (!connection(m_db, &db, error)) {
-        return false;
-    }
     QVariantList values;
     const QString sql =
         u"SELECT ID, Number, ImageFile FROM users WHERE 1=1" % drawFilterClause(filter, &values) % u" ORDER BY ID";
-    QSqlQuery q(db);
-    if (!run(q, sql, values, error)) {
+    TDbStatement q(m_db, error);
+    if (!q.exec(sql, values)) {
         return false;
     }
     out->clear();
     while (q.next()) {
-        out->append({q.value(0).toLongLong(), text(q, 1), text(q, 2)});
+        out->append({q.id(0), q.text(1), q.text(2)});
     }
     return true;
 }
 
 bool TCandidateStore::candidateIdsForDraw(const TDrawFilter& filter, QList<qint64>* out, TDbError* error) const
 {
-    QSqlDatabase db;
-    if (!connection(m_db, &db, error)) {
-        return false;
-    }
     QVariantList values;
     const QString sql = u"SELECT ID FROM users WHERE 1=1" % drawFilterClause(filter, &values) % u" ORDER BY ID";
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!run(q, sql, values, error)) {
+    TDbStatement q(m_db, error);
+    if (!q.exec(sql, values)) {
         return false;
     }
     out->clear();
     while (q.next()) {
-        out->append(q.value(0).toLongLong());
+        out->append(q.id(0));
     }
     return true;
 }
@@ -548,8 +458,8 @@ bool TCandidateStore::candidateIdsForDraw(const TDrawFilter& filter, QList<qint6
 bool TCandidateStore::hashedCandidateIdsForDraw(const TDrawFilter& filter, QList<qint64>* out, QString* numbersHash,
                                                 QStringList* numbers, TDbError* error) const
 {
-    QSqlDatabase db;
-    if (!connection(m_db, &db, error)) {
+    TDbStatement q(m_db, error);
+    if (!q.isOpen()) {
         return false;
     }
     QVariantList values;
@@ -562,7 +472,7 @@ bool TCandidateStore::hashedCandidateIdsForDraw(const TDrawFilter& filter, QList
     // Straight on the engine: through QSqlQuery every number would become a
     // QVariant and a QString before it is hashed, which more than doubles
     // the time a pool of a million takes to open.
-    if (sqlite3* handle = sqliteHandle(db)) {
+    if (sqlite3* handle = sqliteHandle(q.database())) {
         sqlite3_stmt* statement = nullptr;
         const QByteArray text = sql.toUtf8();
         if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK) {
@@ -608,14 +518,12 @@ bool TCandidateStore::hashedCandidateIdsForDraw(const TDrawFilter& filter, QList
         *numbersHash = hasher.hex();
         return true;
     }
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!run(q, sql, values, error)) {
+    if (!q.exec(sql, values)) {
         return false;
     }
     while (q.next()) {
-        out->append(q.value(0).toLongLong());
-        const QString number = q.value(1).toString();
+        out->append(q.id(0));
+        const QString number = q.text(1);
         hasher.add(number);
         if (numbers) {
             numbers->append(number);
@@ -628,10 +536,6 @@ bool TCandidateStore::hashedCandidateIdsForDraw(const TDrawFilter& filter, QList
 bool TCandidateStore::prizeCandidateNumbers(int groupId, const TZoneFilter& zone, QStringList* out,
                                             TDbError* error) const
 {
-    QSqlDatabase db;
-    if (!connection(m_db, &db, error)) {
-        return false;
-    }
     QString sql = QStringLiteral("SELECT Number FROM users WHERE 1=1");
     QVariantList values;
     if (groupId != 0) {
@@ -643,29 +547,25 @@ bool TCandidateStore::prizeCandidateNumbers(int groupId, const TZoneFilter& zone
         values << zone.bindValues();
     }
     sql += QStringLiteral(" ORDER BY ID");
-    QSqlQuery q(db);
-    if (!run(q, sql, values, error)) {
+    TDbStatement q(m_db, error);
+    if (!q.exec(sql, values)) {
         return false;
     }
     out->clear();
     while (q.next()) {
-        out->append(text(q, 0));
+        out->append(q.text(0));
     }
     return true;
 }
 
 bool TCandidateStore::longestNumber(std::optional<QString>* out, TDbError* error) const
 {
-    QSqlDatabase db;
-    if (!connection(m_db, &db, error)) {
-        return false;
-    }
-    QSqlQuery q(db);
-    if (!run(q, QStringLiteral("SELECT Number FROM users ORDER BY length(Number) DESC, ID LIMIT 1"), {}, error)) {
+    TDbStatement q(m_db, error);
+    if (!q.exec(QStringLiteral("SELECT Number FROM users ORDER BY length(Number) DESC, ID LIMIT 1"))) {
         return false;
     }
     if (q.next()) {
-        *out = text(q, 0);
+        *out = q.text(0);
     } else {
         out->reset();
     }
@@ -674,21 +574,15 @@ bool TCandidateStore::longestNumber(std::optional<QString>* out, TDbError* error
 
 bool TCandidateStore::candidatesWithoutWin(QList<TUnwonCandidate>* out, TDbError* error) const
 {
-    QSqlDatabase db;
-    if (!connection(m_db, &db, error)) {
-        return false;
-    }
-    QSqlQuery q(db);
-    if (!run(q,
-             u"SELECT A.Number, A.Memo, A.ImageFile, B.GroupName FROM users A LEFT JOIN [Group] B "
-             u"ON A.Group_ID = B.Group_ID WHERE "
-                 % kNotWonCondition.arg(u"A") % u" ORDER BY A.ID",
-             {}, error)) {
+    TDbStatement q(m_db, error);
+    if (!q.exec(u"SELECT A.Number, A.Memo, A.ImageFile, B.GroupName FROM users A LEFT JOIN [Group] B "
+                u"ON A.Group_ID = B.Group_ID WHERE "
+                % kNotWonCondition.arg(u"A") % u" ORDER BY A.ID")) {
         return false;
     }
     out->clear();
     while (q.next()) {
-        out->append({text(q, 0), text(q, 1), text(q, 2), text(q, 3)});
+        out->append({q.text(0), q.text(1), q.text(2), q.text(3)});
     }
     return true;
 }
@@ -702,20 +596,18 @@ bool TCandidateStore::groupExportTable(int groupId, TExportTable* out, TDbError*
     // The sign-in time is a third column only for a list where someone
     // signed in, so other lists export as they always have.
     QHash<qint64, QString> signIns;
-    QSqlDatabase db;
-    if (!connection(m_db, &db, error)) {
+    TDbStatement q(m_db, error);
+    if (!q.isOpen()) {
         return false;
     }
-    if (db.tables().contains(QStringLiteral("signins"))) {
-        QSqlQuery q(db);
-        if (!run(q,
-                 QStringLiteral("SELECT s.UserID, s.Time FROM signins s JOIN users u ON u.ID = s.UserID "
-                                "WHERE u.Group_ID = ?"),
-                 {groupId}, error)) {
+    if (q.database().tables().contains(QStringLiteral("signins"))) {
+        if (!q.exec(QStringLiteral("SELECT s.UserID, s.Time FROM signins s JOIN users u ON u.ID = s.UserID "
+                                   "WHERE u.Group_ID = ?"),
+                    {groupId})) {
             return false;
         }
         while (q.next()) {
-            signIns.insert(q.value(0).toLongLong(), text(q, 1));
+            signIns.insert(q.id(0), q.text(1));
         }
     }
     out->titles = {QStringLiteral("号码/姓名"), QStringLiteral("备注")};

@@ -116,5 +116,7 @@ public:
     bool candidatesWithoutWinTable(TExportTable* out, TDbError* error = nullptr) const;
 
 private:
+    bool removeCandidatesOf(int groupId, const QString& logKind, bool dropList, TDbError* error);
+
     const TLotteryDatabase& m_db;
 };

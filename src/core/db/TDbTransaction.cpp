@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/db/TDbTransaction.h"
 
+#include "core/db/DbSupport.h"
+
 TDbTransaction::TDbTransaction(QSqlDatabase db)
     : m_db(std::move(db))
 {
@@ -35,4 +37,21 @@ void TDbTransaction::rollback()
         m_db.rollback();
         m_active = false;
     }
+}
+
+bool TDbTransaction::begun(TDbError* error) const
+{
+    if (!m_active) {
+        DbSupport::setSqlError(error, m_error);
+    }
+    return m_active;
+}
+
+bool TDbTransaction::commit(TDbError* error)
+{
+    if (commit()) {
+        return true;
+    }
+    DbSupport::setSqlError(error, m_error);
+    return false;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/db/TDbError.h"
+
 #include <QSqlDatabase>
 #include <QSqlError>
 
@@ -15,7 +17,11 @@ public:
     TDbTransaction& operator=(const TDbTransaction&) = delete;
 
     bool isActive() const { return m_active; }
+    // isActive(), or false with the reason in error.
+    bool begun(TDbError* error) const;
     bool commit();
+    // commit(), or false with the reason in error.
+    bool commit(TDbError* error);
     void rollback();
     // Why begin or commit failed.
     const QSqlError& error() const { return m_error; }

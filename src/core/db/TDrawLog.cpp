@@ -2,6 +2,7 @@
 #include "core/db/TDrawLog.h"
 
 #include "core/db/DbSupport.h"
+#include "core/db/TDbStatement.h"
 #include "core/db/TDbTransaction.h"
 
 #include <QHash>
@@ -265,26 +266,24 @@ bool TDrawLog::WinnerRows(QSqlDatabase& db, QJsonArray* rows, QString* error)
 bool TDrawLog::Append(QSqlDatabase& db, const TDrawLogEvent& event, TDbError* error, QString* head,
                       const QDateTime& when)
 {
-    QSqlQuery last(db);
-    if (!last.exec(QStringLiteral("SELECT Seq, Hash FROM draw_log ORDER BY Seq DESC LIMIT 1"))) {
-        setSqlError(error, last.lastError());
+    TDbStatement q(db, error);
+    if (!q.exec(QStringLiteral("SELECT Seq, Hash FROM draw_log ORDER BY Seq DESC LIMIT 1"))) {
         return false;
     }
     qint64 seq = 1;
     QString previous = QString::fromLatin1(kNoPrevious);
-    if (last.next()) {
-        seq = last.value(0).toLongLong() + 1;
-        previous = last.value(1).toString();
+    if (q.next()) {
+        seq = q.id(0) + 1;
+        previous = q.text(1);
     }
-    last.finish();
+    q.finish();
     QJsonObject object = event.Data;
     object.insert(QStringLiteral("event"), event.Kind);
     const QByteArray json = CanonicalJson(object);
     const QString time = TimeText(when.isValid() ? when : QDateTime::currentDateTimeUtc());
     const QString hash = EntryHash(previous, seq, time, json);
-    QSqlQuery insert(db);
-    if (!run(insert, QStringLiteral("INSERT INTO draw_log (Seq, Time, Event, Hash) VALUES (?, ?, ?, ?)"),
-             {seq, time, json, hash}, error)) {
+    if (!q.exec(QStringLiteral("INSERT INTO draw_log (Seq, Time, Event, Hash) VALUES (?, ?, ?, ?)"),
+                {seq, time, json, hash})) {
         return false;
     }
     if (head) {
@@ -296,18 +295,7 @@ bool TDrawLog::Append(QSqlDatabase& db, const TDrawLogEvent& event, TDbError* er
 bool TDrawLog::AppendAlone(QSqlDatabase db, const TDrawLogEvent& event, TDbError* error, QString* head)
 {
     TDbTransaction transaction(db);
-    if (!transaction.isActive()) {
-        setSqlError(error, transaction.error());
-        return false;
-    }
-    if (!Append(db, event, error, head)) {
-        return false;
-    }
-    if (!transaction.commit()) {
-        setSqlError(error, transaction.error());
-        return false;
-    }
-    return true;
+    return transaction.begun(error) && Append(db, event, error, head) && transaction.commit(error);
 }
 
 bool TDrawLog::Head(QSqlDatabase db, QString* head, TDbError* error)
@@ -316,12 +304,12 @@ bool TDrawLog::Head(QSqlDatabase db, QString* head, TDbError* error)
     if (!HasTable(db)) {
         return true;
     }
-    QSqlQuery q(db);
-    if (!run(q, QStringLiteral("SELECT Hash FROM draw_log ORDER BY Seq DESC LIMIT 1"), {}, error)) {
+    TDbStatement q(db, error);
+    if (!q.exec(QStringLiteral("SELECT Hash FROM draw_log ORDER BY Seq DESC LIMIT 1"))) {
         return false;
     }
     if (q.next()) {
-        *head = q.value(0).toString();
+        *head = q.text(0);
     }
     return true;
 }
@@ -332,13 +320,12 @@ bool TDrawLog::Entries(QSqlDatabase db, QList<TDrawLogEntry>* out, TDbError* err
     if (!HasTable(db)) {
         return true;
     }
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!run(q, QStringLiteral("SELECT Seq, Time, Event, Hash FROM draw_log ORDER BY Seq"), {}, error)) {
+    TDbStatement q(db, error);
+    if (!q.exec(QStringLiteral("SELECT Seq, Time, Event, Hash FROM draw_log ORDER BY Seq"))) {
         return false;
     }
     while (q.next()) {
-        out->append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toByteArray(), q.value(3).toString()});
+        out->append({q.id(0), q.text(1), q.value(2).toByteArray(), q.text(3)});
     }
     return true;
 }

@@ -2,6 +2,7 @@
 #include "core/db/TWinnerStore.h"
 
 #include "core/db/DbSupport.h"
+#include "core/db/TDbStatement.h"
 #include "core/db/TDbTransaction.h"
 #include "core/db/TDrawLog.h"
 #include "core/db/TLotteryDatabase.h"
@@ -41,77 +42,55 @@ QString listWhere(const TWinnerListFilter& filter, bool hideInvalid, QVariantLis
 
 // Deletes the rows the condition selects and logs their ids as one event, in
 // one transaction.
-bool deleteLogged(QSqlDatabase& db, const QString& where, const QVariantList& values, TDrawLogEvent event,
+bool deleteLogged(const TLotteryDatabase& db, const QString& where, const QVariantList& values, TDrawLogEvent event,
                   TDbError* error)
 {
-    TDbTransaction transaction(db);
-    if (!transaction.isActive()) {
-        setSqlError(error, transaction.error());
+    TDbStatement q(db, error);
+    if (!q.isOpen()) {
+        return false;
+    }
+    TDbTransaction transaction(q.database());
+    if (!transaction.begun(error) || !q.exec(u"SELECT ID FROM winners" % where % u" ORDER BY ID", values)) {
         return false;
     }
     QJsonArray ids;
-    {
-        QSqlQuery q(db);
-        if (!run(q, u"SELECT ID FROM winners" % where % u" ORDER BY ID", values, error)) {
-            return false;
-        }
-        while (q.next()) {
-            ids.append(q.value(0).toLongLong());
-        }
+    while (q.next()) {
+        ids.append(q.id(0));
     }
+    q.finish();
     if (ids.isEmpty()) {
         return true;
     }
-    QSqlQuery q(db);
-    if (!run(q, u"DELETE FROM winners" % where, values, error)) {
+    if (!q.exec(u"DELETE FROM winners" % where, values)) {
         return false;
     }
     event.Data.insert(QStringLiteral("ids"), ids);
-    if (!TDrawLog::Append(db, event, error)) {
-        return false;
-    }
-    if (!transaction.commit()) {
-        setSqlError(error, transaction.error());
-        return false;
-    }
-    return true;
+    return TDrawLog::Append(q.database(), event, error) && transaction.commit(error);
 }
 
 // Sets a flag column of one row and logs it, in one transaction. A row that
 // is gone is an error: the caller's list is out of date.
-bool setFlagLogged(QSqlDatabase& db, qint64 id, const QString& column, bool on, const QString& kind, const QString& key,
-                   TDbError* error)
+bool setFlagLogged(const TLotteryDatabase& db, qint64 id, const QString& column, bool on, const QString& kind,
+                   const QString& key, TDbError* error)
 {
-    TDbTransaction transaction(db);
-    if (!transaction.isActive()) {
-        setSqlError(error, transaction.error());
+    TDbStatement q(db, error);
+    if (!q.isOpen()) {
         return false;
     }
-    QString number;
-    {
-        QSqlQuery q(db);
-        if (!run(q, QStringLiteral("SELECT Number FROM winners WHERE ID = ?"), {id}, error)) {
-            return false;
-        }
-        if (!q.next()) {
-            setError(error, TDbError::Engine, QStringLiteral("该中奖记录已不存在，请刷新后再试"));
-            return false;
-        }
-        number = text(q, 0);
+    TDbTransaction transaction(q.database());
+    if (!transaction.begun(error) || !q.exec(QStringLiteral("SELECT Number FROM winners WHERE ID = ?"), {id})) {
+        return false;
     }
-    QSqlQuery q(db);
-    if (!run(q, u"UPDATE winners SET " % column % u" = ? WHERE ID = ?", {on ? 1 : 0, id}, error)) {
+    if (!q.next()) {
+        return q.fail(TDbError::Engine, QStringLiteral("该中奖记录已不存在，请刷新后再试"));
+    }
+    const QString number = q.text(0);
+    q.finish();
+    if (!q.exec(u"UPDATE winners SET " % column % u" = ? WHERE ID = ?", {on ? 1 : 0, id})) {
         return false;
     }
     const TDrawLogEvent event{kind, {{QStringLiteral("id"), id}, {QStringLiteral("number"), number}, {key, on}}};
-    if (!TDrawLog::Append(db, event, error)) {
-        return false;
-    }
-    if (!transaction.commit()) {
-        setSqlError(error, transaction.error());
-        return false;
-    }
-    return true;
+    return TDrawLog::Append(q.database(), event, error) && transaction.commit(error);
 }
 
 } // namespace
@@ -123,61 +102,44 @@ TWinnerStore::TWinnerStore(const TLotteryDatabase& db)
 
 bool TWinnerStore::nextBatchNo(int prizeId, int* batchNo, TDbError* error) const
 {
-    QSqlDatabase db;
-    if (!connection(m_db, &db, error)) {
+    TDbStatement q(m_db, error);
+    if (!q.exec(QStringLiteral("SELECT BatchNo FROM winners WHERE PrizeID = ? ORDER BY ID DESC LIMIT 1"), {prizeId})) {
         return false;
     }
-    QSqlQuery q(db);
-    if (!run(q, QStringLiteral("SELECT BatchNo FROM winners WHERE PrizeID = ? ORDER BY ID DESC LIMIT 1"), {prizeId},
-             error)) {
-        return false;
-    }
-    *batchNo = (q.next() ? integer(q, 0) : 0) + 1;
+    *batchNo = (q.next() ? q.integer(0) : 0) + 1;
     return true;
 }
 
 bool TWinnerStore::insertWinners(const TWinnerBatch& batch, const QStringList& numbers, TDbError* error,
                                  const QJsonObject& logFields)
 {
-    QSqlDatabase db;
-    if (!connection(m_db, &db, error)) {
+    TDbStatement q(m_db, error);
+    if (!q.isOpen()) {
         return false;
     }
     if (numbers.isEmpty()) {
         return true;
     }
-    TDbTransaction transaction(db);
-    if (!transaction.isActive()) {
-        setSqlError(error, transaction.error());
+    TDbTransaction transaction(q.database());
+    if (!transaction.begun(error)) {
         return false;
     }
     // The time is fixed here, not by the database, so the log holds the
     // text the rows hold.
     const QString time = dateTimeText(batch.DateTime.isValid() ? batch.DateTime : QDateTime::currentDateTime());
     QJsonArray winners;
-    {
-        QSqlQuery q(db);
-        if (!q.prepare(
-                QStringLiteral("INSERT INTO winners (PrizeID, Prize, PrizeName, Added, DateTime, Number, BatchNo) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?)"))) {
-            setSqlError(error, q.lastError());
+    if (!q.prepare(QStringLiteral("INSERT INTO winners (PrizeID, Prize, PrizeName, Added, DateTime, Number, BatchNo) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?)"))) {
+        return false;
+    }
+    for (const QString& number : numbers) {
+        if (!q.run({batch.PrizeID, textValue(batch.Prize), textValue(batch.PrizeName), batch.Added ? 1 : 0, time,
+                    textValue(number), batch.BatchNo})) {
             return false;
         }
-        q.bindValue(0, batch.PrizeID);
-        q.bindValue(1, textValue(batch.Prize));
-        q.bindValue(2, textValue(batch.PrizeName));
-        q.bindValue(3, batch.Added ? 1 : 0);
-        q.bindValue(4, time);
-        q.bindValue(6, batch.BatchNo);
-        for (const QString& number : numbers) {
-            q.bindValue(5, textValue(number));
-            if (!q.exec()) {
-                setSqlError(error, q.lastError());
-                return false;
-            }
-            winners.append(QJsonArray{q.lastInsertId().toLongLong(), number});
-        }
+        winners.append(QJsonArray{q.lastInsertId().toLongLong(), number});
     }
+    q.finish();
     QJsonObject data = logFields;
     data.insert(QStringLiteral("prizeId"), batch.PrizeID);
     data.insert(QStringLiteral("prize"), batch.Prize);
@@ -186,75 +148,46 @@ bool TWinnerStore::insertWinners(const TWinnerBatch& batch, const QStringList& n
     data.insert(QStringLiteral("batch"), batch.BatchNo);
     data.insert(QStringLiteral("time"), time);
     data.insert(QStringLiteral("winners"), winners);
-    if (!TDrawLog::Append(db, {QStringLiteral("round"), data}, error)) {
-        return false;
-    }
-    if (!transaction.commit()) {
-        setSqlError(error, transaction.error());
-        return false;
-    }
-    return true;
+    return TDrawLog::Append(q.database(), {QStringLiteral("round"), data}, error) && transaction.commit(error);
 }
 
 bool TWinnerStore::latestBatch(QList<TBatchWinner>* out, TDbError* error) const
 {
-    QSqlDatabase db;
-    if (!connection(m_db, &db, error)) {
-        return false;
-    }
-    QSqlQuery q(db);
-    if (!run(q,
-             u"SELECT A.PrizeID, A.BatchNo, " % kAddedMark
-                 % u" || A.Prize, A.Number FROM winners A, "
-                   u"(SELECT PrizeID, BatchNo FROM winners ORDER BY ID DESC LIMIT 1) B "
-                   u"WHERE A.PrizeID = B.PrizeID AND A.BatchNo = B.BatchNo ORDER BY A.ID",
-             {}, error)) {
+    TDbStatement q(m_db, error);
+    if (!q.exec(u"SELECT A.PrizeID, A.BatchNo, " % kAddedMark
+                % u" || A.Prize, A.Number FROM winners A, "
+                  u"(SELECT PrizeID, BatchNo FROM winners ORDER BY ID DESC LIMIT 1) B "
+                  u"WHERE A.PrizeID = B.PrizeID AND A.BatchNo = B.BatchNo ORDER BY A.ID")) {
         return false;
     }
     out->clear();
     while (q.next()) {
-        out->append({integer(q, 0), integer(q, 1), text(q, 2), text(q, 3)});
+        out->append({q.integer(0), q.integer(1), q.text(2), q.text(3)});
     }
     return true;
 }
 
 bool TWinnerStore::deleteBatch(int prizeId, int batchNo, TDbError* error)
 {
-    QSqlDatabase db;
-    if (!connection(m_db, &db, error)) {
-        return false;
-    }
     return deleteLogged(
-        db, QStringLiteral(" WHERE PrizeID = ? AND BatchNo = ?"), {prizeId, batchNo},
+        m_db, QStringLiteral(" WHERE PrizeID = ? AND BatchNo = ?"), {prizeId, batchNo},
         {QStringLiteral("undo"), {{QStringLiteral("prizeId"), prizeId}, {QStringLiteral("batch"), batchNo}}}, error);
 }
 
 bool TWinnerStore::deleteAllWinners(TDbError* error)
 {
-    QSqlDatabase db;
-    if (!connection(m_db, &db, error)) {
-        return false;
-    }
-    return deleteLogged(db, QString(), {}, {QStringLiteral("clear"), {{QStringLiteral("prizeId"), -1}}}, error);
+    return deleteLogged(m_db, QString(), {}, {QStringLiteral("clear"), {{QStringLiteral("prizeId"), -1}}}, error);
 }
 
 bool TWinnerStore::deleteWinnersOfPrize(int prizeId, TDbError* error)
 {
-    QSqlDatabase db;
-    if (!connection(m_db, &db, error)) {
-        return false;
-    }
-    return deleteLogged(db, QStringLiteral(" WHERE PrizeID = ?"), {prizeId},
+    return deleteLogged(m_db, QStringLiteral(" WHERE PrizeID = ?"), {prizeId},
                         {QStringLiteral("clear"), {{QStringLiteral("prizeId"), prizeId}}}, error);
 }
 
 bool TWinnerStore::winnerNumbersOfPrize(const QString& prize, bool latestPrizeOnly, int limit, QStringList* out,
                                         TDbError* error) const
 {
-    QSqlDatabase db;
-    if (!connection(m_db, &db, error)) {
-        return false;
-    }
     QString sql = QStringLiteral("SELECT Number FROM winners WHERE NOT Invalid AND Prize = ?");
     QVariantList values{textValue(prize)};
     if (latestPrizeOnly) {
@@ -265,13 +198,13 @@ bool TWinnerStore::winnerNumbersOfPrize(const QString& prize, bool latestPrizeOn
         sql += QStringLiteral(" LIMIT ?");
         values << limit;
     }
-    QSqlQuery q(db);
-    if (!run(q, sql, values, error)) {
+    TDbStatement q(m_db, error);
+    if (!q.exec(sql, values)) {
         return false;
     }
     out->clear();
     while (q.next()) {
-        out->append(text(q, 0));
+        out->append(q.text(0));
     }
     return true;
 }
@@ -279,39 +212,31 @@ bool TWinnerStore::winnerNumbersOfPrize(const QString& prize, bool latestPrizeOn
 bool TWinnerStore::winnerImagesOfPrize(const QString& prize, bool latestPrizeOnly, QList<TWinnerImage>* out,
                                        TDbError* error) const
 {
-    QSqlDatabase db;
-    if (!connection(m_db, &db, error)) {
-        return false;
-    }
     QString sql = QStringLiteral("SELECT A.Number, B.ImageFile FROM winners A LEFT JOIN users B ON A.Number = B.Number "
                                  "WHERE NOT A.Invalid AND A.Prize = ?");
     if (latestPrizeOnly) {
         sql += u" AND A.PrizeID = " % kLatestPrizeId;
     }
     sql += QStringLiteral(" ORDER BY A.ID");
-    QSqlQuery q(db);
-    if (!run(q, sql, {textValue(prize)}, error)) {
+    TDbStatement q(m_db, error);
+    if (!q.exec(sql, {textValue(prize)})) {
         return false;
     }
     out->clear();
     while (q.next()) {
-        out->append({text(q, 0), text(q, 1)});
+        out->append({q.text(0), q.text(1)});
     }
     return true;
 }
 
 bool TWinnerStore::latestPrizeBatch(std::optional<TPrizeBatch>* out, TDbError* error) const
 {
-    QSqlDatabase db;
-    if (!connection(m_db, &db, error)) {
-        return false;
-    }
-    QSqlQuery q(db);
-    if (!run(q, QStringLiteral("SELECT Prize, BatchNo FROM winners ORDER BY ID DESC LIMIT 1"), {}, error)) {
+    TDbStatement q(m_db, error);
+    if (!q.exec(QStringLiteral("SELECT Prize, BatchNo FROM winners ORDER BY ID DESC LIMIT 1"))) {
         return false;
     }
     if (q.next()) {
-        *out = TPrizeBatch{text(q, 0), integer(q, 1)};
+        *out = TPrizeBatch{q.text(0), q.integer(1)};
     } else {
         out->reset();
     }
@@ -330,10 +255,6 @@ bool TWinnerStore::lastWinnersForExport(int mode, QList<TLastWinnerRow>* out, TD
 
 bool TWinnerStore::lastWinners(int mode, bool forPrint, QList<TLastWinnerRow>* out, TDbError* error) const
 {
-    QSqlDatabase db;
-    if (!connection(m_db, &db, error)) {
-        return false;
-    }
     QString sql;
     if (forPrint) {
         // A row without a prize item (older files hold NULL there) prints
@@ -352,48 +273,44 @@ bool TWinnerStore::lastWinners(int mode, bool forPrint, QList<TLastWinnerRow>* o
         sql += u" AND A.BatchNo = " % kLatestBatchNo;
     }
     sql += QStringLiteral(" ORDER BY A.PrizeID, A.ID");
-    QSqlQuery q(db);
-    if (!run(q, sql, {}, error)) {
+    TDbStatement q(m_db, error);
+    if (!q.exec(sql)) {
         return false;
     }
     out->clear();
     while (q.next()) {
-        out->append({text(q, 0), integer(q, 1), text(q, 2), text(q, 3), dateTime(q, 4)});
+        out->append({q.text(0), q.integer(1), q.text(2), q.text(3), q.dateTime(4)});
     }
     return true;
 }
 
 bool TWinnerStore::winnerListRows(const TWinnerListFilter& filter, QList<TWinnerListRow>* out, TDbError* error) const
 {
-    QSqlDatabase db;
-    if (!connection(m_db, &db, error)) {
-        return false;
-    }
     QVariantList values;
     // An invalidated winner shows "(作废)" even when it was supplementary.
     const QString sql = u"SELECT A.ID, A.PrizeID, A.Prize, A.PrizeName, A.Number || CASE WHEN A.Invalid THEN '(作废)' "
                         u"WHEN A.Added THEN '(补抽)' ELSE '' END, A.Invalid, A.Receive, B.Memo, B.ImageFile, "
                         u"A.DateTime, A.BatchNo, A.Number FROM winners A LEFT JOIN users B ON A.Number = B.Number"
         % listWhere(filter, filter.HideInvalid, &values);
-    QSqlQuery q(db);
-    if (!run(q, sql, values, error)) {
+    TDbStatement q(m_db, error);
+    if (!q.exec(sql, values)) {
         return false;
     }
     out->clear();
     while (q.next()) {
         TWinnerListRow row;
-        row.ID = q.value(0).toLongLong();
-        row.PrizeID = integer(q, 1);
-        row.Prize = text(q, 2);
-        row.PrizeName = text(q, 3);
-        row.Number = text(q, 4);
-        row.Invalid = boolean(q, 5);
-        row.Receive = boolean(q, 6);
-        row.Memo = text(q, 7);
-        row.ImageFile = text(q, 8);
-        row.DateTime = dateTime(q, 9);
-        row.BatchNo = integer(q, 10);
-        row.PlainNumber = text(q, 11);
+        row.ID = q.id(0);
+        row.PrizeID = q.integer(1);
+        row.Prize = q.text(2);
+        row.PrizeName = q.text(3);
+        row.Number = q.text(4);
+        row.Invalid = q.boolean(5);
+        row.Receive = q.boolean(6);
+        row.Memo = q.text(7);
+        row.ImageFile = q.text(8);
+        row.DateTime = q.dateTime(9);
+        row.BatchNo = q.integer(10);
+        row.PlainNumber = q.text(11);
         out->append(row);
     }
     return true;
@@ -401,10 +318,6 @@ bool TWinnerStore::winnerListRows(const TWinnerListFilter& filter, QList<TWinner
 
 bool TWinnerStore::winnerExportTable(const TWinnerListFilter& filter, TExportTable* out, TDbError* error) const
 {
-    QSqlDatabase db;
-    if (!connection(m_db, &db, error)) {
-        return false;
-    }
     QVariantList values;
     // The prize name stays as the prize is called; the supplementary mark
     // and the received mark get columns of their own so a sheet can be
@@ -412,8 +325,8 @@ bool TWinnerStore::winnerExportTable(const TWinnerListFilter& filter, TExportTab
     const QString sql = QStringLiteral("SELECT A.Prize, A.Added, A.PrizeName, A.Number, B.Memo, A.BatchNo, A.DateTime, "
                                        "A.Receive FROM winners A LEFT JOIN users B ON A.Number = B.Number")
         % listWhere(filter, true, &values);
-    QSqlQuery q(db);
-    if (!run(q, sql, values, error)) {
+    TDbStatement q(m_db, error);
+    if (!q.exec(sql, values)) {
         return false;
     }
     out->sheetName = QStringLiteral("中奖名单");
@@ -423,84 +336,64 @@ bool TWinnerStore::winnerExportTable(const TWinnerListFilter& filter, TExportTab
     out->rows.clear();
     const QString mark = QStringLiteral("√");
     while (q.next()) {
-        out->rows.append({text(q, 0), q.value(1).toBool() ? mark : QString(), text(q, 2), text(q, 3), text(q, 4),
-                          q.value(5), dateTime(q, 6), q.value(7).toBool() ? mark : QString()});
+        out->rows.append({q.text(0), q.value(1).toBool() ? mark : QString(), q.text(2), q.text(3), q.text(4),
+                          q.value(5), q.dateTime(6), q.value(7).toBool() ? mark : QString()});
     }
     return true;
 }
 
 bool TWinnerStore::setWinnerInvalid(qint64 id, bool invalid, TDbError* error)
 {
-    QSqlDatabase db;
-    if (!connection(m_db, &db, error)) {
-        return false;
-    }
-    return setFlagLogged(db, id, QStringLiteral("Invalid"), invalid, QStringLiteral("invalidate"),
+    return setFlagLogged(m_db, id, QStringLiteral("Invalid"), invalid, QStringLiteral("invalidate"),
                          QStringLiteral("invalid"), error);
 }
 
 bool TWinnerStore::invalidCountsByPrize(QHash<int, int>* out, TDbError* error) const
 {
-    QSqlDatabase db;
-    if (!connection(m_db, &db, error)) {
-        return false;
-    }
-    QSqlQuery q(db);
-    if (!run(q, QStringLiteral("SELECT PrizeID, COUNT(*) FROM winners WHERE Invalid GROUP BY PrizeID"), {}, error)) {
+    TDbStatement q(m_db, error);
+    if (!q.exec(QStringLiteral("SELECT PrizeID, COUNT(*) FROM winners WHERE Invalid GROUP BY PrizeID"))) {
         return false;
     }
     out->clear();
     while (q.next()) {
-        out->insert(integer(q, 0), integer(q, 1));
+        out->insert(q.integer(0), q.integer(1));
     }
     return true;
 }
 
 bool TWinnerStore::setWinnerReceive(qint64 id, bool receive, TDbError* error)
 {
-    QSqlDatabase db;
-    if (!connection(m_db, &db, error)) {
-        return false;
-    }
-    return setFlagLogged(db, id, QStringLiteral("Receive"), receive, QStringLiteral("received"),
+    return setFlagLogged(m_db, id, QStringLiteral("Receive"), receive, QStringLiteral("received"),
                          QStringLiteral("received"), error);
 }
 
 bool TWinnerStore::logHead(QString* head, TDbError* error) const
 {
-    QSqlDatabase db;
-    if (!connection(m_db, &db, error)) {
-        return false;
-    }
-    return TDrawLog::Head(db, head, error);
+    TDbStatement q(m_db, error);
+    return q.isOpen() && TDrawLog::Head(q.database(), head, error);
 }
 
 bool TWinnerStore::reportRows(QList<TWinner>* out, TDbError* error) const
 {
-    QSqlDatabase db;
-    if (!connection(m_db, &db, error)) {
-        return false;
-    }
-    QSqlQuery q(db);
-    if (!run(q,
-             QStringLiteral("SELECT ID, PrizeID, Prize, PrizeName, Number, Added, DateTime, BatchNo, Invalid, Receive "
-                            "FROM winners ORDER BY ID"),
-             {}, error)) {
+    TDbStatement q(m_db, error);
+    if (!q.exec(
+            QStringLiteral("SELECT ID, PrizeID, Prize, PrizeName, Number, Added, DateTime, BatchNo, Invalid, Receive "
+                           "FROM winners ORDER BY ID"))) {
         return false;
     }
     out->clear();
     while (q.next()) {
         TWinner w;
-        w.ID = q.value(0).toLongLong();
-        w.PrizeID = integer(q, 1);
-        w.Prize = text(q, 2);
-        w.PrizeName = text(q, 3);
-        w.Number = text(q, 4);
-        w.Added = boolean(q, 5);
-        w.DateTime = dateTime(q, 6);
-        w.BatchNo = integer(q, 7);
-        w.Invalid = boolean(q, 8);
-        w.Receive = boolean(q, 9);
+        w.ID = q.id(0);
+        w.PrizeID = q.integer(1);
+        w.Prize = q.text(2);
+        w.PrizeName = q.text(3);
+        w.Number = q.text(4);
+        w.Added = q.boolean(5);
+        w.DateTime = q.dateTime(6);
+        w.BatchNo = q.integer(7);
+        w.Invalid = q.boolean(8);
+        w.Receive = q.boolean(9);
         out->append(w);
     }
     return true;

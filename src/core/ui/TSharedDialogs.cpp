@@ -5,6 +5,7 @@
 #include "core/export/ExportTableToFile.h"
 #include "core/export/TExportTable.h"
 #include "core/ui/TPictureFileDialog.h"
+#include "core/ui/TWaitCursor.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -266,9 +267,9 @@ bool ExportQueryToFile(const TExportTable& table, QWidget* parent)
     }
     const QString fileName = dialog.selectedFiles().constFirst();
     QString error;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    TWaitCursor wait;
     const bool ok = ExportTableToFile(table, fileName, &error);
-    QGuiApplication::restoreOverrideCursor();
+    wait.release();
     if (!ok) {
         ShowMsg(QStringLiteral("数据导出失败：%1").arg(error), QMessageBox::Warning, parent);
         return false;

@@ -2,6 +2,7 @@
 #include "TfrmDFColorItemsEditorDlg.h"
 
 #include "InspectorTables.h"
+#include "core/ui/TDialogParts.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -158,11 +159,7 @@ TfrmDFColorItemsEditorDlg::TfrmDFColorItemsEditorDlg(QWidget* parent)
     m_up->setObjectName(QStringLiteral("btUp"));
     m_down = new QPushButton(QStringLiteral("下移(&N)"), this);
     m_down->setObjectName(QStringLiteral("btDown"));
-    auto* ok = new QPushButton(QStringLiteral("确定(&O)"), this);
-    ok->setObjectName(QStringLiteral("btOK"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("取消(&C)"), this);
-    cancel->setObjectName(QStringLiteral("btCancel"));
+    const auto [ok, cancel] = TDialogParts::MakeOkCancel(this, QStringLiteral("btOK"), QStringLiteral("btCancel"));
 
     auto* side = new QVBoxLayout;
     side->addWidget(m_add);
@@ -182,8 +179,6 @@ TfrmDFColorItemsEditorDlg::TfrmDFColorItemsEditorDlg(QWidget* parent)
     connect(m_up, &QPushButton::clicked, this, [this]() { MoveItem(-1); });
     connect(m_down, &QPushButton::clicked, this, [this]() { MoveItem(1); });
     connect(m_grid, &QTableWidget::currentCellChanged, this, &TfrmDFColorItemsEditorDlg::updateButtons);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     refresh();
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TfrmDFFontEffectEditDlg.h"
 
+#include "core/ui/TDialogParts.h"
 #include "render/TAFont.h"
 #include "render/ui/TALabel.h"
 
@@ -147,11 +148,7 @@ TfrmDFFontEffectEditDlg::TfrmDFFontEffectEditDlg(QWidget* parent)
 
     auto* changeFont = new QPushButton(QStringLiteral("更改字体(&F)..."), this);
     changeFont->setObjectName(QStringLiteral("btFont"));
-    auto* ok = new QPushButton(QStringLiteral("确定(&O)"), this);
-    ok->setObjectName(QStringLiteral("btOK"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("取消(&C)"), this);
-    cancel->setObjectName(QStringLiteral("btCancel"));
+    const auto [ok, cancel] = TDialogParts::MakeOkCancel(this, QStringLiteral("btOK"), QStringLiteral("btCancel"));
 
     auto* groups = new QGridLayout;
     groups->addWidget(shadow, 0, 0);
@@ -259,8 +256,6 @@ TfrmDFFontEffectEditDlg::TfrmDFFontEffectEditDlg(QWidget* parent)
             ApplyChosenFont(chosen);
         }
     });
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     load();
 }

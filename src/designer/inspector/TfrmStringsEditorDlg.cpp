@@ -2,6 +2,7 @@
 #include "TfrmStringsEditorDlg.h"
 
 #include "InspectorTables.h"
+#include "core/ui/TDialogParts.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -41,11 +42,7 @@ TfrmStringsEditorDlg::TfrmStringsEditorDlg(QWidget* parent)
 
     m_insert = new QPushButton(QStringLiteral("插入变量(&I)"), this);
     m_insert->setObjectName(QStringLiteral("btInsert"));
-    auto* ok = new QPushButton(QStringLiteral("确定(&O)"), this);
-    ok->setObjectName(QStringLiteral("btOK"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("取消(&C)"), this);
-    cancel->setObjectName(QStringLiteral("btCancel"));
+    const auto [ok, cancel] = TDialogParts::MakeOkCancel(this, QStringLiteral("btOK"), QStringLiteral("btCancel"));
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_insert);
@@ -63,8 +60,6 @@ TfrmStringsEditorDlg::TfrmStringsEditorDlg(QWidget* parent)
     connect(m_insert, &QPushButton::clicked, this, &TfrmStringsEditorDlg::InsertPlaceholder);
     connect(m_placeholders, &QTreeWidget::itemDoubleClicked, this, &TfrmStringsEditorDlg::InsertPlaceholder);
     connect(m_placeholders, &QTreeWidget::itemSelectionChanged, this, &TfrmStringsEditorDlg::updateButtons);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     m_placeholders->setCurrentItem(m_placeholders->topLevelItem(0));
     updateButtons();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/ui/TMessageHooks.h"
 #include "designer/ui/TGrabHandle.h"
 
 #include <QList>
@@ -89,7 +90,7 @@ public:
     QMenu* contextMenu() const { return m_menu; }
     // The question asked before a handle drag switches auto-size off
     // (default: a Yes/No message box). Tests replace it.
-    std::function<bool(const QString& text)> Ask;
+    TConfirmQuestion Ask;
     // Shows the context menu at a screen point (default: QMenu::popup).
     std::function<void(QMenu* menu, const QPoint& globalPos)> PopupMenu;
 

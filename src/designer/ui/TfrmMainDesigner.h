@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/settings/TSystemSettings.h"
+#include "core/ui/TMessageHooks.h"
 #include "core/ui/TSharedDialogs.h"
 #include "designer/ui/TDesignerUndo.h"
 #include "draw/TCurrentPrize.h"
@@ -76,8 +77,8 @@ public:
         std::function<bool(QString& text)> EditText;
         // The picture open dialog: true with the chosen file on OK.
         std::function<bool(QString& fileName)> ChoosePicture;
-        std::function<void(const QString& text)> Warn;
-        std::function<bool(const QString& text)> Confirm;
+        TShowMessage Warn;
+        TConfirmQuestion Confirm;
         std::function<TSharedDialogs::TAskResult(const QString& text)> AskSave;
     };
 

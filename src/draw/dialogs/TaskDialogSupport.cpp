@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TaskDialogSupport.h"
 
+#include "core/ui/TDialogParts.h"
 #include "core/ui/TSharedDialogs.h"
 
 #include <QDialog>
@@ -50,15 +51,14 @@ QStringList PrizeItems(const TPrizes& prizes, const QHash<int, int>& invalidByPr
     return items;
 }
 
-QPushButton* MakeButton(const QString& text, const QString& objectName, QWidget* parent)
+std::pair<QPushButton*, QPushButton*> MakeOkCancel(QDialog* dialog)
 {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(objectName);
-    button->setMinimumWidth(80);
-    return button;
+    const auto [ok, cancel] =
+        TDialogParts::MakeOkCancel(dialog, QStringLiteral("BitBtn1"), QStringLiteral("BitBtn2"), kButtonWidth);
+    return {ok, cancel};
 }
 
-TMessageFunc WarningBox(QWidget* parent)
+TShowMessage WarningBox(QWidget* parent)
 {
     return [parent](const QString& text) { TSharedDialogs::ShowMsg(text, QMessageBox::Warning, parent); };
 }

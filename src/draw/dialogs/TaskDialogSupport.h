@@ -2,12 +2,14 @@
 #pragma once
 
 #include "core/prizes/TPrize.h"
+#include "core/ui/TMessageHooks.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 class QDialog;
 class QPushButton;
@@ -16,10 +18,6 @@ class QWidget;
 // What the three task dialogs share: their look, their buttons and the prize
 // entries of their drop-down lists.
 namespace TaskDialogSupport {
-
-// Shows a message to the operator; the dialogs default to the shared message
-// box, tests put a recorder in its place.
-using TMessageFunc = std::function<void(const QString& text)>;
 
 // "宋体" 12 px for the dialog and everything in it.
 void ApplyDialogFont(QDialog* dialog);
@@ -35,9 +33,12 @@ QStringList PrizeItems(const TPrizes& prizes, const QHash<int, int>& invalidByPr
 // drawn counts when winners were invalidated ("缺1名，2/3，作废1").
 QString FinishedPrizeState(const TPrize& prize, int invalid);
 
-QPushButton* MakeButton(const QString& text, const QString& objectName, QWidget* parent);
+// The least width of the task dialogs' buttons.
+constexpr int kButtonWidth = 80;
+// "确定(&O)" as BitBtn1 and "取消(&C)" as BitBtn2, accepting and rejecting.
+std::pair<QPushButton*, QPushButton*> MakeOkCancel(QDialog* dialog);
 
 // The shared warning box over the dialog.
-TMessageFunc WarningBox(QWidget* parent);
+TShowMessage WarningBox(QWidget* parent);
 
 } // namespace TaskDialogSupport

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TfrmAddedLottery.h"
 
+#include "core/ui/TDialogParts.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -49,9 +51,12 @@ TfrmAddedLottery::TfrmAddedLottery(const TPrizes& prizes, QWidget* parent)
     auto* hint = new QLabel(QStringLiteral("提示：在“中奖名单管理”可以作废已中奖人员"), this);
     hint->setObjectName(QStringLiteral("Label4"));
 
-    m_btOK = TaskDialogSupport::MakeButton(QStringLiteral("确定(&O)"), QStringLiteral("btOK"), this);
+    // OK checks the counts before it closes the dialog.
+    m_btOK =
+        TDialogParts::MakeButton(TDialogParts::OkText(), QStringLiteral("btOK"), this, TaskDialogSupport::kButtonWidth);
     m_btOK->setDefault(true);
-    m_btCancel = TaskDialogSupport::MakeButton(QStringLiteral("取消(&C)"), QStringLiteral("btCancel"), this);
+    m_btCancel = TDialogParts::MakeButton(TDialogParts::CancelText(), QStringLiteral("btCancel"), this,
+                                          TaskDialogSupport::kButtonWidth);
     connect(m_btOK, &QPushButton::clicked, this, &TfrmAddedLottery::btOKClick);
     connect(m_btCancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -127,7 +132,7 @@ void TfrmAddedLottery::prizeChosen(int index)
     }
 }
 
-void TfrmAddedLottery::setMessageFunc(TaskDialogSupport::TMessageFunc func)
+void TfrmAddedLottery::setMessageFunc(TShowMessage func)
 {
     m_message = std::move(func);
 }

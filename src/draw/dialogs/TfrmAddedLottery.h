@@ -3,6 +3,7 @@
 
 #include "TaskDialogSupport.h"
 #include "core/prizes/TPrize.h"
+#include "core/ui/TMessageHooks.h"
 #include "draw/task/IDrawView.h"
 
 #include <QDialog>
@@ -34,7 +35,7 @@ public:
     void setInvalidCounts(const QHash<int, int>& invalidByPrize);
 
     // Where the validation messages go; the shared warning box by default.
-    void setMessageFunc(TaskDialogSupport::TMessageFunc func);
+    void setMessageFunc(TShowMessage func);
 
     // Shows the dialog modally; true and the choice on OK.
     bool run(TAddedLotteryChoice* choice);
@@ -55,7 +56,7 @@ private:
 
     const TPrizes& m_prizes;
     QHash<int, int> m_invalid;
-    TaskDialogSupport::TMessageFunc m_message;
+    TShowMessage m_message;
     QComboBox* m_cbPrize = nullptr;
     QSpinBox* m_edAddNumber = nullptr;
     QSpinBox* m_edAddEachDraw = nullptr;

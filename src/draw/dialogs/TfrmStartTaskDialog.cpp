@@ -10,6 +10,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 TfrmStartTaskDialog::TfrmStartTaskDialog(const TPrizes& prizes, QWidget* parent)
     : QDialog(parent)
 {
@@ -35,11 +37,7 @@ TfrmStartTaskDialog::TfrmStartTaskDialog(const TPrizes& prizes, QWidget* parent)
     m_cbPrize->setMinimumWidth(260);
     prompt->setBuddy(m_cbPrize);
 
-    m_btOk = TaskDialogSupport::MakeButton(QStringLiteral("确定(&O)"), QStringLiteral("BitBtn1"), this);
-    m_btOk->setDefault(true);
-    m_btCancel = TaskDialogSupport::MakeButton(QStringLiteral("取消(&C)"), QStringLiteral("BitBtn2"), this);
-    connect(m_btOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    std::tie(m_btOk, m_btCancel) = TaskDialogSupport::MakeOkCancel(this);
 
     auto* texts = new QVBoxLayout;
     texts->addWidget(warning);

@@ -11,6 +11,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace {
 
 constexpr int kPrizeWidth = 150;
@@ -74,12 +76,8 @@ TfrmUndoLotteryDialog::TfrmUndoLotteryDialog(const QList<TBatchWinner>& rows, QW
     m_lbCount = new QLabel(QStringLiteral("总行数：") + QString::number(m_rowCount), this);
     m_lbCount->setObjectName(QStringLiteral("Label2"));
 
-    m_btOk = TaskDialogSupport::MakeButton(QStringLiteral("确定(&O)"), QStringLiteral("BitBtn1"), this);
+    std::tie(m_btOk, m_btCancel) = TaskDialogSupport::MakeOkCancel(this);
     m_btOk->setEnabled(m_rowCount > 0);
-    m_btCancel = TaskDialogSupport::MakeButton(QStringLiteral("取消(&C)"), QStringLiteral("BitBtn2"), this);
-    m_btOk->setDefault(true);
-    connect(m_btOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_btCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(m_lbCount);

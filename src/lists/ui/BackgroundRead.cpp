@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lists/ui/BackgroundRead.h"
 
+#include "core/ui/TWaitCursor.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -24,15 +26,13 @@ public:
         : m_allowed(allowed)
     {
         qApp->installEventFilter(this);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
     }
-    ~TInputBlocker() override
-    {
-        QApplication::restoreOverrideCursor();
-        qApp->removeEventFilter(this);
-    }
+    ~TInputBlocker() override { qApp->removeEventFilter(this); }
     TInputBlocker(const TInputBlocker&) = delete;
     TInputBlocker& operator=(const TInputBlocker&) = delete;
+
+private:
+    const TWaitCursor m_wait;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lists/ui/TfrmGenerateNumber.h"
 
+#include "core/ui/TDialogParts.h"
 #include "core/ui/TSharedDialogs.h"
+#include "core/ui/TWaitCursor.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -62,17 +63,14 @@ TfrmGenerateNumber::TfrmGenerateNumber(const TLotteryDatabase& db, QWidget* pare
     grid->addWidget(new QLabel(QStringLiteral("生成数据："), group), 4, 0);
     grid->addWidget(m_preview, 4, 1, 1, 3);
 
-    auto* buttons = new QDialogButtonBox(this);
-    m_ok = buttons->addButton(QStringLiteral("确定(&O)"), QDialogButtonBox::AcceptRole);
-    m_cancel = buttons->addButton(QStringLiteral("取消(&C)"), QDialogButtonBox::RejectRole);
-    m_ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &TfrmGenerateNumber::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &TfrmGenerateNumber::reject);
+    const TDialogParts::TOkCancelBox buttons = TDialogParts::MakeOkCancelBox(this);
+    m_ok = buttons.ok;
+    m_cancel = buttons.cancel;
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addWidget(m_progress);
-    layout->addWidget(buttons);
+    layout->addWidget(buttons.box);
     m_progress->setTextVisible(false);
 
     connect(m_fixed, &QCheckBox::toggled, this, [this](bool on) {
@@ -180,7 +178,7 @@ void TfrmGenerateNumber::accept()
     m_ok->setEnabled(false);
     m_running = true;
     m_stop = false;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TWaitCursor wait;
     const qint64 step = qMax<qint64>(1, r.end / 100);
     m_progress->setRange(int(r.start / step), int(r.end / step));
     m_progress->setValue(int(r.start / step));
@@ -198,7 +196,7 @@ void TfrmGenerateNumber::accept()
         }
         return !m_stop;
     });
-    QApplication::restoreOverrideCursor();
+    wait.release();
     m_running = false;
     if (!ok) {
         TSharedDialogs::ShowMsg(error.message, QMessageBox::Warning, this);

@@ -6,6 +6,8 @@
 #include "core/db/TLotteryDatabase.h"
 #include "core/export/TExportTable.h"
 #include "core/ui/TSharedDialogs.h"
+#include "core/ui/TThumbnailDelegate.h"
+#include "core/ui/TWaitCursor.h"
 #include "lists/ImportRun.h"
 #include "lists/TCandidateImporter.h"
 #include "lists/TImportRowReader.h"
@@ -43,7 +45,6 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedLayout>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTableWidget>
 #include <QToolBar>
@@ -53,45 +54,13 @@
 namespace {
 
 // Thumbnails in the "图片" column; an ellipsis button on the "图片文件" cell.
-class TCandidateDelegate : public QStyledItemDelegate
+class TCandidateDelegate : public TThumbnailDelegate
 {
 public:
     TCandidateDelegate(const QString& errorPicture, std::function<void()> pickPicture, QObject* parent)
-        : QStyledItemDelegate(parent)
-        , m_errorPicture(errorPicture)
+        : TThumbnailDelegate(TCandidateTableModel::colPicture, TCandidateTableModel::colImageFile, errorPicture, parent)
         , m_pickPicture(std::move(pickPicture))
     {
-    }
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        if (index.column() != TCandidateTableModel::colPicture) {
-            QStyledItemDelegate::paint(painter, option, index);
-            return;
-        }
-        const QString file = index.sibling(index.row(), TCandidateTableModel::colImageFile).data().toString();
-        if (file.isEmpty()) {
-            QStyledItemDelegate::paint(painter, option, index);
-            return;
-        }
-        painter->fillRect(option.rect, Qt::white);
-        const QString path = QFileInfo::exists(file) ? file : m_errorPicture;
-        const QSize size = option.rect.size();
-        const QString key = QStringLiteral("thumb:%1:%2x%3").arg(path).arg(size.width()).arg(size.height());
-        QPixmap pm;
-        if (!QPixmapCache::find(key, &pm)) {
-            QImageReader reader(path);
-            reader.setAutoTransform(true);
-            const QSize source = reader.size();
-            if (source.isValid() && !source.isEmpty()) {
-                reader.setScaledSize(size);
-            }
-            pm = QPixmap::fromImage(reader.read());
-            QPixmapCache::insert(key, pm);
-        }
-        if (!pm.isNull()) {
-            painter->drawPixmap(option.rect, pm);
-        }
     }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -135,17 +104,7 @@ public:
     }
 
 private:
-    QString m_errorPicture;
     std::function<void()> m_pickPicture;
-};
-
-// Restores the cursor on every path out of a command.
-struct TWaitCursor
-{
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
 };
 
 QString pictureNumber(const QString& file)
@@ -710,7 +669,7 @@ void TfrmListDataEdit::beginProgress(qint64 total)
     }
     m_lists->setEnabled(false);
     m_pictureButton->setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_waitCursor.emplace();
     m_pump.start();
 }
 
@@ -729,7 +688,7 @@ bool TfrmListDataEdit::stepProgress(qint64 i)
 
 void TfrmListDataEdit::endProgress()
 {
-    QApplication::restoreOverrideCursor();
+    m_waitCursor.reset();
     for (QAction* a : std::as_const(m_lockedActions)) {
         a->setEnabled(true);
     }
@@ -899,9 +858,10 @@ void TfrmListDataEdit::ImportFile(const QString& path)
     const qsizetype undrawableBefore = m_undrawableCount;
     TCandidateImporter importer(*m_data.database(), groupId);
     importer.setDuplicates(TCandidateImporter::TDuplicates::dpAsk, [this](const QString& number) {
-        QApplication::restoreOverrideCursor();
-        const auto answer = TSharedDialogs::AskMsg(TCandidateImporter::duplicateQuestion(number), this);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto answer = [&] {
+            const TWaitCursorPause pause;
+            return TSharedDialogs::AskMsg(TCandidateImporter::duplicateQuestion(number), this);
+        }();
         switch (answer) {
         case TSharedDialogs::TAskResult::Yes:
             return TCandidateImporter::TAnswer::anRemoveAll;

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/ui/TWaitCursor.h"
+
 #include <QDialog>
 #include <QElapsedTimer>
+
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -138,5 +142,7 @@ private:
     bool m_cancelled = false;
     bool m_fillingLists = false;
     QElapsedTimer m_pump;
+    // Held from beginProgress() to endProgress().
+    std::optional<TWaitCursor> m_waitCursor;
     QSize m_previewSize;
 };

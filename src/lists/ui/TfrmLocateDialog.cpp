@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lists/ui/TfrmLocateDialog.h"
 
-#include <QDialogButtonBox>
+#include "core/ui/TDialogParts.h"
+
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,15 +18,9 @@ TfrmLocateDialog::TfrmLocateDialog(QWidget* parent)
     m_edit->setMinimumWidth(260);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("查找内容："), m_edit);
-    auto* buttons = new QDialogButtonBox(this);
-    auto* ok = buttons->addButton(QStringLiteral("确定(&O)"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("取消(&C)"), QDialogButtonBox::RejectRole);
-    ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(buttons);
+    layout->addWidget(TDialogParts::MakeOkCancelBox(this).box);
 }
 
 QString TfrmLocateDialog::key() const

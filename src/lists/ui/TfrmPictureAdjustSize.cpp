@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lists/ui/TfrmPictureAdjustSize.h"
 
+#include "core/ui/TDialogParts.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -73,17 +74,11 @@ TfrmPictureAdjustSize::TfrmPictureAdjustSize(QWidget* parent)
     warning->setStyleSheet(QStringLiteral("color: red;"));
     warning->setWordWrap(true);
 
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("确定(&O)"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("取消(&C)"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(scope);
     layout->addWidget(size);
     layout->addWidget(warning);
-    layout->addWidget(buttons);
+    layout->addWidget(TDialogParts::MakeOkCancelBox(this).box);
 }
 
 bool TfrmPictureAdjustSize::allPictures() const

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lists/ui/TfrmPictureFormatConver.h"
 
+#include "core/ui/TDialogParts.h"
+
 #include <QButtonGroup>
-#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QImageWriter>
 #include <QLabel>
@@ -40,15 +41,10 @@ TfrmPictureFormatConver::TfrmPictureFormatConver(QWidget* parent)
     }
     auto* hint = new QLabel(QStringLiteral("提示：将图片转换为“BMP格式”可以提高图片滚动速度"), this);
     hint->setWordWrap(true);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("确定(&O)"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("取消(&C)"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addWidget(hint);
-    layout->addWidget(buttons);
+    layout->addWidget(TDialogParts::MakeOkCancelBox(this).box);
 }
 
 QString TfrmPictureFormatConver::extension() const

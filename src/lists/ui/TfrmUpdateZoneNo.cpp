@@ -2,12 +2,13 @@
 #include "lists/ui/TfrmUpdateZoneNo.h"
 
 #include "core/db/TCandidateStore.h"
+#include "core/ui/TDialogParts.h"
 #include "core/ui/TSharedDialogs.h"
+#include "core/ui/TWaitCursor.h"
 #include "lists/ui/TCandidateTableModel.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -53,17 +54,14 @@ TfrmUpdateZoneNo::TfrmUpdateZoneNo(const TLotteryDatabase& db, QWidget* parent)
     grid->addWidget(m_clear, 1, 2, 1, 2);
     connect(m_clear, &QCheckBox::toggled, m_zone, [this](bool on) { m_zone->setEnabled(!on); });
 
-    auto* buttons = new QDialogButtonBox(this);
-    m_ok = buttons->addButton(QStringLiteral("确定(&O)"), QDialogButtonBox::AcceptRole);
-    m_cancel = buttons->addButton(QStringLiteral("取消(&C)"), QDialogButtonBox::RejectRole);
-    m_ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &TfrmUpdateZoneNo::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    const TDialogParts::TOkCancelBox buttons = TDialogParts::MakeOkCancelBox(this);
+    m_ok = buttons.ok;
+    m_cancel = buttons.cancel;
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(help);
     layout->addWidget(set);
-    layout->addWidget(buttons);
+    layout->addWidget(buttons.box);
 }
 
 void TfrmUpdateZoneNo::setList(TCandidateTableModel* model)
@@ -90,7 +88,7 @@ void TfrmUpdateZoneNo::accept()
     }
     m_ok->setEnabled(false);
     m_cancel->setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TWaitCursor wait;
     const qint64 fromId = m_model->idAtInsertionRow(m_start->value() - 1);
     const qint64 toId = m_model->idAtInsertionRow(m_end->value() - 1);
     std::optional<int> zone;
@@ -100,7 +98,7 @@ void TfrmUpdateZoneNo::accept()
     TDbError error;
     const bool ok =
         fromId > 0 && toId > 0 && TCandidateStore(m_db).setZoneNoRange(m_model->groupId(), zone, fromId, toId, &error);
-    QApplication::restoreOverrideCursor();
+    wait.release();
     m_ok->setEnabled(true);
     m_cancel->setEnabled(true);
     if (!ok) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lists/ui/TfrmXLSImportSetup.h"
 
+#include "core/ui/TDialogParts.h"
 #include "core/ui/TSharedDialogs.h"
 #include "lists/ImportRun.h"
 #include "lists/ui/BackgroundRead.h"
@@ -10,7 +11,6 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -169,16 +169,10 @@ TfrmXLSImportSetup::TfrmXLSImportSetup(QWidget* parent)
     middle->addWidget(options);
     middle->addWidget(m_preview, 1);
 
-    auto* buttons = new QDialogButtonBox(this);
-    auto* ok = buttons->addButton(QStringLiteral("确定(&O)"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("取消(&C)"), QDialogButtonBox::RejectRole);
-    ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(m_rowCount);
     bottom->addStretch();
-    bottom->addWidget(buttons);
+    bottom->addWidget(TDialogParts::MakeOkCancelBox(this).box);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);

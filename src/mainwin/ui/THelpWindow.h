@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/ui/TMessageHooks.h"
+
 #include <QDialog>
 #include <QUrl>
 
@@ -25,12 +27,12 @@ public:
     QTextBrowser* browser() const { return m_browser; }
     // Opens a link that leaves the help; tests replace it.
     void setExternalOpener(std::function<bool(const QUrl&)> opener) { m_openExternal = std::move(opener); }
-    void setMessageHook(std::function<void(const QString&)> hook) { m_showMessage = std::move(hook); }
+    void setMessageHook(TShowMessage hook) { m_showMessage = std::move(hook); }
 
 private:
     void followLink(const QUrl& link);
 
     QTextBrowser* m_browser = nullptr;
     std::function<bool(const QUrl&)> m_openExternal;
-    std::function<void(const QString&)> m_showMessage;
+    TShowMessage m_showMessage;
 };

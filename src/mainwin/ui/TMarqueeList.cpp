@@ -8,7 +8,6 @@
 #include <QHash>
 #include <QImage>
 #include <QImageReader>
-#include <QLinearGradient>
 #include <QPainter>
 
 #include <algorithm>
@@ -429,17 +428,12 @@ void TMarqueeList::PaintSection(int index, int top, int bottom)
         m_picture.paintBand(titleTop, titleTop + titleHeight, [&](QPainter& p) {
             const QColor first = ToQColor(m_look.TitleAlpha, m_look.TitleColor1);
             const QColor second = ToQColor(m_look.TitleAlpha, m_look.TitleColor2);
-            const bool horizontal = m_look.TitleStyle == 0 || m_look.TitleStyle == 2;
-            QLinearGradient gradient = horizontal ? QLinearGradient(0, titleTop, m_width, titleTop)
-                                                  : QLinearGradient(0, titleTop, 0, titleTop + titleHeight);
-            gradient.setColorAt(0, first);
-            if (m_look.TitleStyle >= 2) {
-                gradient.setColorAt(0.5, second);
-                gradient.setColorAt(1, first);
-            } else {
-                gradient.setColorAt(1, second);
-            }
-            p.fillRect(QRect(0, titleTop, m_width, titleHeight), gradient);
+            // The title styles are the first four gradual styles; a larger
+            // stored value has always drawn top-centre-bottom.
+            const TGradualStyle style =
+                m_look.TitleStyle > gsVerCenter ? gsVerCenter : TGradualStyle(m_look.TitleStyle);
+            const QRect band(0, titleTop, m_width, titleHeight);
+            p.fillRect(band, GradientBrush(style, first, second, band));
             m_titleRenderer.DrawText(p, s.Title, 0, titleTop, m_width, titleHeight, m_look.TitleFont);
         });
     }

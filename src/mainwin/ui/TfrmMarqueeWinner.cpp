@@ -3,6 +3,7 @@
 
 #include "audio/IAudioPlayer.h"
 #include "core/TfrmPublic.h"
+#include "core/ui/TWaitCursor.h"
 #include "mainwin/ui/TMarqueeSections.h"
 #include "render/ColorRules.h"
 
@@ -14,17 +15,6 @@
 #include <algorithm>
 
 namespace {
-
-// The hourglass for the time the list is read and painted, restored on every
-// way out.
-class TWaitCursor
-{
-public:
-    TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
 
 const QString& disabledSound()
 {

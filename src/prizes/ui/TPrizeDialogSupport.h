@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/ui/TMessageHooks.h"
+
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -12,10 +14,7 @@
 class TPrizeMessages
 {
 public:
-    using TShow = std::function<void(const QString&)>;
-    using TConfirm = std::function<bool(const QString&)>;
-
-    void setHooks(TShow show, TConfirm confirm)
+    void setHooks(TShowMessage show, TConfirmQuestion confirm)
     {
         m_show = std::move(show);
         m_confirm = std::move(confirm);
@@ -24,8 +23,8 @@ public:
     bool confirm(const QString& text, QWidget* parent) const;
 
 private:
-    TShow m_show;
-    TConfirm m_confirm;
+    TShowMessage m_show;
+    TConfirmQuestion m_confirm;
 };
 
 // The prize picture preview: the picture scaled into the frame with its

@@ -5,8 +5,7 @@
 #include "draw/task/IDrawCommands.h"
 #include "prizes/ui/TfrmPrizeEdit.h"
 
-bool AddTemporaryPrize(TfrmPrizeEdit& editor, IDrawCommands& draw,
-                       const std::function<void(const QString&)>& showMessage)
+bool AddTemporaryPrize(TfrmPrizeEdit& editor, IDrawCommands& draw, const TShowMessage& showMessage)
 {
     draw.PauseRolling();
     // Rolling resumes (with fresh candidates) when the operator cancels; an

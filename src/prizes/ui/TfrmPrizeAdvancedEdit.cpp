@@ -3,6 +3,7 @@
 
 #include "core/db/TCandidateStore.h"
 #include "core/prizes/PrizeLists.h"
+#include "core/ui/TWaitCursor.h"
 #include "lists/TImportRowReader.h"
 #include "lists/TextImport.h"
 #include "lists/ui/TfrmXLSImportSetup.h"
@@ -37,13 +38,6 @@ namespace {
 const QString kPresetWord = QStringLiteral("内定中奖者");
 const QString kExcludeWord = QStringLiteral("排除中奖者");
 constexpr int kMaxZone = 10000000;
-
-// The hourglass for the length of a scope, restored on every exit path.
-struct TWaitCursor
-{
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 QTreeWidget* newList(QWidget* parent, const QString& name, const QStringList& headers, const QList<int>& widths)
 {

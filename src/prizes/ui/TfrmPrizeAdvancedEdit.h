@@ -62,7 +62,7 @@ public:
     int SpecificSwitchMode() const;
     bool AutoDelSpecificList() const;
 
-    void setMessageHooks(TPrizeMessages::TShow show, TPrizeMessages::TConfirm confirm)
+    void setMessageHooks(TShowMessage show, TConfirmQuestion confirm)
     {
         m_messages.setHooks(std::move(show), std::move(confirm));
     }

@@ -5,6 +5,7 @@
 #include "core/db/TCandidateStore.h"
 #include "core/db/TLotteryDatabase.h"
 #include "core/db/TZoneFilter.h"
+#include "core/ui/TDialogParts.h"
 #include "core/ui/TSharedDialogs.h"
 #include "prizes/ui/TfrmPrizeAdvancedEdit.h"
 #include "prizes/ui/TfrmPrizeFilterListEdit.h"
@@ -112,14 +113,8 @@ TfrmPrizeEdit::TfrmPrizeEdit(TfrmPublic& data, QWidget* parent)
     for (QPushButton* b : {m_btPicture, m_btFilter, m_btAdvanced}) {
         b->setAutoDefault(false);
     }
-    auto* ok = new QPushButton(QStringLiteral("确定(&O)"), this);
-    ok->setObjectName(QStringLiteral("btOK"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("取消(&C)"), this);
-    cancel->setObjectName(QStringLiteral("btCancel"));
+    const auto [ok, cancel] = TDialogParts::MakeOkCancel(this, QStringLiteral("btOK"), QStringLiteral("btCancel"));
     cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &TfrmPrizeEdit::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_btPicture, &QPushButton::clicked, this, [this]() {
         TSharedDialogs::PickPictureInto(m_picture, m_data.paths().PrizePath, this);
         refreshPreview();
@@ -207,7 +202,7 @@ TfrmPrizeEdit::TfrmPrizeEdit(TfrmPublic& data, QWidget* parent)
 
 TfrmPrizeEdit::~TfrmPrizeEdit() = default;
 
-void TfrmPrizeEdit::setMessageHooks(TPrizeMessages::TShow show, TPrizeMessages::TConfirm confirm)
+void TfrmPrizeEdit::setMessageHooks(TShowMessage show, TConfirmQuestion confirm)
 {
     m_messages.setHooks(show, confirm);
     m_filter->setMessageHooks(show, confirm);

@@ -64,7 +64,7 @@ public:
     TfrmPrizeFilterListEdit* filterDialog() const { return m_filter; }
     TfrmPrizeAdvancedEdit* advancedDialog() const { return m_advanced; }
 
-    void setMessageHooks(TPrizeMessages::TShow show, TPrizeMessages::TConfirm confirm);
+    void setMessageHooks(TShowMessage show, TConfirmQuestion confirm);
     // The "更改文件名" input; tests replace it.
     void setRenameInput(std::function<bool(QString&)> input) { m_renameInput = std::move(input); }
 

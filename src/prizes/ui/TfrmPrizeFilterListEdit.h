@@ -27,7 +27,7 @@ public:
     // The filter as the operator reads it, defaultText when there is none.
     QString FilterText(const QString& defaultText) const;
 
-    void setMessageHooks(TPrizeMessages::TShow show, TPrizeMessages::TConfirm confirm)
+    void setMessageHooks(TShowMessage show, TConfirmQuestion confirm)
     {
         m_messages.setHooks(std::move(show), std::move(confirm));
     }

@@ -445,37 +445,8 @@ void TAGraphicControl::FillBackground(QPainter& graphics) const
         graphics.restore();
         return;
     }
-    QLinearGradient gradient;
-    bool unitSquare = false;
-    switch (m_gradualStyle) {
-    case gsVertical:
-    case gsVerCenter:
-        gradient = QLinearGradient(0, 0, 0, h);
-        break;
-    case gsLeftDiagonal:
-        gradient = QLinearGradient(0, 0, 1, 1);
-        unitSquare = true;
-        break;
-    case gsRightDiagonal:
-        gradient = QLinearGradient(1, 0, 0, 1);
-        unitSquare = true;
-        break;
-    default:
-        gradient = QLinearGradient(0, 0, w, 0);
-        break;
-    }
-    gradient.setColorAt(0, start);
-    if (m_gradualStyle == gsHorCenter || m_gradualStyle == gsVerCenter) {
-        gradient.setColorAt(0.5, end);
-        gradient.setColorAt(1, start);
-    } else {
-        gradient.setColorAt(1, end);
-    }
-    QBrush brush(gradient);
-    if (unitSquare) {
-        brush.setTransform(QTransform::fromScale(w, h));
-    }
-    graphics.fillRect(QRectF(0, 0, w, h), brush);
+    const QRectF box(0, 0, w, h);
+    graphics.fillRect(box, GradientBrush(m_gradualStyle, start, end, box));
     graphics.restore();
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AccessDialogSupport.h"
 
+#include "core/ui/TDialogParts.h"
+
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,12 +28,11 @@ QLineEdit* MakePasswordEdit(const QString& objectName, QWidget* parent)
     return edit;
 }
 
-QPushButton* MakeButton(const QString& text, const QString& objectName, QWidget* parent)
+std::pair<QPushButton*, QPushButton*> MakeOkCancel(QDialog* dialog)
 {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(objectName);
-    button->setMinimumWidth(90);
-    return button;
+    const auto [ok, cancel] =
+        TDialogParts::MakeOkCancel(dialog, QStringLiteral("btOK"), QStringLiteral("btCancel"), kButtonWidth);
+    return {ok, cancel};
 }
 
 void ClearAndFocus(QLineEdit* edit)

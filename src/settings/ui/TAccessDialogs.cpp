@@ -46,7 +46,7 @@ TAccessDialogs::TAccessDialogs(TfrmPublic& data, TfrmMain& mainWindow, IAudioPla
 
 TAccessDialogs::~TAccessDialogs() = default;
 
-void TAccessDialogs::setMessageFunc(std::function<void(const QString&)> func)
+void TAccessDialogs::setMessageFunc(TShowMessage func)
 {
     m_message = func;
     m_inputPassword->setMessageFunc(func);

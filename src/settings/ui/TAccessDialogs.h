@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/ui/TMessageHooks.h"
 #include "settings/IShortcutActions.h"
 
 #include <QObject>
@@ -33,7 +34,7 @@ public:
     TfrmInputLockPassword* lockDialog() const { return m_lock; }
 
     // Every message and tip goes through here; tests record them.
-    void setMessageFunc(std::function<void(const QString&)> func);
+    void setMessageFunc(TShowMessage func);
     // Starting a program; tests record instead.
     void setProgramStarter(std::function<bool(const QString&, const QStringList&)> starter);
     void setDocumentOpener(std::function<bool(const QString&)> opener);
@@ -56,7 +57,7 @@ private:
     TfrmInputPassword* m_inputPassword = nullptr;
     TfrmCheckPassword* m_checkPassword = nullptr;
     TfrmInputLockPassword* m_lock = nullptr;
-    std::function<void(const QString&)> m_message;
+    TShowMessage m_message;
     std::function<bool(const QString&, const QStringList&)> m_startProgram;
     std::function<bool(const QString&)> m_openDocument;
 };

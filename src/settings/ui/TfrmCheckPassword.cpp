@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <tuple>
+
 TfrmCheckPassword::TfrmCheckPassword(QWidget* parent)
     : QDialog(parent)
 {
@@ -17,11 +19,7 @@ TfrmCheckPassword::TfrmCheckPassword(QWidget* parent)
 
     m_label = new QLabel(QStringLiteral("请再次输入密码："), this);
     m_edit = AccessDialogSupport::MakePasswordEdit(QStringLiteral("edPassword"), this);
-    m_ok = AccessDialogSupport::MakeButton(QStringLiteral("确定(&O)"), QStringLiteral("btOK"), this);
-    m_cancel = AccessDialogSupport::MakeButton(QStringLiteral("取消(&C)"), QStringLiteral("btCancel"), this);
-    m_ok->setDefault(true);
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    std::tie(m_ok, m_cancel) = AccessDialogSupport::MakeOkCancel(this);
 
     AccessDialogSupport::LayOutPrompt(this, m_label, m_edit, m_ok, m_cancel);
 }
@@ -43,7 +41,7 @@ TfrmCheckPassword::TAsk TfrmCheckPassword::asker()
 }
 
 bool TfrmCheckPassword::ConfirmPasswordChange(QLineEdit* field, const QString& remembered, const TAsk& ask,
-                                              const TMessageFunc& message)
+                                              const TShowMessage& message)
 {
     const QString first = field->text();
     if (first.isEmpty() || first == remembered) {

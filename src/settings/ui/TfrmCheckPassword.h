@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/ui/TMessageHooks.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -15,7 +17,6 @@ class TfrmCheckPassword : public QDialog
     Q_OBJECT
 
 public:
-    using TMessageFunc = std::function<void(const QString&)>;
     // Runs the dialog; true and the second entry on OK. Tests put a scripted
     // answer in its place.
     using TAsk = std::function<bool(QString* second)>;
@@ -32,7 +33,7 @@ public:
     // confirmation clears the field and focuses it. True when the field keeps
     // its text.
     static bool ConfirmPasswordChange(QLineEdit* field, const QString& remembered, const TAsk& ask,
-                                      const TMessageFunc& message);
+                                      const TShowMessage& message);
     // The real dialog as a TAsk.
     TAsk asker();
 

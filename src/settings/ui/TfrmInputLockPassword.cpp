@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TfrmInputLockPassword.h"
 
+#include "core/ui/TDialogParts.h"
 #include "core/ui/TSharedDialogs.h"
 #include "settings/ui/AccessDialogSupport.h"
 
@@ -47,7 +48,8 @@ TfrmInputLockPassword::TfrmInputLockPassword(TPasswordSource passwords, QWidget*
     auto* label = new QLabel(QStringLiteral("当前屏幕已被锁定，请输入开锁密码："), m_panel);
     label->setObjectName(QStringLiteral("lbPrompt"));
     m_edit = AccessDialogSupport::MakePasswordEdit(QStringLiteral("edPassword"), m_panel);
-    m_ok = AccessDialogSupport::MakeButton(QStringLiteral("确定(&O)"), QStringLiteral("btOK"), m_panel);
+    m_ok = TDialogParts::MakeButton(TDialogParts::OkText(), QStringLiteral("btOK"), m_panel,
+                                    AccessDialogSupport::kButtonWidth);
     m_ok->setDefault(true);
     m_ok->setAutoDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &TfrmInputLockPassword::accept);

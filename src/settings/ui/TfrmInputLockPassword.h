@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/ui/TMessageHooks.h"
 #include "settings/TPasswordPrompt.h"
 
 #include <QDialog>
@@ -22,7 +23,6 @@ class TfrmInputLockPassword : public QDialog
 
 public:
     using TPasswordSource = std::function<TStoredPasswords()>;
-    using TMessageFunc = std::function<void(const QString&)>;
 
     explicit TfrmInputLockPassword(TPasswordSource passwords, QWidget* parent = nullptr);
 
@@ -30,7 +30,7 @@ public:
     void LockScreen();
     bool locked() const { return m_locked; }
 
-    void setMessageFunc(TMessageFunc func) { m_message = std::move(func); }
+    void setMessageFunc(TShowMessage func) { m_message = std::move(func); }
     // Off for tests on the offscreen platform, which has no grabs.
     void setGrabInput(bool on) { m_grabInput = on; }
 
@@ -56,7 +56,7 @@ private:
     void coverScreens();
 
     TPasswordSource m_passwords;
-    TMessageFunc m_message;
+    TShowMessage m_message;
     QWidget* m_panel = nullptr;
     QLabel* m_hint = nullptr;
     QLineEdit* m_edit = nullptr;

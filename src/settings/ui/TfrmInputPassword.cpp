@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <tuple>
+
 TfrmInputPassword::TfrmInputPassword(TPasswordSource passwords, QWidget* parent)
     : QDialog(parent)
     , m_passwords(std::move(passwords))
@@ -21,11 +23,7 @@ TfrmInputPassword::TfrmInputPassword(TPasswordSource passwords, QWidget* parent)
     m_label = new QLabel(this);
     m_label->setObjectName(QStringLiteral("lbPrompt"));
     m_edit = AccessDialogSupport::MakePasswordEdit(QStringLiteral("edPassword"), this);
-    m_ok = AccessDialogSupport::MakeButton(QStringLiteral("确定(&O)"), QStringLiteral("btOK"), this);
-    m_cancel = AccessDialogSupport::MakeButton(QStringLiteral("取消(&C)"), QStringLiteral("btCancel"), this);
-    m_ok->setDefault(true);
-    connect(m_ok, &QPushButton::clicked, this, &TfrmInputPassword::accept);
-    connect(m_cancel, &QPushButton::clicked, this, &TfrmInputPassword::reject);
+    std::tie(m_ok, m_cancel) = AccessDialogSupport::MakeOkCancel(this);
 
     AccessDialogSupport::LayOutPrompt(this, m_label, m_edit, m_ok, m_cancel);
     setMode(TPasswordMode::pmEither);

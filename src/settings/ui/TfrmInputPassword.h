@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/ui/TMessageHooks.h"
 #include "settings/TPasswordPrompt.h"
 
 #include <QDialog>
@@ -23,7 +24,6 @@ public:
     static constexpr int kAbort = 3;
 
     using TPasswordSource = std::function<TStoredPasswords()>;
-    using TMessageFunc = std::function<void(const QString&)>;
 
     explicit TfrmInputPassword(TPasswordSource passwords, QWidget* parent = nullptr);
 
@@ -32,7 +32,7 @@ public:
 
     void setMode(TPasswordMode mode);
     TPasswordMode mode() const { return m_mode; }
-    void setMessageFunc(TMessageFunc func) { m_message = std::move(func); }
+    void setMessageFunc(TShowMessage func) { m_message = std::move(func); }
     int wrongEntries() const { return m_prompt.wrongEntries(); }
 
     QLineEdit* passwordEdit() const { return m_edit; }
@@ -47,7 +47,7 @@ protected:
 
 private:
     TPasswordSource m_passwords;
-    TMessageFunc m_message;
+    TShowMessage m_message;
     TPasswordPrompt m_prompt;
     TPasswordMode m_mode = TPasswordMode::pmEither;
     QLabel* m_label = nullptr;

@@ -2,10 +2,10 @@
 #include "settings/ui/TfrmSceneOptionSetup.h"
 
 #include "core/settings/TSystemSettings.h"
+#include "core/ui/TDialogParts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QPushButton>
@@ -51,17 +51,14 @@ TfrmSceneOptionSetup::TfrmSceneOptionSetup(QWidget* parent)
     form->addRow(QStringLiteral("奖品名称显示格式："), m_prizeFormat);
     form->addRow(m_replaceWords);
 
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("确定(&O)"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("btOk"));
-    buttons->addButton(QStringLiteral("取消(&C)"), QDialogButtonBox::RejectRole)
-        ->setObjectName(QStringLiteral("btCancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    const TDialogParts::TOkCancelBox buttons = TDialogParts::MakeOkCancelBox(this);
+    buttons.ok->setObjectName(QStringLiteral("btOk"));
+    buttons.cancel->setObjectName(QStringLiteral("btCancel"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(hidden);
     layout->addWidget(texts);
-    layout->addWidget(buttons);
+    layout->addWidget(buttons.box);
 }
 
 void TfrmSceneOptionSetup::LoadFrom(const TSystemSettings& settings)

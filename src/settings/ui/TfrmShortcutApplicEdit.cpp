@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TfrmShortcutApplicEdit.h"
 
+#include "core/ui/TDialogParts.h"
 #include "core/ui/TSharedDialogs.h"
 #include "settings/TShortcutApplication.h"
 
@@ -23,12 +24,11 @@
 
 namespace {
 
+constexpr int kButtonWidth = 88;
+
 QPushButton* makeButton(const QString& text, const QString& name, QWidget* parent)
 {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setMinimumWidth(88);
-    return button;
+    return TDialogParts::MakeButton(text, name, parent, kButtonWidth);
 }
 
 QString quoted(const QString& text)
@@ -118,8 +118,9 @@ TfrmShortcutApplicEdit::TfrmShortcutApplicEdit(QWidget* parent)
 
     auto* remove = makeButton(QStringLiteral("删除(&D)"), QStringLiteral("btDelete"), this);
     auto* clear = makeButton(QStringLiteral("清空(&L)"), QStringLiteral("btClear"), this);
-    auto* ok = makeButton(QStringLiteral("确定(&O)"), QStringLiteral("btOK"), this);
-    auto* cancel = makeButton(QStringLiteral("取消(&C)"), QStringLiteral("btCancel"), this);
+    // No default button: Return in the fields below belongs to "加入(&A)".
+    auto* ok = makeButton(TDialogParts::OkText(), QStringLiteral("btOK"), this);
+    auto* cancel = makeButton(TDialogParts::CancelText(), QStringLiteral("btCancel"), this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(remove);
     buttons->addWidget(clear);
@@ -155,7 +156,7 @@ bool TfrmShortcutApplicEdit::Edit(QStringList& lines, const QStringList& templat
     return true;
 }
 
-void TfrmShortcutApplicEdit::setHooks(TMessageFunc message, TConfirmFunc confirm, TBrowseFunc browse)
+void TfrmShortcutApplicEdit::setHooks(TShowMessage message, TConfirmQuestion confirm, TBrowseFunc browse)
 {
     if (message) {
         m_message = std::move(message);

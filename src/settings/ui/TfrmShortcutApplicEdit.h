@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/ui/TMessageHooks.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -27,8 +29,6 @@ public:
         atMusic,
         atOpenFile,
     };
-    using TMessageFunc = std::function<void(const QString&)>;
-    using TConfirmFunc = std::function<bool(const QString&)>;
     // A file dialog for the type; empty when cancelled.
     using TBrowseFunc = std::function<QString(TType type)>;
 
@@ -42,7 +42,7 @@ public:
     QStringList lines() const;
     void setTemplateNames(const QStringList& names) { m_templateNames = names; }
     void setType(TType type);
-    void setHooks(TMessageFunc message, TConfirmFunc confirm, TBrowseFunc browse);
+    void setHooks(TShowMessage message, TConfirmQuestion confirm, TBrowseFunc browse);
 
     void Add();
     void DeleteRow();
@@ -65,8 +65,8 @@ private:
     void typeChanged();
     void appendRow(const QString& action, const QString& key);
 
-    TMessageFunc m_message;
-    TConfirmFunc m_confirm;
+    TShowMessage m_message;
+    TConfirmQuestion m_confirm;
     TBrowseFunc m_browse;
     QStringList m_templateNames;
     QTreeWidget* m_list = nullptr;

@@ -3,11 +3,11 @@
 
 #include "core/TfrmPublic.h"
 #include "core/settings/TSystemSettings.h"
+#include "core/ui/TDialogParts.h"
 #include "core/ui/TSharedDialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -142,19 +142,16 @@ TfrmWinnerOptionSetup::TfrmWinnerOptionSetup(const QString& customMediaPath, QWi
                              QStringLiteral("奖项名称+奖品名称"), QStringLiteral("奖项名称")});
     titleForm->addRow(QStringLiteral("设置中奖名单标题栏显示内容："), m_titleFormat);
 
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("确定(&O)"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("btOk"));
-    buttons->addButton(QStringLiteral("取消(&C)"), QDialogButtonBox::RejectRole)
-        ->setObjectName(QStringLiteral("btCancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    const TDialogParts::TOkCancelBox buttons = TDialogParts::MakeOkCancelBox(this);
+    buttons.ok->setObjectName(QStringLiteral("btOk"));
+    buttons.cancel->setObjectName(QStringLiteral("btCancel"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(show);
     layout->addWidget(area);
     layout->addWidget(pictures);
     layout->addWidget(title);
-    layout->addWidget(buttons);
+    layout->addWidget(buttons.box);
     FillPictures();
 }
 

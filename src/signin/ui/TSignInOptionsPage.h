@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/ui/TMessageHooks.h"
 #include "signin/TSignInSettings.h"
 
 #include <QWidget>
@@ -42,7 +43,7 @@ public:
     QPushButton* newTokenButton() const { return m_newToken; }
     const TSignInSettings& settings() const { return m_settings; }
     // Asked before a new address replaces the printed one; tests replace it.
-    void setConfirm(std::function<bool(const QString&)> confirm) { m_confirm = std::move(confirm); }
+    void setConfirm(TConfirmQuestion confirm) { m_confirm = std::move(confirm); }
 
 private:
     void refreshStatus();
@@ -51,7 +52,7 @@ private:
     TfrmPublic& m_data;
     TSignInSettings m_settings;
     QString m_pendingToken;
-    std::function<bool(const QString&)> m_confirm;
+    TConfirmQuestion m_confirm;
     QCheckBox* m_enabled;
     QComboBox* m_list;
     QSpinBox* m_port;

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "winners/ui/TdlgPrintGuide.h"
 
+#include "core/ui/TDialogParts.h"
 #include "core/ui/TSharedDialogs.h"
+#include "core/ui/TWaitCursor.h"
 #include "winners/report/TReportEngine.h"
 #include "winners/report/TReportPageRange.h"
 
@@ -9,7 +11,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -74,12 +75,7 @@ TdlgPrintPageSetup::TdlgPrintPageSetup(QWidget* parent)
             m_fontLabel->setText(QStringLiteral("%1 %2").arg(m_font.Name).arg(m_font.Size));
         }
     });
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("确定(&O)"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("取消(&C)"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    form->addRow(buttons);
+    form->addRow(TDialogParts::MakeOkCancelBox(this).box);
 }
 
 const QList<std::pair<QString, int>>& TdlgPrintPageSetup::PaperEntries()
@@ -469,9 +465,9 @@ bool TdlgPrintGuide::BuildReport()
     m_options.Sequence = m_sequence->isChecked();
     m_engine = std::make_unique<TReportEngine>(TGridReport::Build(m_data, chosen, m_options), &m_data);
     QString error;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TWaitCursor wait;
     const bool ok = m_engine->prepare(&error);
-    QApplication::restoreOverrideCursor();
+    wait.release();
     if (!ok) {
         TSharedDialogs::ShowMsg(error, QMessageBox::Warning, this);
         m_engine.reset();

@@ -6,6 +6,8 @@
 #include "core/export/TExportTable.h"
 #include "core/records/TDrawHistory.h"
 #include "core/ui/TSharedDialogs.h"
+#include "core/ui/TThumbnailDelegate.h"
+#include "core/ui/TWaitCursor.h"
 #include "render/ImageFile.h"
 #include "storage/TAtomicFile.h"
 #include "storage/TextCodec.h"
@@ -27,7 +29,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPixmapCache>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -38,7 +39,6 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QStackedWidget>
-#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTableView>
 #include <QTextLayout>
@@ -47,57 +47,6 @@
 #include <QtMath>
 
 namespace {
-
-// Thumbnails in the "图片" columns: white cell, the picture or "Error.png"
-// for a missing file, scaled to the cell.
-class TThumbnailDelegate : public QStyledItemDelegate
-{
-public:
-    TThumbnailDelegate(int column, QString errorPicture, QObject* parent)
-        : QStyledItemDelegate(parent)
-        , m_column(column)
-        , m_errorPicture(std::move(errorPicture))
-    {
-    }
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        const QString file = index.column() == m_column ? index.data(Qt::EditRole).toString() : QString();
-        if (file.isEmpty()) {
-            QStyledItemDelegate::paint(painter, option, index);
-            return;
-        }
-        painter->fillRect(option.rect, Qt::white);
-        const QString path = QFileInfo::exists(file) ? file : m_errorPicture;
-        const QSize size = option.rect.size();
-        const QString key = QStringLiteral("wthumb:%1:%2x%3").arg(path).arg(size.width()).arg(size.height());
-        QPixmap pm;
-        if (!QPixmapCache::find(key, &pm)) {
-            QImageReader reader(path);
-            reader.setAutoTransform(true);
-            if (reader.size().isValid() && !reader.size().isEmpty()) {
-                reader.setScaledSize(size);
-            }
-            pm = QPixmap::fromImage(reader.read());
-            QPixmapCache::insert(key, pm);
-        }
-        if (!pm.isNull()) {
-            painter->drawPixmap(option.rect, pm);
-        } else {
-            // Neither the picture nor "Error.png" can be read: a cross.
-            painter->save();
-            painter->setPen(QPen(Qt::red, 1));
-            const QRect r = option.rect.adjusted(3, 3, -4, -4);
-            painter->drawLine(r.topLeft(), r.bottomRight());
-            painter->drawLine(r.topRight(), r.bottomLeft());
-            painter->restore();
-        }
-    }
-
-private:
-    int m_column;
-    QString m_errorPicture;
-};
 
 // Drags the picture wall with the left mouse button.
 class TDragScroller : public QObject
@@ -398,7 +347,8 @@ void TfrmWinnerListEdit::buildUi()
     // Shift and Ctrl pick several winners for 领奖标记 and 作废 at once.
     m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setItemDelegate(new TThumbnailDelegate(TWinnerListModel::colImage, errorPicture, m_grid));
+    m_grid->setItemDelegate(
+        new TThumbnailDelegate(TWinnerListModel::colImage, TWinnerListModel::colImage, errorPicture, m_grid));
     m_grid->header()->setStretchLastSection(false);
     for (int c = 0; c < TWinnerListModel::colCount; ++c) {
         m_grid->setColumnWidth(c, TWinnerListModel::columnWidth(c));
@@ -422,7 +372,8 @@ void TfrmWinnerListEdit::buildUi()
     m_notWonGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_notWonGrid->verticalHeader()->setMinimumWidth(40);
     m_notWonGrid->verticalHeader()->setDefaultSectionSize(24);
-    m_notWonGrid->setItemDelegate(new TThumbnailDelegate(TNotWonModel::colImage, errorPicture, m_notWonGrid));
+    m_notWonGrid->setItemDelegate(
+        new TThumbnailDelegate(TNotWonModel::colImage, TNotWonModel::colImage, errorPicture, m_notWonGrid));
     for (int c = 0; c < TNotWonModel::colCount; ++c) {
         m_notWonGrid->setColumnWidth(c, TNotWonModel::columnWidth(c));
     }
@@ -701,9 +652,8 @@ void TfrmWinnerListEdit::SetTab(int tab)
     if (tab == tabPictures && m_pictureStale) {
         DrawPicture();
     } else if (tab == tabNotWon) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const TWaitCursor wait;
         m_notWon->reload();
-        QApplication::restoreOverrideCursor();
     } else if (tab == tabHistory) {
         showHistory();
     }
@@ -1106,7 +1056,7 @@ void TfrmWinnerListEdit::DrawPicture()
 {
     m_wallScroll->horizontalScrollBar()->setValue(0);
     m_wallScroll->verticalScrollBar()->setValue(0);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const TWaitCursor wait;
     QList<TWinnerListRow> rows;
     QList<int> prizeIds;
     m_model->forEachWinner([&](const TWinnerListRow& r, int) {
@@ -1163,7 +1113,6 @@ void TfrmWinnerListEdit::DrawPicture()
     m_wall->setPixmap(QPixmap::fromImage(m_picture));
     m_wall->resize(m_picture.size());
     m_pictureStale = false;
-    QApplication::restoreOverrideCursor();
 }
 
 void TfrmWinnerListEdit::done(int result)
