@@ -31,6 +31,8 @@ void showHelpPicture(const QString& file, QWidget* owner)
     picture->setPixmap(QPixmap(file));
     layout->addWidget(picture);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+    // Say it in Chinese whether or not Qt's translations could be loaded.
+    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("关闭"));
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
     dialog.exec();
