@@ -16,3 +16,8 @@ QColor ToQColor(quint8 alphaPercent, TColor color);
 // the integer arithmetic the stored skins were tuned with. Grey pixels and
 // alpha stay as they are; shift 0 changes nothing.
 void ShiftHue(QImage& picture, quint8 shift);
+
+// The fill of a winner-list cell under a fill style (0 rows alternate,
+// 1 columns alternate, 2 both, 3 all the first colour, 4 all the second,
+// 5 and above no fill: an invalid colour).
+QColor WinnerCellColor(quint8 style, int row, int column, const QColor& first, const QColor& second);
