@@ -300,6 +300,95 @@ TEST_F(OptionsDialog, EveryPageRoundTripsThroughTheFiles)
     EXPECT_TRUE(dialog->extraPage()->printCopiesBox()->isEnabled());
 }
 
+// A page stands alone: what it loads is what it stores, field by field, with
+// no dialog around it; a kept password is never stored as the dots shown.
+TEST_F(OptionsDialog, EachPageStoresWhatItLoaded)
+{
+    TSystemSettings loaded = data->settings();
+    loaded.HideTaskBar = 1;
+    loaded.MainTitle = QStringLiteral("单页主标题");
+    loaded.LotteryOrder = 1;
+    loaded.EachWinningOnce = false;
+    loaded.RefreshSpeed = 33;
+    loaded.TextListAlign = 2;
+    loaded.ReplaceChar = QStringLiteral("#");
+    loaded.TextListOffsetY = -15;
+    loaded.WinnerListStyle = 4;
+    loaded.WinnerBackAlpha = 45;
+    loaded.WinnerListMaxCols = 3;
+    loaded.BackMusicLoop = !loaded.BackMusicLoop;
+    loaded.AutoPrintEnabled = true;
+    loaded.AutoPrintCopies = 7;
+    loaded.StopMinInterva = 12;
+    loaded.AutoLockEnabled = true;
+    loaded.ExitAuthenticate = true;
+    loaded.AdminPassword = QStringLiteral("stored-form");
+
+    TOptionsServices services;
+    TOptionsPrompts prompts;
+    prompts.show = [this](const QString& text) { messages << text; };
+    prompts.screenCount = []() { return 1; };
+    QWidget parent;
+    TfrmSceneOptionSetup sceneOptions(&parent);
+    TfrmWinnerOptionSetup winnerOptions(data->paths().CustomMediaPath, &parent);
+    const QPixmap noScene;
+    TLookOptionsPage look(*data, services, prompts, &sceneOptions, &parent);
+    TPrizeOptionsPage prizes(*data, services, prompts, &parent);
+    TDrawOptionsPage draw(*data, services, prompts, &winnerOptions, noScene, &parent);
+    TWinnerOptionsPage winner(
+        *data, services, &winnerOptions, noScene, [](TSystemSettings&) {}, &parent);
+    const std::function<void()> noPlayerWindow;
+    TMusicOptionsPage music(*data, services, prompts, noPlayerWindow, &parent);
+    TExtraOptionsPage extra(prompts, &parent);
+    TAdvancedOptionsPage advanced(*data, prompts, {}, {}, &parent);
+    // Loaded from s, stored into a record that holds none of it.
+    const auto roundTrip = [&loaded](auto& page) {
+        page.load(loaded);
+        TSystemSettings stored;
+        page.store(stored);
+        return stored;
+    };
+    const TSystemSettings fromLook = roundTrip(look);
+    const TSystemSettings fromPrizes = roundTrip(prizes);
+    const TSystemSettings fromDraw = roundTrip(draw);
+    const TSystemSettings fromWinner = roundTrip(winner);
+    const TSystemSettings fromMusic = roundTrip(music);
+    const TSystemSettings fromExtra = roundTrip(extra);
+    const TSystemSettings fromAdvanced = roundTrip(advanced);
+    const struct
+    {
+        const char* field;
+        QVariant stored;
+        QVariant expected;
+    } cases[] = {
+        {"HideTaskBar", fromLook.HideTaskBar, 1},
+        {"MainTitle", fromLook.MainTitle, QStringLiteral("单页主标题")},
+        {"LotteryOrder", fromPrizes.LotteryOrder, 1},
+        {"EachWinningOnce", fromPrizes.EachWinningOnce, false},
+        {"RefreshSpeed", fromDraw.RefreshSpeed, 33},
+        {"TextListAlign", fromDraw.TextListAlign, 2},
+        {"ReplaceChar", fromDraw.ReplaceChar, QStringLiteral("#")},
+        {"TextListOffsetY", fromDraw.TextListOffsetY, -15},
+        {"TextListFont", fromDraw.TextListFont, loaded.TextListFont},
+        {"WinnerListStyle", fromWinner.WinnerListStyle, 4},
+        {"WinnerBackAlpha", fromWinner.WinnerBackAlpha, 45},
+        {"WinnerListMaxCols", fromWinner.WinnerListMaxCols, 3},
+        {"WinnerTitleEffect", fromWinner.WinnerTitleEffect, loaded.WinnerTitleEffect},
+        {"BackMusicLoop", fromMusic.BackMusicLoop, loaded.BackMusicLoop},
+        {"AutoPrintEnabled", fromExtra.AutoPrintEnabled, true},
+        {"AutoPrintCopies", fromExtra.AutoPrintCopies, 7},
+        {"StopMinInterva", fromExtra.StopMinInterva, 12},
+        {"AutoLockEnabled", fromAdvanced.AutoLockEnabled, true},
+        {"ExitAuthenticate", fromAdvanced.ExitAuthenticate, true},
+        // Not typed over: the stored form stays where it is, never the dots.
+        {"AdminPassword", fromAdvanced.AdminPassword, QString()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.stored.toString(), c.expected.toString()) << c.field;
+    }
+    EXPECT_TRUE(messages.isEmpty()) << s(messages.join(u'\n'));
+}
+
 TEST_F(OptionsDialog, MovingTheLastPrizeUpReordersThePrizeFile)
 {
     open();
