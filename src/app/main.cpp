@@ -10,6 +10,7 @@
 #include "lists/ui/TfrmListDataEdit.h"
 #include "mainwin/ui/IMainScene.h"
 #include "mainwin/ui/TMainBottomBar.h"
+#include "mainwin/ui/TMainWindowHost.h"
 #include "mainwin/ui/TWinnerListPreview.h"
 #include "mainwin/ui/TfrmMain.h"
 #include "mainwin/ui/TfrmMarqueeWinner.h"
@@ -21,7 +22,6 @@
 #include "settings/ui/TfrmInputPassword.h"
 #include "settings/ui/TfrmSetup.h"
 #include "signin/ui/TSignInController.h"
-#include "signin/ui/TSignInOptionsPage.h"
 #include "signin/ui/TfrmSignInWall.h"
 #include "winners/ui/TfrmWinnerListEdit.h"
 
@@ -189,30 +189,41 @@ int main(int argc, char** argv)
         }
     });
     mainWindow.SetDialogHandler(TfrmMain::TMainDialog::WinningListEdit, [&winnerEditor]() { winnerEditor.exec(); });
-    TfrmSetup setupDialog(dataModule, &mainWindow, &prizeEditor, player, &mainWindow);
+    // Guest sign-in: the service runs while the folder's settings say so and
+    // stops with the program; the bottom bar says where it runs.
+    TSignInController signIn(dataModule.paths(), [&dataModule]() { return dataModule.settings().MainTitle; });
+    QObject::connect(&signIn, &TSignInController::StatusChanged, mainWindow.bottomBar(),
+                     &TMainBottomBar::setServiceNotice);
+    // The options and access dialogs reach the main window through this.
+    TMainWindowHost mainHost(mainWindow);
+    TOptionsServices optionServices;
+    optionServices.host = &mainHost;
+    optionServices.prizeEditor = &prizeEditor;
+    optionServices.player = player;
+    optionServices.designer = [&dataModule](QWidget* parent, const QString& templateName,
+                                            const QString& backgroundPicture) {
+        return TfrmMainDesigner::DesignTemplate(dataModule, parent, templateName, backgroundPicture);
+    };
+    optionServices.effectEditor = &TfrmDFFontEffectEditDlg::Edit;
+    optionServices.winnerListPainter = &WinnerListPreview;
+    optionServices.scenePainter = [&dataModule, player](const QString& templateName, const QString& background,
+                                                        QString* failure) {
+        return PaintScenePreview(dataModule, player, templateName, background, failure);
+    };
+    optionServices.signIn = {[&signIn](QString* error) { return signIn.Apply(error); },
+                             [&signIn]() { return signIn.statusText(); }};
+    TfrmSetup setupDialog(dataModule, std::move(optionServices), &mainWindow);
     setupDialog.setShowPlayer([&playerWindow, &setupDialog]() { playerWindow.ShowPlayerOver(&setupDialog); });
     mainWindow.SetDialogHandler(TfrmMain::TMainDialog::Setup, [&setupDialog]() { setupDialog.exec(); });
     mainWindow.SetDialogHandler(TfrmMain::TMainDialog::PrizeSetup, [&setupDialog]() {
         setupDialog.ShowPrizePage();
         setupDialog.exec();
     });
-    // Guest sign-in: the service runs while the folder's settings say so and
-    // stops with the program; the bottom bar says where it runs.
-    TSignInController signIn(dataModule.paths(), [&dataModule]() { return dataModule.settings().MainTitle; });
-    QObject::connect(&signIn, &TSignInController::StatusChanged, mainWindow.bottomBar(),
-                     &TMainBottomBar::setServiceNotice);
-    TSignInOptionsPage::SetServiceHooks([&signIn](QString* error) { return signIn.Apply(error); },
-                                        [&signIn]() { return signIn.statusText(); });
     TfrmSignInWall signInWall(dataModule, signIn);
     mainWindow.SetDialogHandler(TfrmMain::TMainDialog::SignInWall, [&signInWall]() { signInWall.ShowWall(); });
     // Password prompts, the screen lock and the shortcut applications.
-    auto* accessDialogs = new TAccessDialogs(dataModule, mainWindow, player);
-    TfrmSetup::SetDesignerLauncher(
-        [&dataModule](QWidget* parent, const QString& templateName, const QString& backgroundPicture) {
-            return TfrmMainDesigner::DesignTemplate(dataModule, parent, templateName, backgroundPicture);
-        });
-    TfrmSetup::SetEffectEditor(&TfrmDFFontEffectEditDlg::Edit);
-    TfrmSetup::SetWinnerListPainter(&WinnerListPreview);
+    auto* accessDialogs = new TAccessDialogs(dataModule, mainWindow, mainHost, player);
+    AttachAccessDialogs(mainWindow, *accessDialogs);
 
     if (designTemplate) {
         // The same guard as the options dialog the designer is normally
@@ -244,7 +255,6 @@ int main(int argc, char** argv)
     }
     const int rc = app.exec();
     signIn.Stop();
-    TSignInOptionsPage::SetServiceHooks({}, {});
     dataModule.Shutdown();
     player->Stop();
     return rc;

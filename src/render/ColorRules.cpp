@@ -164,3 +164,28 @@ QBrush GradientBrush(TextTypes::TGradualStyle style, const QColor& first, const 
     }
     return brush;
 }
+
+QColor WinnerCellColor(quint8 style, int row, int column, const QColor& first, const QColor& second)
+{
+    int parity = 0;
+    switch (style) {
+    case 0:
+        parity = row;
+        break;
+    case 1:
+        parity = column;
+        break;
+    case 2:
+        parity = row + column;
+        break;
+    case 3:
+        parity = 0;
+        break;
+    case 4:
+        parity = 1;
+        break;
+    default:
+        return {};
+    }
+    return parity % 2 == 0 ? first : second;
+}

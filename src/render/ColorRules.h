@@ -25,3 +25,8 @@ void ShiftHue(QImage& picture, quint8 shift);
 // no linear form and runs like gsHorizontal here (a painter that can fill the
 // rectangle-shaped radial does that itself); an empty box gives first alone.
 QBrush GradientBrush(TextTypes::TGradualStyle style, const QColor& first, const QColor& second, const QRectF& box);
+
+// The fill of a winner-list cell under a fill style (0 rows alternate,
+// 1 columns alternate, 2 both, 3 all the first colour, 4 all the second,
+// 5 and above no fill: an invalid colour).
+QColor WinnerCellColor(quint8 style, int row, int column, const QColor& first, const QColor& second);

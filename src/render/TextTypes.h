@@ -53,3 +53,16 @@ using TextTypes::TTextLayout;
 
 // Windows colour value: 0x00BBGGRR, system colours negative.
 using TColor = qint32;
+
+// The alignment and vertical layout a setting stores as a number (text list
+// and winner list alike): 0 centre, 1 left or top, 2 right or bottom; any
+// other number counts as centre.
+constexpr TAlignment AlignmentFromSetting(int setting)
+{
+    return setting == 1 ? taLeftJustify : setting == 2 ? taRightJustify : taCenter;
+}
+
+constexpr TTextLayout LayoutFromSetting(int setting)
+{
+    return setting == 1 ? tlTop : setting == 2 ? tlBottom : tlCenter;
+}

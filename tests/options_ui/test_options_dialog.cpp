@@ -12,13 +12,23 @@
 #include "core/settings/SettingsFiles.h"
 #include "core/ui/TSharedDialogs.h"
 #include "designer/inspector/TfrmDFFontEffectEditDlg.h"
+#include "mainwin/ui/TMainWindowHost.h"
 #include "mainwin/ui/TWinnerListPreview.h"
 #include "prizes/ui/TfrmPrizeEdit.h"
 #include "render/EffectText.h"
 #include "settings/TPrizeRows.h"
 #include "settings/TTemplateFiles.h"
+#include "settings/ui/TAdvancedOptionsPage.h"
+#include "settings/ui/TDrawOptionsPage.h"
+#include "settings/ui/TExtraOptionsPage.h"
 #include "settings/ui/THotKeyEdit.h"
+#include "settings/ui/TLookOptionsPage.h"
+#include "settings/ui/TMusicOptionsPage.h"
+#include "settings/ui/TOptionsFontRow.h"
 #include "settings/ui/TPrizeListDelegate.h"
+#include "settings/ui/TPrizeOptionsPage.h"
+#include "settings/ui/TTemplateManager.h"
+#include "settings/ui/TWinnerOptionsPage.h"
 #include "settings/ui/TfrmSceneOptionSetup.h"
 #include "settings/ui/TfrmSetup.h"
 #include "settings/ui/TfrmWinnerOptionSetup.h"
@@ -100,7 +110,22 @@ protected:
         window->SetWinnerWindow(&winners);
         window->resize(1024, 768);
         editor = std::make_unique<TfrmPrizeEdit>(*data);
-        dialog = std::make_unique<TfrmSetup>(*data, window.get(), editor.get(), player.get());
+        host = std::make_unique<TMainWindowHost>(*window);
+        makeDialog();
+    }
+
+    // The dialog as the program builds it, with the designer, effect editor
+    // or winner-list painter a test gives.
+    void makeDialog(TOptionsServices given = {})
+    {
+        dialog.reset();
+        given.host = host.get();
+        given.prizeEditor = editor.get();
+        given.player = player.get();
+        given.scenePainter = [this](const QString& templateName, const QString& background, QString* failure) {
+            return PaintScenePreview(*data, player.get(), templateName, background, failure);
+        };
+        dialog = std::make_unique<TfrmSetup>(*data, std::move(given));
         dialog->setHooks([this](const QString& text) { messages << text; },
                          [this](const QString& text) {
                              questions << text;
@@ -115,14 +140,12 @@ protected:
                              return true;
                          });
         dialog->setScreenCount([this]() { return screens; });
-        TfrmSetup::SetDesignerLauncher({});
     }
 
     void TearDown() override
     {
-        TfrmSetup::SetDesignerLauncher({});
-        TfrmSetup::SetWinnerListPainter({});
         dialog.reset();
+        host.reset();
         editor.reset();
         window.reset();
         data.reset();
@@ -157,6 +180,7 @@ protected:
     std::unique_ptr<TSilentAudioPlayer> player;
     std::unique_ptr<TfrmMain> window;
     std::unique_ptr<TfrmPrizeEdit> editor;
+    std::unique_ptr<TMainWindowHost> host;
     std::unique_ptr<TfrmSetup> dialog;
     TRecordingScene* scene = nullptr;
     TRecordingWinnerWindow winners;
@@ -175,10 +199,10 @@ TEST_F(OptionsDialog, CancelPutsTheLookBackAndWritesNothing)
     const QString keysBefore = data->shortCuts().toText();
     open();
 
-    dialog->hueBar()->setValue(77);
-    dialog->pictureModeBox()->setCurrentIndex(2);
-    dialog->mainTitleEdit()->setText(QStringLiteral("临时主标题"));
-    Q_EMIT dialog->mainTitleEdit()->editingFinished();
+    dialog->lookPage()->hueBar()->setValue(77);
+    dialog->lookPage()->pictureModeBox()->setCurrentIndex(2);
+    dialog->lookPage()->mainTitleEdit()->setText(QStringLiteral("临时主标题"));
+    Q_EMIT dialog->lookPage()->mainTitleEdit()->editingFinished();
     dialog->sceneOptions()->element(3)->setChecked(true);
     dialog->sceneOptions()->titleFormat()->setCurrentIndex(3);
     dialog->sceneOptions()->StoreInto(data->settings());
@@ -205,7 +229,7 @@ TEST_F(OptionsDialog, CancelPutsTheLookBackAndWritesNothing)
 TEST_F(OptionsDialog, ApplyWritesAndStaysOpenOkWritesAndCloses)
 {
     open();
-    dialog->mainTitleEdit()->setText(QStringLiteral("应用后的标题"));
+    dialog->lookPage()->mainTitleEdit()->setText(QStringLiteral("应用后的标题"));
     dialog->applyButton()->click();
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(reread().MainTitle, QStringLiteral("应用后的标题"));
@@ -220,7 +244,7 @@ TEST_F(OptionsDialog, ApplyWritesAndStaysOpenOkWritesAndCloses)
     EXPECT_EQ(data->settings().MainTitle, QStringLiteral("应用后的标题"));
 
     open();
-    dialog->subTitleEdit()->setText(QStringLiteral("确定后的副标题"));
+    dialog->lookPage()->subTitleEdit()->setText(QStringLiteral("确定后的副标题"));
     dialog->okButton()->click();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
@@ -230,16 +254,16 @@ TEST_F(OptionsDialog, ApplyWritesAndStaysOpenOkWritesAndCloses)
 TEST_F(OptionsDialog, EveryPageRoundTripsThroughTheFiles)
 {
     open();
-    dialog->hideTaskBarBox()->setCurrentIndex(2);
-    dialog->lotteryOrderBox()->setCurrentIndex(1);
-    dialog->eachWinningOnceBox()->setChecked(false);
-    dialog->dispModeBox()->setCurrentIndex(1);
-    dialog->speedBar()->setValue(44);
-    dialog->winnerStyleBox()->setCurrentIndex(4);
-    dialog->winnerBackAlphaBox()->setValue(66);
-    dialog->soundBox(3)->setCurrentIndex(0);
-    dialog->autoPrintBox()->setChecked(true);
-    dialog->printCopiesBox()->setValue(3);
+    dialog->lookPage()->hideTaskBarBox()->setCurrentIndex(2);
+    dialog->prizePage()->lotteryOrderBox()->setCurrentIndex(1);
+    dialog->prizePage()->eachWinningOnceBox()->setChecked(false);
+    dialog->drawPage()->dispModeBox()->setCurrentIndex(1);
+    dialog->drawPage()->speedBar()->setValue(44);
+    dialog->winnerPage()->winnerStyleBox()->setCurrentIndex(4);
+    dialog->winnerPage()->winnerBackAlphaBox()->setValue(66);
+    dialog->musicPage()->soundBox(3)->setCurrentIndex(0);
+    dialog->extraPage()->autoPrintBox()->setChecked(true);
+    dialog->extraPage()->printCopiesBox()->setValue(3);
     dialog->winnerOptions()->widthRatio()->setValue(55);
     dialog->winnerOptions()->offsetY()->setValue(-120);
     dialog->findChild<QCheckBox*>(QStringLiteral("cbAuth2"))->setChecked(true);
@@ -269,23 +293,112 @@ TEST_F(OptionsDialog, EveryPageRoundTripsThroughTheFiles)
 
     // The next showing reads them back into the controls.
     open();
-    EXPECT_EQ(dialog->hideTaskBarBox()->currentIndex(), 2);
-    EXPECT_EQ(dialog->speedBar()->value(), 44);
+    EXPECT_EQ(dialog->lookPage()->hideTaskBarBox()->currentIndex(), 2);
+    EXPECT_EQ(dialog->drawPage()->speedBar()->value(), 44);
     EXPECT_EQ(dialog->winnerOptions()->widthRatio()->value(), 55);
-    EXPECT_TRUE(dialog->autoPrintBox()->isChecked());
-    EXPECT_TRUE(dialog->printCopiesBox()->isEnabled());
+    EXPECT_TRUE(dialog->extraPage()->autoPrintBox()->isChecked());
+    EXPECT_TRUE(dialog->extraPage()->printCopiesBox()->isEnabled());
+}
+
+// A page stands alone: what it loads is what it stores, field by field, with
+// no dialog around it; a kept password is never stored as the dots shown.
+TEST_F(OptionsDialog, EachPageStoresWhatItLoaded)
+{
+    TSystemSettings loaded = data->settings();
+    loaded.HideTaskBar = 1;
+    loaded.MainTitle = QStringLiteral("单页主标题");
+    loaded.LotteryOrder = 1;
+    loaded.EachWinningOnce = false;
+    loaded.RefreshSpeed = 33;
+    loaded.TextListAlign = 2;
+    loaded.ReplaceChar = QStringLiteral("#");
+    loaded.TextListOffsetY = -15;
+    loaded.WinnerListStyle = 4;
+    loaded.WinnerBackAlpha = 45;
+    loaded.WinnerListMaxCols = 3;
+    loaded.BackMusicLoop = !loaded.BackMusicLoop;
+    loaded.AutoPrintEnabled = true;
+    loaded.AutoPrintCopies = 7;
+    loaded.StopMinInterva = 12;
+    loaded.AutoLockEnabled = true;
+    loaded.ExitAuthenticate = true;
+    loaded.AdminPassword = QStringLiteral("stored-form");
+
+    TOptionsServices services;
+    TOptionsPrompts prompts;
+    prompts.show = [this](const QString& text) { messages << text; };
+    prompts.screenCount = []() { return 1; };
+    QWidget parent;
+    TfrmSceneOptionSetup sceneOptions(&parent);
+    TfrmWinnerOptionSetup winnerOptions(data->paths().CustomMediaPath, &parent);
+    const QPixmap noScene;
+    TLookOptionsPage look(*data, services, prompts, &sceneOptions, &parent);
+    TPrizeOptionsPage prizes(*data, services, prompts, &parent);
+    TDrawOptionsPage draw(*data, services, prompts, &winnerOptions, noScene, &parent);
+    TWinnerOptionsPage winner(
+        *data, services, &winnerOptions, noScene, [](TSystemSettings&) {}, &parent);
+    const std::function<void()> noPlayerWindow;
+    TMusicOptionsPage music(*data, services, prompts, noPlayerWindow, &parent);
+    TExtraOptionsPage extra(prompts, &parent);
+    TAdvancedOptionsPage advanced(*data, prompts, {}, {}, &parent);
+    // Loaded from s, stored into a record that holds none of it.
+    const auto roundTrip = [&loaded](auto& page) {
+        page.load(loaded);
+        TSystemSettings stored;
+        page.store(stored);
+        return stored;
+    };
+    const TSystemSettings fromLook = roundTrip(look);
+    const TSystemSettings fromPrizes = roundTrip(prizes);
+    const TSystemSettings fromDraw = roundTrip(draw);
+    const TSystemSettings fromWinner = roundTrip(winner);
+    const TSystemSettings fromMusic = roundTrip(music);
+    const TSystemSettings fromExtra = roundTrip(extra);
+    const TSystemSettings fromAdvanced = roundTrip(advanced);
+    const struct
+    {
+        const char* field;
+        QVariant stored;
+        QVariant expected;
+    } cases[] = {
+        {"HideTaskBar", fromLook.HideTaskBar, 1},
+        {"MainTitle", fromLook.MainTitle, QStringLiteral("单页主标题")},
+        {"LotteryOrder", fromPrizes.LotteryOrder, 1},
+        {"EachWinningOnce", fromPrizes.EachWinningOnce, false},
+        {"RefreshSpeed", fromDraw.RefreshSpeed, 33},
+        {"TextListAlign", fromDraw.TextListAlign, 2},
+        {"ReplaceChar", fromDraw.ReplaceChar, QStringLiteral("#")},
+        {"TextListOffsetY", fromDraw.TextListOffsetY, -15},
+        {"TextListFont", fromDraw.TextListFont, loaded.TextListFont},
+        {"WinnerListStyle", fromWinner.WinnerListStyle, 4},
+        {"WinnerBackAlpha", fromWinner.WinnerBackAlpha, 45},
+        {"WinnerListMaxCols", fromWinner.WinnerListMaxCols, 3},
+        {"WinnerTitleEffect", fromWinner.WinnerTitleEffect, loaded.WinnerTitleEffect},
+        {"BackMusicLoop", fromMusic.BackMusicLoop, loaded.BackMusicLoop},
+        {"AutoPrintEnabled", fromExtra.AutoPrintEnabled, true},
+        {"AutoPrintCopies", fromExtra.AutoPrintCopies, 7},
+        {"StopMinInterva", fromExtra.StopMinInterva, 12},
+        {"AutoLockEnabled", fromAdvanced.AutoLockEnabled, true},
+        {"ExitAuthenticate", fromAdvanced.ExitAuthenticate, true},
+        // Not typed over: the stored form stays where it is, never the dots.
+        {"AdminPassword", fromAdvanced.AdminPassword, QString()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.stored.toString(), c.expected.toString()) << c.field;
+    }
+    EXPECT_TRUE(messages.isEmpty()) << s(messages.join(u'\n'));
 }
 
 TEST_F(OptionsDialog, MovingTheLastPrizeUpReordersThePrizeFile)
 {
     open();
-    QTreeWidget* list = dialog->prizeList();
+    QTreeWidget* list = dialog->prizePage()->prizeList();
     ASSERT_EQ(list->topLevelItemCount(), 3);
     list->setCurrentItem(list->topLevelItem(2));
-    EXPECT_FALSE(dialog->prizeButton(QStringLiteral("btPrizeDown"))->isEnabled());
-    dialog->prizeButton(QStringLiteral("btPrizeUp"))->click();
+    EXPECT_FALSE(dialog->prizePage()->prizeButton(QStringLiteral("btPrizeDown"))->isEnabled());
+    dialog->prizePage()->prizeButton(QStringLiteral("btPrizeUp"))->click();
     EXPECT_EQ(list->currentItem()->text(0), QStringLiteral("三等奖"));
-    EXPECT_TRUE(dialog->prizeButton(QStringLiteral("btPrizeDown"))->isEnabled());
+    EXPECT_TRUE(dialog->prizePage()->prizeButton(QStringLiteral("btPrizeDown"))->isEnabled());
     // Nothing is written before the commit.
     EXPECT_EQ(data->prizes().at(1).Prize, QStringLiteral("二等奖"));
     dialog->okButton()->click();
@@ -301,8 +414,8 @@ TEST_F(OptionsDialog, ABadPrizeRowIsNamedAndNothingIsWritten)
     open();
     const QByteArray prizesBefore = readAll(data->paths().PrizeFile);
     const QByteArray configBefore = readAll(data->paths().ConfigFile);
-    dialog->prizeList()->topLevelItem(1)->setText(PrizeRows::colTotal, QStringLiteral("十"));
-    dialog->mainTitleEdit()->setText(QStringLiteral("不会保存"));
+    dialog->prizePage()->prizeList()->topLevelItem(1)->setText(PrizeRows::colTotal, QStringLiteral("十"));
+    dialog->lookPage()->mainTitleEdit()->setText(QStringLiteral("不会保存"));
     dialog->okButton()->click();
     EXPECT_TRUE(dialog->isVisible());
     ASSERT_EQ(messages.size(), 1);
@@ -319,7 +432,7 @@ TEST_F(OptionsDialog, APrizeRowThatContradictsTheWinnersIsRefusedAndNothingIsWri
 {
     open();
     const QByteArray prizesBefore = readAll(data->paths().PrizeFile);
-    dialog->prizeList()->topLevelItem(2)->setText(PrizeRows::colAccumul, QStringLiteral("2"));
+    dialog->prizePage()->prizeList()->topLevelItem(2)->setText(PrizeRows::colAccumul, QStringLiteral("2"));
     dialog->okButton()->click();
     EXPECT_TRUE(dialog->isVisible());
     ASSERT_EQ(messages.size(), 1);
@@ -354,9 +467,9 @@ TEST_F(OptionsDialog, PrizeRowsShowValidWinnersAndTheListByName)
             << s(q.lastError().text());
     }
     open();
-    QTreeWidget* list = dialog->prizeList();
+    QTreeWidget* list = dialog->prizePage()->prizeList();
     const auto shown = [this, list](int row, int column) {
-        return dialog->prizeCells()->cellText(list->model()->index(row, column));
+        return dialog->prizePage()->prizeCells()->cellText(list->model()->index(row, column));
     };
     EXPECT_FALSE(list->isColumnHidden(PrizeRows::colGroupId));
     EXPECT_EQ(list->headerItem()->text(PrizeRows::colGroupId), QStringLiteral("抽奖名单"));
@@ -377,15 +490,15 @@ TEST_F(OptionsDialog, PrizeRowsShowValidWinnersAndTheListByName)
         EXPECT_EQ(shown(c.row, PrizeRows::colGroupId), QString::fromUtf16(c.listName).arg(sales + 100)) << c.row;
     }
     EXPECT_EQ(list->topLevelItem(0)->text(PrizeRows::colAccumul), QStringLiteral("4"));
-    EXPECT_TRUE(dialog->prizeNote()->isHidden());
+    EXPECT_TRUE(dialog->prizePage()->prizeNote()->isHidden());
 
     // The invalidated place travels with its row; the saved count stays 4.
     list->setCurrentItem(list->topLevelItem(0));
-    dialog->MovePrize(1);
+    dialog->prizePage()->MovePrize(1);
     EXPECT_EQ(list->topLevelItem(1)->text(PrizeRows::colPrize), QStringLiteral("一等奖"));
     EXPECT_EQ(shown(1, PrizeRows::colAccumul), QStringLiteral("3/3，作废1"));
     EXPECT_EQ(shown(0, PrizeRows::colAccumul), QStringLiteral("1"));
-    dialog->MovePrize(-1);
+    dialog->prizePage()->MovePrize(-1);
     dialog->okButton()->click();
     EXPECT_FALSE(dialog->isVisible()) << s(messages.join(u'\n'));
     EXPECT_EQ(data->prizes().at(0).Accumul, 4);
@@ -399,7 +512,9 @@ TEST_F(OptionsDialog, PrizeRowsShowValidWinnersAndTheListByName)
 // the effect and reaches the settings.
 TEST_F(OptionsDialog, AFontChosenInTheEffectEditorIsKept)
 {
-    TfrmSetup::SetEffectEditor(&TfrmDFFontEffectEditDlg::Edit);
+    TOptionsServices services;
+    services.effectEditor = &TfrmDFFontEffectEditDlg::Edit;
+    makeDialog(std::move(services));
     open();
     bool edited = false;
     QTimer::singleShot(0, dialog.get(), [&edited]() {
@@ -415,11 +530,10 @@ TEST_F(OptionsDialog, AFontChosenInTheEffectEditorIsKept)
         edited = true;
     });
     dialog->findChild<QPushButton*>(QStringLiteral("btEffect0"))->click();
-    TfrmSetup::SetEffectEditor({});
     ASSERT_TRUE(edited) << "the effect editor did not open";
-    EXPECT_EQ(dialog->workingFont(0).name(), QStringLiteral("隶书"));
-    EXPECT_EQ(dialog->workingFont(0).size(), 30);
-    EXPECT_TRUE(dialog->workingEffect(0).outline().enabled());
+    EXPECT_EQ(dialog->drawPage()->textFont()->font().name(), QStringLiteral("隶书"));
+    EXPECT_EQ(dialog->drawPage()->textFont()->font().size(), 30);
+    EXPECT_TRUE(dialog->drawPage()->textFont()->effect().outline().enabled());
     EXPECT_EQ(dialog->findChild<QComboBox*>(QStringLiteral("cbFontSize0"))->currentText(), QStringLiteral("30"));
 
     dialog->okButton()->click();
@@ -436,19 +550,21 @@ TEST_F(OptionsDialog, TheDesignerOpensOnTheBackgroundJustChosen)
     picture.fill(Qt::darkBlue);
     ASSERT_TRUE(picture.save(data->paths().MediaPath + QStringLiteral("夜空.png")));
     QStringList launched;
-    TfrmSetup::SetDesignerLauncher([&launched](QWidget*, const QString& name, const QString& background) {
+    TOptionsServices services;
+    services.designer = [&launched](QWidget*, const QString& name, const QString& background) {
         launched << name + u'|' + background;
         return false;
-    });
+    };
+    makeDialog(std::move(services));
     open();
     const QString saved = data->settings().BackgroundPicture;
     ASSERT_NE(saved, QStringLiteral("夜空.png"));
-    TSharedDialogs::SelectComboItem(dialog->templateBox(), QStringLiteral("年会"));
-    TSharedDialogs::SelectComboItem(dialog->backgroundBox(), QStringLiteral("夜空.png"));
-    ASSERT_EQ(dialog->backgroundBox()->currentText(), QStringLiteral("夜空.png"));
-    dialog->EditTemplate();
+    TSharedDialogs::SelectComboItem(dialog->lookPage()->templateBox(), QStringLiteral("年会"));
+    TSharedDialogs::SelectComboItem(dialog->lookPage()->backgroundBox(), QStringLiteral("夜空.png"));
+    ASSERT_EQ(dialog->lookPage()->backgroundBox()->currentText(), QStringLiteral("夜空.png"));
+    dialog->lookPage()->templates()->EditTemplate();
     inputs = {QStringLiteral("新模板")};
-    dialog->NewTemplate();
+    dialog->lookPage()->templates()->NewTemplate();
     EXPECT_EQ(launched, (QStringList{QStringLiteral("年会|夜空.png"), QStringLiteral("新模板|夜空.png")}));
     EXPECT_EQ(data->settings().BackgroundPicture, saved) << "choosing is not saving";
 }
@@ -458,7 +574,9 @@ TEST_F(OptionsDialog, TheDesignerOpensOnTheBackgroundJustChosen)
 // every cell with the second colour, it does not alternate).
 TEST_F(OptionsDialog, WinnerPreviewFillsCellsAsTheWinnerWindowDoes)
 {
-    TfrmSetup::SetWinnerListPainter(&WinnerListPreview);
+    TOptionsServices services;
+    services.winnerListPainter = &WinnerListPreview;
+    makeDialog(std::move(services));
     open();
     QTest::qWait(50);
     const QColor first(0, 255, 0);
@@ -475,9 +593,9 @@ TEST_F(OptionsDialog, WinnerPreviewFillsCellsAsTheWinnerWindowDoes)
         bool secondShown;
     } cases[] = {{0, true, true}, {3, true, false}, {4, false, true}, {5, false, false}};
     for (const auto& c : cases) {
-        dialog->winnerStyleBox()->setCurrentIndex(c.style == 0 ? 1 : 0);
-        dialog->winnerStyleBox()->setCurrentIndex(c.style);
-        const QImage shown = dialog->winnerPreview()->pixmap().toImage();
+        dialog->winnerPage()->winnerStyleBox()->setCurrentIndex(c.style == 0 ? 1 : 0);
+        dialog->winnerPage()->winnerStyleBox()->setCurrentIndex(c.style);
+        const QImage shown = dialog->winnerPage()->winnerPreview()->pixmap().toImage();
         ASSERT_FALSE(shown.isNull());
         int firstPixels = 0;
         int secondPixels = 0;
@@ -489,14 +607,13 @@ TEST_F(OptionsDialog, WinnerPreviewFillsCellsAsTheWinnerWindowDoes)
         EXPECT_EQ(firstPixels > 0, c.firstShown) << "style " << c.style << ": " << firstPixels;
         EXPECT_EQ(secondPixels > 0, c.secondShown) << "style " << c.style << ": " << secondPixels;
     }
-    TfrmSetup::SetWinnerListPainter({});
 }
 
 // The hot keys read and take the program's own key texts, never Qt's names.
 TEST_F(OptionsDialog, HotKeysShowAndTakeTheProgramsKeyTexts)
 {
     open();
-    QTableWidget* table = dialog->hotKeyTable();
+    QTableWidget* table = dialog->advancedPage()->hotKeyTable();
     const auto edit = [table](const char16_t* property) {
         return static_cast<THotKeyEdit*>(table->cellWidget(TShortCutList::indexOf(QStringView(property)), 1));
     };
@@ -545,19 +662,19 @@ TEST_F(OptionsDialog, HotKeysShowAndTakeTheProgramsKeyTexts)
 TEST_F(OptionsDialog, DeletingAndClearingPrizesAsksFirst)
 {
     open();
-    QTreeWidget* list = dialog->prizeList();
+    QTreeWidget* list = dialog->prizePage()->prizeList();
     list->setCurrentItem(list->topLevelItem(0));
     answer = false;
-    dialog->DeletePrize();
+    dialog->prizePage()->DeletePrize();
     EXPECT_EQ(questions.value(0), QStringLiteral("确定删除奖项 \"一等奖\"？"));
     EXPECT_EQ(list->topLevelItemCount(), 3);
     answer = true;
-    dialog->DeletePrize();
+    dialog->prizePage()->DeletePrize();
     EXPECT_EQ(list->topLevelItemCount(), 2);
-    dialog->ClearPrizes();
+    dialog->prizePage()->ClearPrizes();
     EXPECT_EQ(questions.constLast(), QStringLiteral("确定清空所有奖项？"));
     EXPECT_EQ(list->topLevelItemCount(), 0);
-    EXPECT_FALSE(dialog->prizeButton(QStringLiteral("btPrizeEdit"))->isEnabled());
+    EXPECT_FALSE(dialog->prizePage()->prizeButton(QStringLiteral("btPrizeEdit"))->isEnabled());
 }
 
 TEST_F(OptionsDialog, ATakenTemplateNameIsRefusedInEveryNamingPrompt)
@@ -568,31 +685,33 @@ TEST_F(OptionsDialog, ATakenTemplateNameIsRefusedInEveryNamingPrompt)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("imported");
     }
-    dialog->setFileChoosers({}, [&](const QString&, const QString&) { return xmb; });
     bool designerRan = false;
-    TfrmSetup::SetDesignerLauncher([&](QWidget*, const QString&, const QString&) {
+    TOptionsServices services;
+    services.designer = [&](QWidget*, const QString&, const QString&) {
         designerRan = true;
         return true;
-    });
+    };
+    makeDialog(std::move(services));
+    dialog->setFileChoosers({}, [&](const QString&, const QString&) { return xmb; });
     open();
-    TSharedDialogs::SelectComboItem(dialog->templateBox(), QStringLiteral("发布会"));
+    TSharedDialogs::SelectComboItem(dialog->lookPage()->templateBox(), QStringLiteral("发布会"));
     const QStringList before = TemplateFiles::Names(data->paths().TemplatePath);
     const QString refusal = QStringLiteral("模板名称\"年会\"已存在，不能重复！");
     const struct
     {
-        void (TfrmSetup::*action)();
+        void (TTemplateManager::*action)();
         QString caption;
     } prompts_[] = {
-        {&TfrmSetup::NewTemplate, QStringLiteral("新建模板")},
-        {&TfrmSetup::CopyTemplate, QStringLiteral("复制模板")},
-        {&TfrmSetup::RenameTemplate, QStringLiteral("更改模板名称")},
-        {&TfrmSetup::ImportAsNewTemplate, QStringLiteral("导入新建模板")},
+        {&TTemplateManager::NewTemplate, QStringLiteral("新建模板")},
+        {&TTemplateManager::CopyTemplate, QStringLiteral("复制模板")},
+        {&TTemplateManager::RenameTemplate, QStringLiteral("更改模板名称")},
+        {&TTemplateManager::ImportAsNewTemplate, QStringLiteral("导入新建模板")},
     };
     for (const auto& p : prompts_) {
         messages.clear();
         prompts.clear();
         inputs = {QStringLiteral("年会")};
-        (dialog.get()->*p.action)();
+        (dialog->lookPage()->templates()->*p.action)();
         EXPECT_EQ(prompts, QStringList{p.caption});
         EXPECT_EQ(messages, QStringList{refusal}) << s(p.caption);
     }
@@ -603,26 +722,26 @@ TEST_F(OptionsDialog, ATakenTemplateNameIsRefusedInEveryNamingPrompt)
     // A free name goes through: the copy is added and selected.
     messages.clear();
     inputs = {QStringLiteral("发布会副本")};
-    dialog->CopyTemplate();
+    dialog->lookPage()->templates()->CopyTemplate();
     EXPECT_EQ(messages, QStringList{QStringLiteral("模板复制完成！")});
-    EXPECT_EQ(dialog->templateBox()->currentText(), QStringLiteral("发布会副本"));
+    EXPECT_EQ(dialog->lookPage()->templateBox()->currentText(), QStringLiteral("发布会副本"));
     EXPECT_EQ(readAll(data->paths().TemplatePath + QStringLiteral("发布会副本")), "template 发布会");
 }
 
 TEST_F(OptionsDialog, TheDesignerMenuSaysWhyWhenNoDesignerIsThere)
 {
     open();
-    ASSERT_FALSE(dialog->templateBox()->currentText().isEmpty());
-    EXPECT_TRUE(dialog->editTemplateButton()->isEnabled());
-    dialog->editTemplateButton()->click();
+    ASSERT_FALSE(dialog->lookPage()->templateBox()->currentText().isEmpty());
+    EXPECT_TRUE(dialog->lookPage()->editTemplateButton()->isEnabled());
+    dialog->lookPage()->editTemplateButton()->click();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages.at(0).contains(QStringLiteral("场景设计器"))) << s(messages.at(0));
 
     // Without a selection only "导入到新建模板" can run.
-    dialog->templateBox()->setCurrentIndex(-1);
-    EXPECT_FALSE(dialog->editTemplateButton()->isEnabled());
+    dialog->lookPage()->templateBox()->setCurrentIndex(-1);
+    EXPECT_FALSE(dialog->lookPage()->editTemplateButton()->isEnabled());
     QStringList enabled;
-    for (QAction* action : dialog->templateMenu()->actions()) {
+    for (QAction* action : dialog->lookPage()->templates()->menu()->actions()) {
         if (!action->isSeparator() && action->isEnabled()) {
             enabled << action->text();
         }
@@ -635,7 +754,7 @@ TEST_F(OptionsDialog, TheExtendedMonitorBoxNeedsASecondMonitor)
     for (const int count : {1, 2}) {
         screens = count;
         open();
-        EXPECT_EQ(dialog->expandMonitorBox()->isEnabled(), count > 1) << count;
+        EXPECT_EQ(dialog->lookPage()->expandMonitorBox()->isEnabled(), count > 1) << count;
         dialog->cancelButton()->click();
     }
 }

@@ -40,6 +40,51 @@ TEST(ColorRules, ToARGBScalesPercentAndSwapsToRgb)
     }
 }
 
+// The one rule the winner window and the options dialog's preview fill
+// winner cells by: style 4 fills every cell with the second colour, it does
+// not alternate; style 5 and above fill nothing.
+TEST(ColorRules, WinnerCellColourFollowsTheFillStyle)
+{
+    const QColor first(0, 255, 0);
+    const QColor second(255, 0, 255);
+    const QColor none;
+    const struct
+    {
+        quint8 style;
+        QColor cells[2][2]; // [row][column]
+    } cases[] = {
+        {0, {{first, first}, {second, second}}},   {1, {{first, second}, {first, second}}},
+        {2, {{first, second}, {second, first}}},   {3, {{first, first}, {first, first}}},
+        {4, {{second, second}, {second, second}}}, {5, {{none, none}, {none, none}}},
+        {200, {{none, none}, {none, none}}},
+    };
+    for (const auto& c : cases) {
+        for (int row = 0; row < 2; ++row) {
+            for (int column = 0; column < 2; ++column) {
+                EXPECT_EQ(WinnerCellColor(c.style, row, column, first, second), c.cells[row][column])
+                    << "style " << int(c.style) << " row " << row << " column " << column;
+            }
+        }
+    }
+}
+
+TEST(TextTypes, AlignmentAndLayoutFromTheStoredNumber)
+{
+    const struct
+    {
+        int setting;
+        TAlignment alignment;
+        TTextLayout layout;
+    } cases[] = {
+        {0, taCenter, tlCenter}, {1, taLeftJustify, tlTop}, {2, taRightJustify, tlBottom},
+        {3, taCenter, tlCenter}, {-1, taCenter, tlCenter},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AlignmentFromSetting(c.setting), c.alignment) << c.setting;
+        EXPECT_EQ(LayoutFromSetting(c.setting), c.layout) << c.setting;
+    }
+}
+
 TEST(EffectText, DefaultEffectRoundTrips)
 {
     TAEffect effect;

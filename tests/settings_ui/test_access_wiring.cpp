@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 #include "core/TfrmPublic.h"
 #include "core/settings/TSystemSettings.h"
+#include "mainwin/ui/TMainWindowHost.h"
 #include "render/ui/TMenubar.h"
 #include "settings/ui/TAccessDialogs.h"
 #include "settings/ui/TfrmInputPassword.h"
@@ -24,9 +25,12 @@ protected:
     void install()
     {
         createWindow();
-        access = new TAccessDialogs(*data, *window, player.get());
+        host = std::make_unique<TMainWindowHost>(*window);
+        access = new TAccessDialogs(*data, *window, *host, player.get());
+        AttachAccessDialogs(*window, *access);
         access->setMessageFunc([this](const QString& text) { messages << text; });
     }
+    std::unique_ptr<TMainWindowHost> host;
     TAccessDialogs* access = nullptr;
 };
 

@@ -50,13 +50,16 @@ protected:
         int added = 0;
         ASSERT_TRUE(TCandidateStore(*m_data->database()).addCandidates(rows, &added));
         m_controller = std::make_unique<TSignInController>(m_data->paths(), []() { return QStringLiteral("年会"); });
-        TSignInOptionsPage::SetServiceHooks([this](QString* e) { return m_controller->Apply(e); },
-                                            [this]() { return m_controller->statusText(); });
+    }
+
+    // The page as the options dialog makes it, told about the controller.
+    TSignInServiceHooks service()
+    {
+        return {[this](QString* e) { return m_controller->Apply(e); }, [this]() { return m_controller->statusText(); }};
     }
 
     void TearDown() override
     {
-        TSignInOptionsPage::SetServiceHooks({}, {});
         m_controller.reset();
         m_data.reset();
     }
@@ -64,7 +67,7 @@ protected:
     // Turns the service on at a free loopback port through the page.
     void enableThroughPage()
     {
-        TSignInOptionsPage page(*m_data);
+        TSignInOptionsPage page(*m_data, service());
         page.Load();
         EXPECT_FALSE(page.enabledBox()->isChecked()) << "off by default";
         page.enabledBox()->setChecked(true);
@@ -96,7 +99,7 @@ TEST_F(SignInUi, OptionsPageSavesTheSettingsAndStartsAndStopsTheService)
     EXPECT_TRUE(m_controller->address().startsWith(u"http://127.0.0.1:"));
     const QString token = m_controller->settings().Token;
 
-    TSignInOptionsPage page(*m_data);
+    TSignInOptionsPage page(*m_data, service());
     page.Load();
     EXPECT_TRUE(page.enabledBox()->isChecked());
     // A new address for a new event, once confirmed.

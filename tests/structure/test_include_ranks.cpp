@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSet>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -63,14 +62,13 @@ struct TRankCheck
     int files = 0;
 };
 
-// Every quoted include of the tree under src, against the ranks; known
-// upward edges ("file -> include") pass, and one that no longer occurs is a
-// fault too, so the list only shrinks.
-TRankCheck checkTree(const QDir& src, const QSet<QString>& known)
+// Every quoted include of the tree under src, against the ranks. There is no
+// list of exceptions: what a lower folder needs from a higher one goes through
+// an interface the lower folder owns.
+TRankCheck checkTree(const QDir& src)
 {
     static const QRegularExpression includeLine(QStringLiteral(R"re(^\s*#\s*include\s+"([^"]+)")re"));
     TRankCheck check;
-    QSet<QString> seenKnown;
     QDirIterator it(src.path(), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -108,11 +106,6 @@ TRankCheck checkTree(const QDir& src, const QSet<QString>& known)
             if (toRank <= fromRank) {
                 continue;
             }
-            const QString edge = file + QStringLiteral(" -> ") + target;
-            if (known.contains(edge)) {
-                seenKnown.insert(edge);
-                continue;
-            }
             check.faults << QStringLiteral("src/%1:%2: includes %3 (%4, rank %5) from %6 (rank %7)")
                                 .arg(file)
                                 .arg(n + 1)
@@ -122,11 +115,6 @@ TRankCheck checkTree(const QDir& src, const QSet<QString>& known)
                                 .arg(fromRank);
         }
     }
-    for (const QString& edge : known) {
-        if (!seenKnown.contains(edge)) {
-            check.faults << QStringLiteral("no longer occurs, remove it from known_upward_includes.txt: ") + edge;
-        }
-    }
     return check;
 }
 
@@ -134,13 +122,7 @@ TEST(IncludeRanks, NoIncludeOfTheSourcesPointsToAHigherLayer)
 {
     const QDir src(QStringLiteral(CORVALA_SOURCE_DIR "/src"));
     ASSERT_TRUE(src.exists()) << CORVALA_SOURCE_DIR;
-    QSet<QString> known;
-    for (const QString& line : readLines(QStringLiteral(CORVALA_KNOWN_UPWARD_FILE))) {
-        if (!line.trimmed().isEmpty() && !line.startsWith(u'#')) {
-            known.insert(line.trimmed());
-        }
-    }
-    const TRankCheck check = checkTree(src, known);
+    const TRankCheck check = checkTree(src);
     EXPECT_GT(check.files, 100) << "the source tree was not found where expected";
     EXPECT_TRUE(check.faults.isEmpty()) << "Includes that point to a higher layer:\n"
                                         << check.faults.join(u'\n').toStdString();
@@ -155,8 +137,8 @@ void writeFile(const QString& fileName, const QByteArray& text)
 }
 
 // A small tree: storage reaching up into core is named with its line, core
-// reaching down and a header beside the file pass, an unranked folder and a
-// stale known edge are named too.
+// reaching down and a header beside the file pass, an unranked folder is named
+// too.
 TEST(IncludeRanks, TheCheckNamesFileLineAndLayers)
 {
     QTemporaryDir dir;
@@ -170,19 +152,13 @@ TEST(IncludeRanks, TheCheckNamesFileLineAndLayers)
               "#include \"TData.h\"\n#include \"storage/TFile.h\"\n#include \"moc_TData.cpp\"\n");
     writeFile(src.filePath(QStringLiteral("elsewhere/TOther.cpp")), "\n");
 
-    const TRankCheck check = checkTree(src, {QStringLiteral("core/TData.cpp -> render/TGone.h")});
+    const TRankCheck check = checkTree(src);
     EXPECT_EQ(check.files, 5);
-    ASSERT_EQ(check.faults.size(), 3) << check.faults.join(u'\n').toStdString();
+    ASSERT_EQ(check.faults.size(), 2) << check.faults.join(u'\n').toStdString();
     EXPECT_TRUE(check.faults.contains(
         QStringLiteral("src/storage/TFile.cpp:4: includes core/TData.h (core, rank 2) from storage (rank 1)")))
         << check.faults.join(u'\n').toStdString();
     EXPECT_TRUE(check.faults.contains(QStringLiteral("src/elsewhere/TOther.cpp: the folder elsewhere has no rank")));
-    EXPECT_TRUE(check.faults.contains(QStringLiteral(
-        "no longer occurs, remove it from known_upward_includes.txt: core/TData.cpp -> render/TGone.h")));
-
-    // The same tree passes once the upward edge is a known one.
-    const TRankCheck allowed = checkTree(src, {QStringLiteral("storage/TFile.cpp -> core/TData.h")});
-    EXPECT_EQ(allowed.faults.size(), 1) << allowed.faults.join(u'\n').toStdString();
 }
 
 } // namespace

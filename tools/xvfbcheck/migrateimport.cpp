@@ -12,6 +12,7 @@
 #include "core/migrate/TProgramMigration.h"
 #include "core/ui/TSharedDialogs.h"
 #include "draw/task/TDrawStartup.h"
+#include "mainwin/ui/TMainWindowHost.h"
 #include "settings/ui/TfrmSetup.h"
 
 #include <QApplication>
@@ -70,7 +71,11 @@ int main(int argc, char** argv)
         return 1;
     }
     const int candidates = args.size() > 2 ? args.at(2).toInt() : 400;
-    TfrmSetup setup(data, nullptr, nullptr, nullptr);
+    TOptionsServices services;
+    services.scenePainter = [&data](const QString& templateName, const QString& background, QString* failure) {
+        return PaintScenePreview(data, nullptr, templateName, background, failure);
+    };
+    TfrmSetup setup(data, std::move(services));
     setup.setMigrationSource(
         [candidates](const QString&, QString*) { return std::make_unique<TMadeUpRows>(candidates); });
     const QString pack = args.at(1);

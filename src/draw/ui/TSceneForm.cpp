@@ -40,30 +40,6 @@ TFont makeFont(const QString& face, int points, TColor color, int style)
     return font;
 }
 
-TAlignment listAlignment(int setting)
-{
-    switch (setting) {
-    case 1:
-        return taLeftJustify;
-    case 2:
-        return taRightJustify;
-    default:
-        return taCenter;
-    }
-}
-
-TTextLayout listLayout(int setting)
-{
-    switch (setting) {
-    case 1:
-        return tlTop;
-    case 2:
-        return tlBottom;
-    default:
-        return tlCenter;
-    }
-}
-
 // The scene's own record when the environment brings none, so a preview
 // scene never writes through a null pointer.
 TCurrentPrize& fallbackCurrentPrize()
@@ -343,8 +319,8 @@ void TSceneForm::ApplySkin()
     list->setSpacing(s.TextListSpacing);
     list->setCaptionVisible(s.CaptionVisible);
     list->setPictureMode(s.LotteryDispMode == 1);
-    list->setTextAlignment(listAlignment(s.TextListAlign));
-    list->setTextLayout(listLayout(s.TextListLayout));
+    list->setTextAlignment(AlignmentFromSetting(s.TextListAlign));
+    list->setTextLayout(LayoutFromSetting(s.TextListLayout));
     list->setTextOffsetX(s.TextListOffsetX);
     list->setTextOffsetY(s.TextListOffsetY);
 

@@ -24,18 +24,6 @@ const QImage& measureDevice()
     return device;
 }
 
-TAlignment nameAlignment(quint8 align)
-{
-    switch (align) {
-    case 1:
-        return taLeftJustify;
-    case 2:
-        return taRightJustify;
-    default:
-        return taCenter;
-    }
-}
-
 // Decodes straight to the size it is shown at, so a folder of camera photos
 // costs neither the memory nor the time of full-size pictures.
 QImage decodeScaled(const QString& fileName, const QSize& size)
@@ -221,7 +209,7 @@ void TMarqueeList::setLook(const TMarqueeLook& look)
 {
     m_look = look;
     m_nameRenderer.setEffect(look.ListEffect);
-    m_nameRenderer.setAlignment(nameAlignment(look.ListAlign));
+    m_nameRenderer.setAlignment(AlignmentFromSetting(look.ListAlign));
     m_nameRenderer.setLayout(look.PictureMode ? tlBottom : tlCenter);
     m_titleRenderer.setEffect(look.TitleEffect);
     m_titleRenderer.setAlignment(taCenter);
@@ -394,28 +382,8 @@ void TMarqueeList::PaintPicture(const QString& fileName, QImage* decoded, int y,
 
 QColor TMarqueeList::CellColor(int row, int column) const
 {
-    int parity = 0;
-    switch (m_look.ListStyle) {
-    case 0:
-        parity = row;
-        break;
-    case 1:
-        parity = column;
-        break;
-    case 2:
-        parity = row + column;
-        break;
-    case 3:
-        parity = 0;
-        break;
-    case 4:
-        parity = 1;
-        break;
-    default:
-        return {};
-    }
-    return parity % 2 == 0 ? ToQColor(m_look.ListAlpha1, m_look.ListColor1)
-                           : ToQColor(m_look.ListAlpha2, m_look.ListColor2);
+    return WinnerCellColor(m_look.ListStyle, row, column, ToQColor(m_look.ListAlpha1, m_look.ListColor1),
+                           ToQColor(m_look.ListAlpha2, m_look.ListColor2));
 }
 
 void TMarqueeList::PaintSection(int index, int top, int bottom)

@@ -11,6 +11,7 @@ target_sources(corvala_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/TMainSceneFactory.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TfrmExpandMonitor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TMainWinnerWindow.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TMainWindowHost.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TfrmMain.cpp
     ${CMAKE_CURRENT_LIST_DIR}/THelpWindow.cpp
 )

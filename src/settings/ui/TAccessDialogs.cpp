@@ -5,8 +5,7 @@
 #include "core/TfrmPublic.h"
 #include "core/settings/TSystemSettings.h"
 #include "core/ui/TSharedDialogs.h"
-#include "mainwin/ui/IMainScene.h"
-#include "mainwin/ui/TfrmMain.h"
+#include "settings/ui/IOptionsHost.h"
 #include "settings/ui/TfrmCheckPassword.h"
 #include "settings/ui/TfrmInputLockPassword.h"
 #include "settings/ui/TfrmInputPassword.h"
@@ -15,11 +14,13 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
+#include <QWidget>
 
-TAccessDialogs::TAccessDialogs(TfrmPublic& data, TfrmMain& mainWindow, IAudioPlayer* player)
+TAccessDialogs::TAccessDialogs(TfrmPublic& data, QWidget& mainWindow, IOptionsHost& host, IAudioPlayer* player)
     : QObject(&mainWindow)
     , m_data(data)
     , m_main(mainWindow)
+    , m_host(host)
     , m_player(player)
 {
     // The stored forms are read at each question: the options may have
@@ -34,17 +35,14 @@ TAccessDialogs::TAccessDialogs(TfrmPublic& data, TfrmMain& mainWindow, IAudioPla
     m_message = [this](const QString& text) { TSharedDialogs::ShowMsg(text, QMessageBox::Warning, &m_main); };
     m_startProgram = &TAccessDialogs::StartDetached;
     m_openDocument = [](const QString& file) { return QDesktopServices::openUrl(QUrl::fromLocalFile(file)); };
-
-    m_main.SetPasswordCheck([this](TfrmMain::TPasswordLevel level) {
-        return m_inputPassword->AskPassword(level == TfrmMain::TPasswordLevel::Admin ? TPasswordMode::pmAdmin
-                                                                                     : TPasswordMode::pmEither);
-    });
-    m_main.SetDialogHandler(TfrmMain::TMainDialog::LockScreen, [this]() { m_lock->LockScreen(); });
-    m_main.SetShortcutHandler(
-        [this](TShortCut key) { return RunShortcutApplication(m_data.ShortcutApplications, key, *this); });
 }
 
 TAccessDialogs::~TAccessDialogs() = default;
+
+bool TAccessDialogs::RunShortcut(quint16 key)
+{
+    return RunShortcutApplication(m_data.ShortcutApplications, key, *this);
+}
 
 void TAccessDialogs::setMessageFunc(TShowMessage func)
 {
@@ -71,16 +69,12 @@ void TAccessDialogs::SwitchTemplate(const QString& name)
         ShowTip(QStringLiteral("场景模板\"") + name + QStringLiteral("\"不存在！"));
         return;
     }
-    if (IMainScene* scene = m_main.scene()) {
-        scene->SwitchTemplate(name);
-    }
+    m_host.SwitchTemplate(name);
 }
 
 void TAccessDialogs::SwitchBackground(const QString& file)
 {
-    if (IMainScene* scene = m_main.scene()) {
-        scene->SwitchBackground(file);
-    }
+    m_host.SwitchBackground(file);
 }
 
 bool TAccessDialogs::PlayMusic(const QString& file, bool loop)

@@ -10,15 +10,17 @@
 #include <functional>
 
 class IAudioPlayer;
+class IOptionsHost;
+class QWidget;
 class TfrmCheckPassword;
 class TfrmInputLockPassword;
 class TfrmInputPassword;
-class TfrmMain;
 class TfrmPublic;
 
 // The access dialogs of the running program, created once beside the main
 // window: the password prompt behind every guarded command, the screen lock
-// and the shortcut applications for keys no hot key claims.
+// and the shortcut applications for keys no hot key claims. The program's
+// wiring hands them to the main window (AttachAccessDialogs).
 class TAccessDialogs
     : public QObject
     , public IShortcutActions
@@ -26,7 +28,9 @@ class TAccessDialogs
     Q_OBJECT
 
 public:
-    TAccessDialogs(TfrmPublic& data, TfrmMain& mainWindow, IAudioPlayer* player);
+    // mainWindow: the parent of the dialogs; host: the draw screen the
+    // shortcut applications switch.
+    TAccessDialogs(TfrmPublic& data, QWidget& mainWindow, IOptionsHost& host, IAudioPlayer* player);
     ~TAccessDialogs() override;
 
     TfrmInputPassword* inputPassword() const { return m_inputPassword; }
@@ -38,6 +42,9 @@ public:
     // Starting a program; tests record instead.
     void setProgramStarter(std::function<bool(const QString&, const QStringList&)> starter);
     void setDocumentOpener(std::function<bool(const QString&)> opener);
+
+    // Runs the shortcut application set on key; false when none is.
+    bool RunShortcut(quint16 key);
 
     // IShortcutActions
     void SwitchTemplate(const QString& name) override;
@@ -52,7 +59,8 @@ public:
 
 private:
     TfrmPublic& m_data;
-    TfrmMain& m_main;
+    QWidget& m_main;
+    IOptionsHost& m_host;
     QPointer<IAudioPlayer> m_player;
     TfrmInputPassword* m_inputPassword = nullptr;
     TfrmCheckPassword* m_checkPassword = nullptr;

@@ -12,8 +12,8 @@ class QPainter;
 
 // The options dialog's rolling preview, drawn by the draw screen's own display
 // list, so the preview never shows a look the screen does not have. (The
-// winner-list preview comes from the winner window's side: TfrmSetup's
-// winner list painter.)
+// winner-list preview comes from the winner window's side: the options
+// dialog's winner list painter.)
 namespace OptionPreviews {
 
 // The rolling display's looks as the options dialog's controls hold them.

@@ -17,32 +17,15 @@
 
 namespace {
 
-std::function<bool(QString*)>& applyHook()
-{
-    static std::function<bool(QString*)> hook;
-    return hook;
-}
-
-std::function<QString()>& statusHook()
-{
-    static std::function<QString()> hook;
-    return hook;
-}
-
 const QString kAllInterfaces = QStringLiteral("0.0.0.0");
 const QString kLoopback = QStringLiteral("127.0.0.1");
 
 } // namespace
 
-void TSignInOptionsPage::SetServiceHooks(std::function<bool(QString*)> apply, std::function<QString()> status)
-{
-    applyHook() = std::move(apply);
-    statusHook() = std::move(status);
-}
-
-TSignInOptionsPage::TSignInOptionsPage(TfrmPublic& data, QWidget* parent)
+TSignInOptionsPage::TSignInOptionsPage(TfrmPublic& data, TSignInServiceHooks service, QWidget* parent)
     : QWidget(parent)
     , m_data(data)
+    , m_service(std::move(service))
     , m_enabled(new QCheckBox(QStringLiteral("启用手机扫码签到（只在本机所在的局域网内提供）"), this))
     , m_list(new QComboBox(this))
     , m_port(new QSpinBox(this))
@@ -173,9 +156,9 @@ bool TSignInOptionsPage::Commit(QString* error)
         m_pendingToken.clear();
     }
     bool ok = true;
-    if (changed && applyHook()) {
+    if (changed && m_service.apply) {
         QString applyError;
-        ok = applyHook()(&applyError);
+        ok = m_service.apply(&applyError);
         if (!ok && error) {
             *error = QStringLiteral("签到设置已保存，但签到服务未能启动：%1").arg(applyError);
         }
@@ -186,6 +169,6 @@ bool TSignInOptionsPage::Commit(QString* error)
 
 void TSignInOptionsPage::refreshStatus()
 {
-    const QString status = statusHook() ? statusHook()() : QString();
+    const QString status = m_service.status ? m_service.status() : QString();
     m_status->setText(status.isEmpty() ? QStringLiteral("签到服务未运行。") : status);
 }

@@ -15,21 +15,26 @@ class QPushButton;
 class QSpinBox;
 class TfrmPublic;
 
+// The running sign-in service as the page tells it about a save. apply:
+// restarts or stops the service, false with the reason; status: the line
+// that says where it runs. Either may be missing (no service in this program).
+struct TSignInServiceHooks
+{
+    std::function<bool(QString* error)> apply;
+    std::function<QString()> status;
+};
+
 // The "签到" page of the options dialog: on/off, the list guests sign in to,
 // the port, the network interface, how a guest is recognised, and a new
 // sign-in address for a new event. The page reads and writes the folder's
-// sign-in settings; the running service is told through the hook the
-// program installs.
+// sign-in settings; the running service is told through the hooks it is
+// given.
 class TSignInOptionsPage : public QWidget
 {
     Q_OBJECT
 
 public:
-    // apply: restarts or stops the service after a save, false with the
-    // reason; status: the line that says where it runs.
-    static void SetServiceHooks(std::function<bool(QString* error)> apply, std::function<QString()> status);
-
-    TSignInOptionsPage(TfrmPublic& data, QWidget* parent = nullptr);
+    TSignInOptionsPage(TfrmPublic& data, TSignInServiceHooks service = {}, QWidget* parent = nullptr);
 
     void Load();
     // Saves the page when it changed and applies it. False with the reason.
@@ -50,6 +55,7 @@ private:
     TSignInSettings fromControls() const;
 
     TfrmPublic& m_data;
+    TSignInServiceHooks m_service;
     TSignInSettings m_settings;
     QString m_pendingToken;
     TConfirmQuestion m_confirm;
