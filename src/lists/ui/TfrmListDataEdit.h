@@ -137,6 +137,8 @@ private:
     bool m_busy = false;
     bool m_cancelled = false;
     bool m_fillingLists = false;
+    // An import checks only the characters it brought against the fonts.
+    bool m_importReload = false;
     QElapsedTimer m_pump;
     QSize m_previewSize;
 };
