@@ -609,6 +609,40 @@ TEST(BackgroundRead, SlowReadShowsProgressAndCancelReachesTheWork)
     EXPECT_GT(ticksWhileRunning, 10);
 }
 
+// A popup left open (the file dialog's completion list) closes when the
+// progress window shows; the window showing used to wait forever for it.
+TEST(BackgroundRead, APopupLeftOpenClosesWhenTheProgressWindowShows)
+{
+    QWidget owner;
+    owner.show();
+    QWidget popup(nullptr, Qt::Popup);
+    popup.resize(120, 30);
+    popup.show();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activePopupWidget(), &popup);
+    std::atomic<bool> shown{false};
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &owner, [&]() {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->objectName() == u"backgroundReadProgress") {
+                shown = true;
+            }
+        }
+    });
+    poll.start(20);
+    const bool finished =
+        BackgroundRead::run(&owner, QStringLiteral("正在读取“名单.xlsx”……"), [&](const std::atomic<bool>& stop) {
+            // Bounded: gives up by itself after 10 s.
+            for (int i = 0; i < 1000 && !shown && !stop; ++i) {
+                QThread::msleep(10);
+            }
+        });
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(popup.isVisible());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
 TEST(BackgroundRead, QuickReadFinishesWithItsResult)
 {
     QWidget owner;
