@@ -27,6 +27,7 @@
 #include <QFileInfo>
 
 #include <climits>
+#include <thread>
 
 namespace {
 
@@ -336,44 +337,53 @@ int runImport(const QStringList& args, QTextStream& out, QTextStream& err)
     QStringList lines;
     std::unique_ptr<TImportSource> source;
     TImportSheet sheet;
-    QString error;
-    if (text) {
-        if (!TextImport::readFile(file, &lines, &error)) {
-            err << "corvala-cli import: cannot read \"" << file << "\": " << error << '\n';
-            return 1;
+    // The file is read while this thread opens the database: each takes a
+    // good part of a short import. A failure to read is told first, as when
+    // the two ran in turn.
+    QString readFailure;
+    std::thread reading([&]() {
+        QString error;
+        if (text) {
+            if (!TextImport::readFile(file, &lines, &error)) {
+                readFailure = QStringLiteral("cannot read \"%1\": %2").arg(file, error);
+            }
+            return;
         }
-    } else {
         source = TImportSource::open(file, &error);
         if (!source) {
-            err << "corvala-cli import: " << error << '\n';
-            return 1;
+            readFailure = error;
+            return;
         }
         const bool useHeader = header || !source->isWorkbook();
         if (sheetName.isEmpty()) {
             if (ImportRun::firstUsableSheet(*source, useHeader, &sheet, &error) < 0) {
-                err << "corvala-cli import: \"" << file << "\": " << error << '\n';
-                return 1;
+                readFailure = QStringLiteral("\"%1\": %2").arg(file, error);
             }
         } else {
             const int index = int(source->sheetNames().indexOf(sheetName));
             if (index < 0) {
-                err << "corvala-cli import: \"" << file << "\" has no sheet \"" << sheetName
-                    << "\" (it has: " << source->sheetNames().join(QStringLiteral(", ")) << ")\n";
-                return 1;
-            }
-            if (!source->readSheet(index, useHeader, &sheet, &error)) {
-                err << "corvala-cli import: \"" << file << "\": " << error << '\n';
-                return 1;
+                readFailure = QStringLiteral("\"%1\" has no sheet \"%2\" (it has: %3)")
+                                  .arg(file, sheetName, source->sheetNames().join(QStringLiteral(", ")));
+            } else if (!source->readSheet(index, useHeader, &sheet, &error)) {
+                readFailure = QStringLiteral("\"%1\": %2").arg(file, error);
             }
         }
-    }
+    });
 
     TLotteryDatabase db(QStringLiteral("corvala-cli-import"));
-    if (!openDatabase(db, paths, QStringLiteral("import"), false, err)) {
+    QString dbFailure;
+    QTextStream dbErr(&dbFailure);
+    int groupId = 0;
+    const bool opened = openDatabase(db, paths, QStringLiteral("import"), false, dbErr)
+        && findList(db, list, QStringLiteral("import"), &groupId, dbErr);
+    reading.join();
+    if (!readFailure.isEmpty()) {
+        err << "corvala-cli import: " << readFailure << '\n';
         return 1;
     }
-    int groupId = 0;
-    if (!findList(db, list, QStringLiteral("import"), &groupId, err)) {
+    if (!opened) {
+        dbErr.flush();
+        err << dbFailure;
         return 1;
     }
     TCandidateImporter importer(db, groupId);

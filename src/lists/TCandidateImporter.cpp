@@ -10,6 +10,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 TCandidateImporter::TCandidateImporter(const TLotteryDatabase& db, int groupId)
     : m_db(db)
     , m_groupId(groupId)
@@ -60,6 +62,38 @@ QString TCandidateImporter::summaryText(int imported, int kept, int removed, int
 QString TCandidateImporter::summary() const
 {
     return summaryText(m_imported, m_kept, m_removed, m_tooLong, m_memosCut);
+}
+
+void TCandidateImporter::collect(QStringView number)
+{
+    if (m_seenBmp.empty()) {
+        m_seenBmp.resize(0x10000);
+    }
+    for (qsizetype i = 0; i < number.size(); ++i) {
+        const QChar c = number.at(i);
+        if (!c.isSurrogate()) {
+            m_seenBmp[c.unicode()] = true;
+        } else if (c.isHighSurrogate() && i + 1 < number.size() && number.at(i + 1).isLowSurrogate()) {
+            m_seenOther.insert(QChar::surrogateToUcs4(c, number.at(i + 1)));
+            ++i;
+        } else {
+            // A lone surrogate stands for itself, as the font check takes it.
+            m_seenOther.insert(c.unicode());
+        }
+    }
+}
+
+QList<char32_t> TCandidateImporter::characters() const
+{
+    QList<char32_t> out;
+    for (size_t u = 0; u < m_seenBmp.size(); ++u) {
+        if (m_seenBmp[u]) {
+            out.append(char32_t(u));
+        }
+    }
+    out.append(QList<char32_t>(m_seenOther.cbegin(), m_seenOther.cend()));
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 void TCandidateImporter::engineError()
@@ -207,6 +241,7 @@ bool TCandidateImporter::add(const QString& rawNumber, const QString& rawMemo, s
     }
 
     TInsert inserted = insert(number, memo, zoneNo);
+    QString kept; // the number stored with its suffix
     if (inserted == TInsert::inDuplicate) {
         bool remove = false;
         switch (m_mode) {
@@ -246,7 +281,7 @@ bool TCandidateImporter::add(const QString& rawNumber, const QString& rawMemo, s
             return true;
         }
         ++m_kept;
-        const QString kept = QStringLiteral("%1(重复%2)").arg(number).arg(m_kept);
+        kept = QStringLiteral("%1(重复%2)").arg(number).arg(m_kept);
         inserted = insert(kept, memo, zoneNo);
         if (inserted != TInsert::inAdded) {
             --m_kept;
@@ -262,6 +297,9 @@ bool TCandidateImporter::add(const QString& rawNumber, const QString& rawMemo, s
         return false;
     }
     ++m_imported;
+    if (m_collect) {
+        collect(kept.isEmpty() ? number : QStringView(kept));
+    }
     if (++m_pending >= kBatch && m_sinceCommit.elapsed() >= kCommitEveryMs) {
         if (!commitPending()) {
             m_failed = true;

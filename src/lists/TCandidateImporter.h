@@ -4,12 +4,15 @@
 #include "core/db/TDbError.h"
 
 #include <QElapsedTimer>
+#include <QList>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class TLotteryDatabase;
 struct sqlite3;
@@ -42,6 +45,12 @@ public:
     TCandidateImporter& operator=(const TCandidateImporter&) = delete;
 
     void setDuplicates(TDuplicates mode, TAskDuplicate ask = {});
+    // Notes every character of the numbers stored from here on, each once,
+    // so a caller can check a big import against the fonts without reading
+    // the list back.
+    void setCollectCharacters(bool on) { m_collect = on; }
+    // The characters noted, in code point order.
+    QList<char32_t> characters() const;
 
     // Adds one candidate (number and remark are trimmed; an empty number is
     // ignored, a number longer than kMaxNumberLength is left out and counted
@@ -88,6 +97,7 @@ private:
     bool begin();
     TInsert insert(QStringView number, QStringView memo, std::optional<int> zoneNo);
     void engineError();
+    void collect(QStringView number);
 
     const TLotteryDatabase& m_db;
     int m_groupId;
@@ -111,5 +121,8 @@ private:
     int m_memosCut = 0;
     bool m_cancelled = false;
     bool m_failed = false;
+    bool m_collect = false;
+    std::vector<bool> m_seenBmp; // by UTF-16 unit, surrogates left out
+    QSet<char32_t> m_seenOther;
     TDbError m_error;
 };

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 using TAnswer = TCandidateImporter::TAnswer;
@@ -186,6 +188,51 @@ TEST_F(CandidateImport, AFileOfOneHugeLineSaysWhyNothingCameIn)
     EXPECT_TRUE(importer.finish());
     EXPECT_TRUE(numbers().isEmpty());
     EXPECT_EQ(importer.summary().toStdString(), "数据导入完成！本次导入0条记录，跳过1条号码超过255个字符的记录。");
+}
+
+// The characters of what was stored, each once and in code point order:
+// the suffix of a kept duplicate counts, a left-out duplicate, an overlong
+// number, a remark and the trimmed spaces do not; a character beyond the
+// BMP is one, a lone surrogate stands for itself. Off unless asked.
+TEST_F(CandidateImport, CollectsTheCharactersOfStoredNumbersOnly)
+{
+    addCandidate(QStringLiteral("Z"));
+    const QString face = QString::fromUcs4(U"\U0001F600", 1);
+    struct TRow
+    {
+        QString number;
+        QString memo;
+    };
+    const QList<TRow> rows = {
+        {QStringLiteral(" b王 "), QStringLiteral("备注不算")},
+        {QStringLiteral("b王"), {}}, // kept: "b王(重复1)"
+        {QStringLiteral("Z"), {}}, // kept: "Z(重复2)"
+        {QString(TCandidateImporter::kMaxNumberLength + 1, u'x'), {}},
+        {QStringLiteral("a") + face, {}},
+        {QStringLiteral("c") + QChar(0xD800), {}},
+    };
+    TCandidateImporter quiet(*m_db, 1);
+    quiet.setDuplicates(TCandidateImporter::TDuplicates::dpSkip);
+    ASSERT_TRUE(quiet.add(QStringLiteral("q"), {}));
+    ASSERT_TRUE(quiet.finish());
+    EXPECT_TRUE(quiet.characters().isEmpty());
+
+    TCandidateImporter importer(*m_db, 1);
+    importer.setDuplicates(TCandidateImporter::TDuplicates::dpKeep);
+    importer.setCollectCharacters(true);
+    for (const TRow& row : rows) {
+        ASSERT_TRUE(importer.add(row.number, row.memo));
+    }
+    ASSERT_TRUE(importer.finish());
+    const QString expected = QStringLiteral("()12Zabc重复王");
+    QList<char32_t> want;
+    for (const char32_t c : expected.toUcs4()) {
+        want.append(c);
+    }
+    want.append(0xD800);
+    want.append(U'\U0001F600');
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(importer.characters(), want);
 }
 
 } // namespace

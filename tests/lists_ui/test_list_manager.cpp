@@ -8,6 +8,7 @@
 #include "draw/task/TDrawStartup.h"
 #include "lists/TCandidateImporter.h"
 #include "lists/TextImport.h"
+#include "lists/ui/BackgroundImport.h"
 #include "lists/ui/BackgroundRead.h"
 #include "lists/ui/TCandidateTableModel.h"
 #include "lists/ui/TFrameWatch.h"
@@ -25,6 +26,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -44,6 +46,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <deque>
 #include <functional>
 
@@ -606,12 +609,196 @@ TEST(BackgroundRead, SlowReadShowsProgressAndCancelReachesTheWork)
     EXPECT_GT(ticksWhileRunning, 10);
 }
 
+// A popup left open (the file dialog's completion list) closes when the
+// progress window shows; the window showing used to wait forever for it.
+TEST(BackgroundRead, APopupLeftOpenClosesWhenTheProgressWindowShows)
+{
+    QWidget owner;
+    owner.show();
+    QWidget popup(nullptr, Qt::Popup);
+    popup.resize(120, 30);
+    popup.show();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activePopupWidget(), &popup);
+    std::atomic<bool> shown{false};
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &owner, [&]() {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->objectName() == u"backgroundReadProgress") {
+                shown = true;
+            }
+        }
+    });
+    poll.start(20);
+    const bool finished =
+        BackgroundRead::run(&owner, QStringLiteral("正在读取“名单.xlsx”……"), [&](const std::atomic<bool>& stop) {
+            // Bounded: gives up by itself after 10 s.
+            for (int i = 0; i < 1000 && !shown && !stop; ++i) {
+                QThread::msleep(10);
+            }
+        });
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(popup.isVisible());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
 TEST(BackgroundRead, QuickReadFinishesWithItsResult)
 {
     QWidget owner;
     int result = 0;
     EXPECT_TRUE(BackgroundRead::run(&owner, QStringLiteral("读取"), [&](const std::atomic<bool>&) { result = 42; }));
     EXPECT_EQ(result, 42);
+}
+
+// The rows go in on a worker thread with its own connection; each duplicate
+// question comes back to the calling thread, whose event loop keeps running,
+// and the calling thread's connection sees every row once it returns.
+TEST(BackgroundImport, RowsGoInOffThisThreadAndQuestionsComeBackToIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("lottery.db"));
+    TLotteryDatabase db(QStringLiteral("bgimport-main"));
+    QString error;
+    ASSERT_TRUE(db.open(file, &error)) << s(error);
+
+    QThread* const here = QThread::currentThread();
+    QThread* rowsThread = nullptr;
+    QList<QThread*> askThreads;
+    QStringList asked;
+    qsizetype lastPoll = -1;
+    const BackgroundImport::TOutcome outcome = BackgroundImport::run(
+        file, TLotteryDatabase::kDefaultGroupId, TCandidateImporter::TDuplicates::dpAsk,
+        [&](const QString& number) {
+            askThreads << QThread::currentThread();
+            asked << number;
+            return TCandidateImporter::TAnswer::anKeep;
+        },
+        [&](TCandidateImporter& importer, const ImportRun::TProgress& progress) {
+            rowsThread = QThread::currentThread();
+            const QStringList rows{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("C")};
+            for (qsizetype i = 0; i < rows.size(); ++i) {
+                ASSERT_TRUE(importer.add(rows.at(i), QStringLiteral("备注")));
+                ASSERT_TRUE(progress(i + 1, rows.size()));
+            }
+        },
+        [&](qsizetype done) {
+            lastPoll = done;
+            return true;
+        });
+    EXPECT_EQ(outcome.error.code, TDbError::None) << s(outcome.error.message);
+    EXPECT_EQ(s(outcome.summary), "数据导入完成！本次导入4条记录(其中重复记录1条)。");
+    ASSERT_NE(rowsThread, nullptr);
+    EXPECT_NE(rowsThread, here);
+    EXPECT_EQ(askThreads, QList<QThread*>{here});
+    EXPECT_EQ(asked, QStringList{QStringLiteral("A")});
+    EXPECT_EQ(lastPoll, 4);
+
+    QList<TCandidate> stored;
+    TDbError dbError;
+    ASSERT_TRUE(TCandidateStore(db).candidates(TLotteryDatabase::kDefaultGroupId, &stored, &dbError))
+        << s(dbError.message);
+    QStringList numbers;
+    for (const TCandidate& c : stored) {
+        numbers << c.Number;
+    }
+    EXPECT_EQ(numbers,
+              (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("A(重复1)"), QStringLiteral("C")}));
+}
+
+// A poll that answers false (the Cancel button) stops the worker at its next
+// row; what came before stays and the summary counts exactly that. A file
+// that cannot be opened is reported, not taken for an empty import.
+TEST(BackgroundImport, CancelKeepsWhatCameBeforeAndAnUnopenableFileIsReported)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("lottery.db"));
+    TLotteryDatabase db(QStringLiteral("bgimport-cancel"));
+    QString error;
+    ASSERT_TRUE(db.open(file, &error)) << s(error);
+
+    std::atomic<int> added{0};
+    bool stoppedByProgress = false;
+    const BackgroundImport::TOutcome outcome = BackgroundImport::run(
+        file, TLotteryDatabase::kDefaultGroupId, TCandidateImporter::TDuplicates::dpAsk, {},
+        [&](TCandidateImporter& importer, const ImportRun::TProgress& progress) {
+            // Bounded: after 30 s without a cancel it gives up by itself.
+            for (int i = 0; i < 3000; ++i) {
+                ASSERT_TRUE(importer.add(QStringLiteral("N%1").arg(i), {}));
+                ++added;
+                if (!progress(i + 1, 3000)) {
+                    stoppedByProgress = true;
+                    return;
+                }
+                if (i >= 9) {
+                    QThread::msleep(10);
+                }
+            }
+        },
+        [&](qsizetype) { return added < 10; });
+    EXPECT_TRUE(stoppedByProgress);
+    EXPECT_EQ(outcome.error.code, TDbError::None);
+    EXPECT_EQ(outcome.summary, TCandidateImporter::summaryText(added, 0, 0));
+    TDbStatistics stats;
+    ASSERT_TRUE(db.statistics(&stats, &error)) << s(error);
+    EXPECT_EQ(stats.users, added.load());
+    EXPECT_GE(added.load(), 10);
+    EXPECT_LT(added.load(), 3000);
+
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    bool rowsRan = false;
+    const BackgroundImport::TOutcome unopenable = BackgroundImport::run(
+        folder, TLotteryDatabase::kDefaultGroupId, TCandidateImporter::TDuplicates::dpKeep, {},
+        [&](TCandidateImporter&, const ImportRun::TProgress&) { rowsRan = true; }, [](qsizetype) { return true; });
+    EXPECT_FALSE(rowsRan);
+    EXPECT_NE(unopenable.error.code, TDbError::None);
+    EXPECT_FALSE(unopenable.error.message.isEmpty());
+    EXPECT_TRUE(unopenable.summary.isEmpty());
+}
+
+// The list manager's 取消 during the insert stops it part-way: the rows
+// before the cancel stay and the summary names their count.
+TEST_F(ListManager, CancelButtonStopsABigImportPartWay)
+{
+    constexpr int kRows = 200000;
+    QString text;
+    text.reserve(kRows * 9);
+    for (int i = 0; i < kRows; ++i) {
+        text += QStringLiteral("P%1\r\n").arg(i, 6, 10, QLatin1Char('0'));
+    }
+    const QString file = writeText(QStringLiteral("big.txt"), text);
+    auto* cancel = m_form->findChild<QPushButton*>(QStringLiteral("btnCancelWork"));
+    ASSERT_NE(cancel, nullptr);
+    bool clicked = false;
+    QStringList messages;
+    // On a slow machine the reading window may show first: only the message
+    // boxes are answered.
+    QTimer clicker;
+    QObject::connect(&clicker, &QTimer::timeout, [&]() {
+        if (!clicked && cancel->isVisible()) {
+            clicked = true;
+            cancel->click();
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            messages << box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    clicker.start(5);
+    m_form->ImportFile(file);
+    clicker.stop();
+    ASSERT_TRUE(clicked);
+    ASSERT_EQ(messages.size(), 1);
+    const int stored = m_form->candidateModel()->storedCount();
+    EXPECT_GT(stored, 0);
+    EXPECT_LT(stored, kRows);
+    EXPECT_EQ(s(messages.value(0)), s(TCandidateImporter::summaryText(stored, 0, 0)));
+    EXPECT_EQ(s(m_form->candidateModel()->candidateAt(stored - 1).Number),
+              s(QStringLiteral("P%1").arg(stored - 1, 6, 10, QLatin1Char('0'))));
+    EXPECT_FALSE(cancel->isVisible());
 }
 
 // The frame watch a scripted import run reads: it notes how long the event

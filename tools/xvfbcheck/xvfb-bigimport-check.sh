@@ -33,7 +33,13 @@ if [[ "${1:-}" == "--inner" ]]; then
     waitFor "^导入数据" 10 || fail "no open dialog for the import"
     sleep 1
     xdotool type --delay 20 "$xlsx"
-    xdotool key Return
+    sleep 1
+    # The file name's completion list may take the first Return.
+    for _ in 1 2 3; do
+        xdotool key Return
+        sleep 1
+        xdotool search --onlyvisible --name "^导入数据" >/dev/null 2>&1 || break
+    done
     # Reading a big workbook shows its own window with 取消 after half a second.
     waitVisible "^读取文件" 10 || fail "no reading window"
     sleep 0.3

@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QThread>
+#include <QWindow>
 
 #include <memory>
 
@@ -49,7 +50,21 @@ protected:
         case QEvent::Close: {
             const auto* widget = qobject_cast<const QWidget*>(watched);
             const bool inside = widget && (widget == m_allowed || m_allowed->isAncestorOf(widget));
-            return !inside;
+            if (inside) {
+                return false;
+            }
+            if (event->type() == QEvent::Close) {
+                // A popup left open (a file name's completion list) must
+                // close: showing the modal progress window closes popups
+                // until none is left, and would never end. Any other window
+                // is told it stays open, not left to believe it closed.
+                const auto* window = qobject_cast<const QWindow*>(watched);
+                if ((widget && widget->windowType() == Qt::Popup) || (window && window->type() == Qt::Popup)) {
+                    return false;
+                }
+                event->ignore();
+            }
+            return true;
         }
         default:
             return false;

@@ -12,6 +12,7 @@
 #include "lists/TCandidateImporter.h"
 #include "lists/TImportRowReader.h"
 #include "lists/TextImport.h"
+#include "lists/ui/BackgroundImport.h"
 #include "lists/ui/BackgroundRead.h"
 #include "lists/ui/TCandidateTableModel.h"
 #include "lists/ui/TFrameWatch.h"
@@ -231,7 +232,9 @@ TfrmListDataEdit::TfrmListDataEdit(TfrmPublic& data, QWidget* parent)
     connect(m_model, &TCandidateTableModel::refused, this, [this](const QString& message) { notice(message); });
     connect(m_model, &TCandidateTableModel::changed, this, [this]() {
         updateCounter();
-        updateUndrawable();
+        if (!m_importReload) {
+            updateUndrawable();
+        }
     });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this]() {
         updateCounter();
@@ -856,8 +859,7 @@ void TfrmListDataEdit::ImportFile(const QString& path)
     // Imports only append, so the names this import brought in with
     // undrawable characters are the difference of the two counts.
     const qsizetype undrawableBefore = m_undrawableCount;
-    TCandidateImporter importer(*m_data.database(), groupId);
-    importer.setDuplicates(TCandidateImporter::TDuplicates::dpAsk, [this](const QString& number) {
+    const auto ask = [this](const QString& number) {
         const auto answer = [&] {
             const TWaitCursorPause pause;
             return TSharedDialogs::AskMsg(TCandidateImporter::duplicateQuestion(number), this);
@@ -870,10 +872,22 @@ void TfrmListDataEdit::ImportFile(const QString& path)
         default:
             return TCandidateImporter::TAnswer::anCancel;
         }
-    });
-    const auto progress = [this](qsizetype done, qsizetype) { return stepProgress(done); };
+    };
+    // The rows go in on a worker thread; this one shows how far it got and
+    // takes the Cancel button.
+    const auto insert = [&](qsizetype total, const BackgroundImport::TRows& rows) {
+        beginProgress(total);
+        const BackgroundImport::TOutcome outcome =
+            BackgroundImport::run(m_data.database()->fileName(), groupId, TCandidateImporter::TDuplicates::dpAsk, ask,
+                                  rows, [this](qsizetype done) {
+                                      m_progress->setValue(int(done / m_progressStep));
+                                      return !m_cancelled;
+                                  });
+        endProgress();
+        return outcome;
+    };
 
-    QString failure;
+    BackgroundImport::TOutcome outcome;
     if (QFileInfo(path).suffix().toLower() == u"txt") {
         QStringList lines;
         QString error;
@@ -889,9 +903,9 @@ void TfrmListDataEdit::ImportFile(const QString& path)
             notice(QStringLiteral("无法读取文件“%1”：%2").arg(QDir::toNativeSeparators(path), error));
             return;
         }
-        beginProgress(lines.size());
-        ImportRun::importTextLines(lines, importer, progress);
-        endProgress();
+        outcome = insert(lines.size(), [&lines](TCandidateImporter& importer, const ImportRun::TProgress& progress) {
+            ImportRun::importTextLines(lines, importer, progress);
+        });
     } else {
         QString error;
         if (!m_importSetup->setFile(path, &error)) {
@@ -903,24 +917,33 @@ void TfrmListDataEdit::ImportFile(const QString& path)
             const TImportRowReader reader(sheet, m_importSetup->checkedColumns(), m_importSetup->separator(),
                                           m_importSetup->align());
             const TZoneColumn zones = m_importSetup->zoneColumn();
-            beginProgress(sheet.rowCount());
-            ImportRun::importSheetRows(sheet, reader, importer, progress, zones.isSet() ? &zones : nullptr);
-            endProgress();
+            outcome = insert(sheet.rowCount(), [&](TCandidateImporter& importer, const ImportRun::TProgress& progress) {
+                ImportRun::importSheetRows(sheet, reader, importer, progress, zones.isSet() ? &zones : nullptr);
+            });
         }
         m_importSetup->closeFile();
     }
-    importer.finish();
-    if (importer.error().code != TDbError::None) {
-        failure = importer.error().message;
-    }
+    const QString failure = outcome.error.code != TDbError::None ? outcome.error.message : QString();
+    // Reading a million names back for the font check would stall the
+    // window; an import only appends, so unless it brought a character no
+    // font draws, the count stays as it was.
+    m_importReload = true;
     m_model->reload();
+    m_importReload = false;
+    TGlyphCoverage coverage(m_grid->font());
+    for (const char32_t c : std::as_const(outcome.characters)) {
+        if (!coverage.canDraw(QString::fromUcs4(&c, 1))) {
+            updateUndrawable();
+            break;
+        }
+    }
     if (m_model->rowCount() > 0) {
         selectRow(m_model->rowCount() - 1);
     }
     if (!failure.isEmpty()) {
         notice(failure);
     }
-    QString summary = importer.summary();
+    QString summary = outcome.summary;
     const QString undrawable = TGlyphCoverage::countMessage(m_undrawableCount - undrawableBefore);
     if (!undrawable.isEmpty()) {
         summary += (summary.isEmpty() ? QString() : QStringLiteral("\n")) + undrawable

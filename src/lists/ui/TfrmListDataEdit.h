@@ -141,6 +141,8 @@ private:
     bool m_busy = false;
     bool m_cancelled = false;
     bool m_fillingLists = false;
+    // An import checks only the characters it brought against the fonts.
+    bool m_importReload = false;
     QElapsedTimer m_pump;
     // Held from beginProgress() to endProgress().
     std::optional<TWaitCursor> m_waitCursor;
