@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/ui/TMessageHooks.h"
+
 #include <QString>
 
 #include <functional>
@@ -64,6 +66,5 @@ public:
     // the scene shows; the tip about a missing prize list is asked as a
     // question whose yes makes the sample data. Until set, the scene shows
     // its own boxes; an empty function keeps the current one.
-    virtual void setMessageHooks(std::function<void(const QString&)> showMessage,
-                                 std::function<bool(const QString&)> confirm);
+    virtual void setMessageHooks(TShowMessage showMessage, TConfirmQuestion confirm);
 };

@@ -160,8 +160,7 @@ void TMainScene::setBackdropPictureHandler(std::function<void(const QString&)> h
     m_backdrop = std::move(handler);
 }
 
-void TMainScene::setMessageHooks(std::function<void(const QString&)> showMessage,
-                                 std::function<bool(const QString&)> confirm)
+void TMainScene::setMessageHooks(TShowMessage showMessage, TConfirmQuestion confirm)
 {
     if (showMessage) {
         m_showMessageHook = std::move(showMessage);

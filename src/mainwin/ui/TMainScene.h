@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/ui/TMessageHooks.h"
+
 #include "draw/TCurrentPrize.h"
 #include "draw/task/TSodiumRandom.h"
 #include "draw/task/TSystemClock.h"
@@ -50,8 +52,7 @@ public:
     void setWinnerWindow(IWinnerWindow* window) override;
     void setDrawButtonsHandler(std::function<void(bool)> handler) override;
     void setBackdropPictureHandler(std::function<void(const QString&)> handler) override;
-    void setMessageHooks(std::function<void(const QString&)> showMessage,
-                         std::function<bool(const QString&)> confirm) override;
+    void setMessageHooks(TShowMessage showMessage, TConfirmQuestion confirm) override;
 
     // ISceneHost
     void showMessage(const QString& text) override;
@@ -77,6 +78,6 @@ private:
     IWinnerWindow* m_winnerWindow = nullptr;
     std::function<void(bool)> m_drawButtons;
     std::function<void(const QString&)> m_backdrop;
-    std::function<void(const QString&)> m_showMessageHook;
-    std::function<bool(const QString&)> m_confirmHook;
+    TShowMessage m_showMessageHook;
+    TConfirmQuestion m_confirmHook;
 };

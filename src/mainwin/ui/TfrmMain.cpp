@@ -383,8 +383,7 @@ bool TfrmMain::isKeySource(const QWidget* window) const
                        [window](const QPointer<QWidget>& source) { return source == window; });
 }
 
-void TfrmMain::SetMessageHooks(std::function<void(const QString&)> showMessage,
-                               std::function<bool(const QString&)> confirm)
+void TfrmMain::SetMessageHooks(TShowMessage showMessage, TConfirmQuestion confirm)
 {
     if (m_scene) {
         // The scene's messages and questions (the draw's errors, the

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/ui/TMessageHooks.h"
+
 #include "core/hotkeys/ShortCut.h"
 #include "mainwin/ui/TMainKeyMap.h"
 
@@ -113,7 +115,7 @@ public:
     bool isKeySource(const QWidget* window) const;
 
     // Message box, question and file opener; tests replace them.
-    void SetMessageHooks(std::function<void(const QString&)> showMessage, std::function<bool(const QString&)> confirm);
+    void SetMessageHooks(TShowMessage showMessage, TConfirmQuestion confirm);
     void SetUrlOpener(std::function<bool(const QUrl&)> opener);
 
     // --- operations --------------------------------------------------------
@@ -229,8 +231,8 @@ private:
     std::map<TMainDialog, std::function<void()>> m_dialogs;
     TPasswordCheck m_passwordCheck;
     std::function<bool(TShortCut)> m_shortcutHandler;
-    std::function<void(const QString&)> m_showMessage;
-    std::function<bool(const QString&)> m_confirm;
+    TShowMessage m_showMessage;
+    TConfirmQuestion m_confirm;
     std::function<bool(const QUrl&)> m_openUrl;
     THelpWindow* m_helpWindow = nullptr;
 

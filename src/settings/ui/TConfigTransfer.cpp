@@ -3,6 +3,7 @@
 
 #include "core/TfrmPublic.h"
 #include "core/migrate/TConfigPack.h"
+#include "core/ui/TWaitCursor.h"
 #include "draw/ui/TSceneTemplateVocabulary.h"
 #include "settings/ui/IOptionsHost.h"
 #include "storage/PackFile.h"
@@ -13,26 +14,6 @@
 namespace {
 
 const QString kConfigFilter = QStringLiteral("配置文件(*.xpz)");
-
-// The wait cursor while the pack is read or written, put back on every path.
-class TWaitCursor
-{
-public:
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { restore(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-    void restore()
-    {
-        if (m_on) {
-            QApplication::restoreOverrideCursor();
-            m_on = false;
-        }
-    }
-
-private:
-    bool m_on = true;
-};
 
 } // namespace
 
@@ -48,10 +29,9 @@ TConfigTransfer::TConfigTransfer(TfrmPublic& data, const TOptionsServices& servi
 
 bool TConfigTransfer::keepStarters(const QStringList& lines) const
 {
-    QApplication::restoreOverrideCursor();
+    const TWaitCursorPause pause;
     const bool keep = m_prompts.confirm(QStringLiteral("导入的配置中有以下快捷应用会启动程序：\n\n") + lines.join(u'\n')
                                         + QStringLiteral("\n\n确定启用这些快捷应用吗？选择“否”将删除它们。"));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     return keep;
 }
 
@@ -76,7 +56,7 @@ bool TConfigTransfer::ExportConfig()
     }
     QString error;
     const bool ok = ConfigPack::ExportConfiguration(m_data, file, &error);
-    wait.restore();
+    wait.release();
     if (!ok) {
         m_prompts.show(QStringLiteral("配置文件导出失败！\n") + error);
         return false;
@@ -101,7 +81,7 @@ bool TConfigTransfer::ImportConfig()
     QString error;
     const bool ok = ConfigPack::ImportConfiguration(
         m_data, file, [this](const QStringList& lines) { return keepStarters(lines); }, &result, &error);
-    wait.restore();
+    wait.release();
     if (!ok) {
         m_prompts.show(QStringLiteral("配置文件导入失败！\n") + error);
         // A refused import changed nothing; the controls still hold the edits.
@@ -136,7 +116,7 @@ bool TConfigTransfer::ImportWindowsEraConfig(const QString& packFile)
     const bool ok = ConfigPack::ImportWindowsEraConfiguration(
         m_data, packFile, options, [this](const QStringList& lines) { return keepStarters(lines); }, &result, &report,
         &error);
-    wait.restore();
+    wait.release();
     if (!ok) {
         m_prompts.reportViewer(
             QStringLiteral("旧版配置导入失败"),

@@ -15,7 +15,7 @@
 
 using namespace OptionsControls;
 
-TMusicPreview::TMusicPreview(IAudioPlayer* player, std::function<void(const QString&)> show, QWidget* parent)
+TMusicPreview::TMusicPreview(IAudioPlayer* player, TShowMessage show, QWidget* parent)
     : QGroupBox(QStringLiteral("试听"), parent)
     , m_player(player)
     , m_show(std::move(show))

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/ui/TMessageHooks.h"
+
 #include <QGroupBox>
 
 #include <functional>
@@ -20,7 +22,7 @@ class TMusicPreview : public QGroupBox
 
 public:
     // show: the messages when nothing can be played.
-    TMusicPreview(IAudioPlayer* player, std::function<void(const QString&)> show, QWidget* parent);
+    TMusicPreview(IAudioPlayer* player, TShowMessage show, QWidget* parent);
 
     // Plays file, named name on the label; says why not when it cannot.
     void play(const QString& file, const QString& name);
@@ -34,7 +36,7 @@ private:
     void updatePlayState();
 
     IAudioPlayer* m_player;
-    std::function<void(const QString&)> m_show;
+    TShowMessage m_show;
     QPushButton* m_btPlay = nullptr;
     QPushButton* m_btPause = nullptr;
     QPushButton* m_btStop = nullptr;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/ui/TOptionsFontRow.h"
 
+#include "core/ui/TDialogParts.h"
 #include "core/ui/TSharedDialogs.h"
 #include "render/ChosenFont.h"
 #include "render/EffectText.h"
@@ -41,11 +42,7 @@ bool basicEffectEditor(QWidget* parent, TAEffect& effect)
             outlineColour = fromQColor(c);
         }
     });
-    auto* buttons = new QDialogButtonBox(&dialog);
-    buttons->addButton(QStringLiteral("确定(&O)"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("取消(&C)"), QDialogButtonBox::RejectRole);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QDialogButtonBox* buttons = TDialogParts::MakeOkCancelBox(&dialog).box;
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(shadow);
     layout->addWidget(outline);

@@ -3,6 +3,7 @@
 
 #include "core/migrate/TProgramMigration.h"
 #include "core/settings/TSystemSettings.h"
+#include "core/ui/TMessageHooks.h"
 #include "signin/ui/TSignInOptionsPage.h"
 
 #include <QImage>
@@ -55,8 +56,8 @@ struct TOptionsServices
 // answer them.
 struct TOptionsPrompts
 {
-    using TShow = std::function<void(const QString&)>;
-    using TConfirm = std::function<bool(const QString&)>;
+    using TShow = TShowMessage;
+    using TConfirm = TConfirmQuestion;
     using TInput = std::function<bool(const QString& caption, const QString& prompt, QString& text)>;
     // File dialogs: caption, filter, proposed name (save only); empty when
     // cancelled.

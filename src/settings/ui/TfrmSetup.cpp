@@ -6,7 +6,9 @@
 #include "core/hotkeys/TShortCutList.h"
 #include "core/prizes/PrizeFile.h"
 #include "core/records/TDrawAudit.h"
+#include "core/ui/TDialogParts.h"
 #include "core/ui/TSharedDialogs.h"
+#include "core/ui/TWaitCursor.h"
 #include "settings/TPrizeRows.h"
 #include "settings/ui/IOptionsHost.h"
 #include "settings/ui/TAdvancedOptionsPage.h"
@@ -50,13 +52,6 @@ struct TfrmSetup::TLookState
 };
 
 namespace {
-
-QPushButton* shellButton(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    return b;
-}
 
 } // namespace
 
@@ -116,9 +111,9 @@ TfrmSetup::TfrmSetup(TfrmPublic& data, TOptionsServices services, QWidget* paren
         m_data, m_prompts, [this]() { ExportConfig(); }, [this]() { ImportConfig(); }, this);
     m_tabs->addTab(m_advancedPage, QStringLiteral("高级(&A)"));
 
-    m_btOk = shellButton(QStringLiteral("确定(&O)"), QStringLiteral("btOk"), this);
-    m_btCancel = shellButton(QStringLiteral("取消(&C)"), QStringLiteral("btCancel"), this);
-    m_btApply = shellButton(QStringLiteral("应用(&U)"), QStringLiteral("btApply"), this);
+    m_btOk = TDialogParts::MakeButton(TDialogParts::OkText(), QStringLiteral("btOk"), this);
+    m_btCancel = TDialogParts::MakeButton(TDialogParts::CancelText(), QStringLiteral("btCancel"), this);
+    m_btApply = TDialogParts::MakeButton(QStringLiteral("应用(&U)"), QStringLiteral("btApply"), this);
     m_btOk->setDefault(true);
     connect(m_btOk, &QPushButton::clicked, this, [this]() {
         if (CommitOptions(TSender::Ok)) {
@@ -235,7 +230,7 @@ void TfrmSetup::rememberLook()
 
 void TfrmSetup::LoadOptions()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const TWaitCursor wait;
     m_loading = true;
     const TSystemSettings& s = m_data.settings();
     m_signInPage->Load();
@@ -251,7 +246,6 @@ void TfrmSetup::LoadOptions()
     m_lookPage->redrawScenePreview();
     m_drawPage->redrawRollPreview();
     m_winnerPage->redrawWinnerPreview();
-    QApplication::restoreOverrideCursor();
 }
 
 void TfrmSetup::showEvent(QShowEvent* event)
