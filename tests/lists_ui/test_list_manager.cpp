@@ -28,6 +28,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
@@ -470,6 +471,33 @@ TEST_F(ListManager, LargeListPagesAndSearches)
     model.sort(TCandidateTableModel::colNumber, Qt::DescendingOrder);
     EXPECT_EQ(s(model.index(0, 0).data().toString()), "N099999");
     EXPECT_EQ(model.locate(QStringLiteral("N099990")), 9);
+}
+
+// The row numbers widen with the list: a short list keeps its narrow
+// column, a hundred thousand names show "100000" whole, and emptying the list
+// narrows it again.
+TEST_F(ListManager, RowNumbersWidenWithTheList)
+{
+    auto* grid = m_form->findChild<QTableView*>(QStringLiteral("grdCandidates"));
+    ASSERT_NE(grid, nullptr);
+    QHeaderView* header = grid->verticalHeader();
+    m_form->candidateModel()->setGroup(1);
+    const int narrow = header->width();
+    EXPECT_EQ(narrow, 40);
+    {
+        TCandidateImporter importer(*m_data->database(), 1);
+        for (int i = 0; i < 100000; ++i) {
+            ASSERT_TRUE(importer.add(QStringLiteral("W%1").arg(i), {}));
+        }
+        ASSERT_TRUE(importer.finish());
+    }
+    m_form->candidateModel()->reload();
+    ASSERT_EQ(m_form->candidateModel()->rowCount(), 100000);
+    EXPECT_GT(header->width(), header->fontMetrics().horizontalAdvance(QStringLiteral("100000")));
+    EXPECT_GT(header->width(), narrow);
+    ASSERT_TRUE(TCandidateStore(*m_data->database()).clearGroup(1));
+    m_form->candidateModel()->reload();
+    EXPECT_EQ(header->width(), narrow);
 }
 
 // Every column sorts both ways with ID breaking ties and nulls first, the

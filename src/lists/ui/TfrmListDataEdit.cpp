@@ -46,13 +46,19 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedLayout>
+#include <QStyle>
 #include <QTableView>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
+
+// The row-number column of a short list.
+constexpr int kRowNumberMinWidth = 40;
 
 // Thumbnails in the "图片" column; an ellipsis button on the "图片文件" cell.
 class TCandidateDelegate : public TThumbnailDelegate
@@ -191,7 +197,7 @@ TfrmListDataEdit::TfrmListDataEdit(TfrmPublic& data, QWidget* parent)
     m_grid->setModel(m_model);
     m_grid->setItemDelegate(new TCandidateDelegate(
         m_data.paths().SystemMediaPath + QStringLiteral("Error.png"), [this]() { ReplacePicture(); }, this));
-    m_grid->verticalHeader()->setFixedWidth(40);
+    m_grid->verticalHeader()->setFixedWidth(kRowNumberMinWidth);
     m_grid->verticalHeader()->setDefaultSectionSize(26);
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -237,9 +243,12 @@ TfrmListDataEdit::TfrmListDataEdit(TfrmPublic& data, QWidget* parent)
         }
     });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this]() {
+        fitRowNumbers();
         updateCounter();
         updatePreview();
     });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &TfrmListDataEdit::fitRowNumbers);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &TfrmListDataEdit::fitRowNumbers);
     connect(m_model, &QAbstractItemModel::dataChanged, this, &TfrmListDataEdit::updatePreview);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this]() {
         updateCounter();
@@ -954,6 +963,17 @@ void TfrmListDataEdit::ImportFile(const QString& path)
         // draw are.
         TSharedDialogs::ShowMsg(summary, undrawable.isEmpty() ? QMessageBox::Information : QMessageBox::Warning, this);
     }
+}
+
+void TfrmListDataEdit::fitRowNumbers()
+{
+    // The row numbers are as wide as the longest one: a list of a hundred
+    // thousand names cut them to "1999" before. Widening a fixed header costs
+    // nothing, where fitting it to its contents would measure every row.
+    QHeaderView* header = m_grid->verticalHeader();
+    const QString widest(QString::number(std::max(1, m_model->rowCount())).size(), u'0');
+    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 6;
+    header->setFixedWidth(std::max(kRowNumberMinWidth, header->fontMetrics().horizontalAdvance(widest) + margin));
 }
 
 void TfrmListDataEdit::GenerateNumbers()

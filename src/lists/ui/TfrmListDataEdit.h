@@ -100,6 +100,7 @@ private:
     // draws and shows the count.
     void updateUndrawable();
     void updatePreview();
+    void fitRowNumbers();
     void updatePictureMenu();
     void sizeCheck();
     bool assignPicture(TCandidate& candidate, const QString& file) const;
