@@ -30,6 +30,9 @@ if(CORVALA_BUILD_FUZZ)
     target_compile_options(corvala_common INTERFACE -fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer)
     target_link_options(corvala_common INTERFACE -fsanitize=address)
 elseif(CORVALA_SANITIZE)
+    # Programs the build runs and the tests carry the suppressions for leaks
+    # inside system libraries; what leaks in our code still fails.
+    set(CORVALA_SANITIZER_ENV "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan-suppressions.txt")
     target_compile_options(corvala_common INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                     -fno-sanitize-recover=undefined)
     target_link_options(corvala_common INTERFACE -fsanitize=address,undefined)
@@ -53,8 +56,12 @@ function(corvala_add_test name)
     target_link_libraries(${name} PRIVATE ${T_LIBS} corvala_common GTest::gtest GTest::gmock)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    set(env "QT_QPA_PLATFORM=offscreen;CORVALA_RUN_DIR=${CORVALA_RUN_DIR};LC_ALL=C.UTF-8")
+    if(CORVALA_SANITIZER_ENV)
+        list(APPEND env "${CORVALA_SANITIZER_ENV}")
+    endif()
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CORVALA_RUN_DIR=${CORVALA_RUN_DIR};LC_ALL=C.UTF-8"
+        ENVIRONMENT "${env}"
         TIMEOUT 600
         SKIP_RETURN_CODE 77)
 endfunction()
@@ -64,8 +71,12 @@ endfunction()
 # WenQuanYi, so its checks hold with either font set.
 function(corvala_add_font_variant name)
     add_test(NAME ${name}_noto COMMAND ${name} --gtest_brief=1)
+    set(env "QT_QPA_PLATFORM=offscreen;CORVALA_RUN_DIR=${CORVALA_RUN_DIR};LC_ALL=C.UTF-8;CORVALA_TEST_FONT=noto")
+    if(CORVALA_SANITIZER_ENV)
+        list(APPEND env "${CORVALA_SANITIZER_ENV}")
+    endif()
     set_tests_properties(${name}_noto PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CORVALA_RUN_DIR=${CORVALA_RUN_DIR};LC_ALL=C.UTF-8;CORVALA_TEST_FONT=noto"
+        ENVIRONMENT "${env}"
         TIMEOUT 600)
 endfunction()
 

@@ -31,7 +31,7 @@ foreach(size ${CORVALA_ICON_SIZES})
 endforeach()
 add_custom_command(
     OUTPUT ${CORVALA_ICON_FILES}
-    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen $<TARGET_FILE:corvala-skins> ${CORVALA_ICON_DIR} icons
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${CORVALA_SANITIZER_ENV} $<TARGET_FILE:corvala-skins> ${CORVALA_ICON_DIR} icons
     DEPENDS corvala-skins
     COMMENT "Drawing the program icon"
     VERBATIM)
