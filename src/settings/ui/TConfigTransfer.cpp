@@ -8,7 +8,6 @@
 #include "settings/ui/IOptionsHost.h"
 #include "storage/PackFile.h"
 
-#include <QApplication>
 #include <QDir>
 
 namespace {

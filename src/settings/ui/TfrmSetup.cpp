@@ -23,7 +23,6 @@
 #include "settings/ui/TfrmWinnerOptionSetup.h"
 #include "signin/ui/TSignInOptionsPage.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
